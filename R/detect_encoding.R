@@ -1,0 +1,56 @@
+#' Guess the character encoding of each string
+#'
+#' For every element of a character vector, `detectEncoding()` asks the
+#' system's 'uchardet' library which charset its bytes most likely use.
+#' Only the bytes are looked at: the encoding an element is marked with in R
+#' (see [Encoding()]) plays no part, so strings read with a wrong or missing
+#' declaration are judged by what they really contain.
+#'
+#' Each element is judged on its own, by a detector that starts afresh for
+#' it; the answer never depends on the other elements of `x`.
+#'
+#' The names come from the linked 'uchardet' release as it reports them.
+#' uchardet 0.0.7 (Debian 12, Ubuntu 24.04) reports upper-case names such
+#' as `"UTF-8"`, `"WINDOWS-1252"`, `"ISO-8859-2"`, `"KOI8-R"`,
+#' `"SHIFT_JIS"`, `"EUC-JP"`, `"GB18030"`, `"BIG5"`, `"EUC-KR"`,
+#' `"ISO-2022-JP"`, `"HZ-GB-2312"` and `"ASCII"` for plain 7-bit text, and
+#' `""` when it can name no charset (for example for the empty string).
+#' All of these except `""` are names that [iconv()] accepts on Linux
+#' (glibc) and macOS, so the result can be passed to `iconv(from = )`
+#' element by element; see the examples.
+#'
+#' @param x A character vector. Logical, integer, double, complex and raw
+#'   vectors are converted with [as.character()] first (a factor therefore
+#'   gives its labels, not its codes); a symbol is taken as its name. Any
+#'   other type is an error.
+#' @return A character vector as long as `x`: element `i` is the name of
+#'   the charset guessed for `x[i]`, or `""` when no charset can be named.
+#'   `NA` elements are read as the two letters `"NA"` and never give `NA`.
+#'   Names and other attributes of `x` are not kept.
+#' @seealso [iconv()] to convert the strings once their charset is known.
+#' @examples
+#' utf8 <- c(
+#'   "Zw\u00f6lf Boxk\u00e4mpfer jagen Viktor quer \u00fcber den Sylter Deich",
+#'   "\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 \u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445 \u0444\u0440\u0430\u043d\u0446\u0443\u0437\u0441\u043a\u0438\u0445 \u0431\u0443\u043b\u043e\u043a, \u0434\u0430 \u0432\u044b\u043f\u0435\u0439 \u0447\u0430\u044e",
+#'   "plain ASCII text"
+#' )
+#' detectEncoding(utf8)
+#'
+#' # The same sentences in legacy single-byte charsets, as an old export
+#' # might hold them.
+#' legacy <- c(
+#'   iconv(utf8[1], "UTF-8", "WINDOWS-1252"),
+#'   iconv(utf8[2], "UTF-8", "WINDOWS-1251"),
+#'   utf8[3]
+#' )
+#' charsets <- detectEncoding(legacy)
+#' charsets
+#'
+#' # Convert each element from its detected charset to UTF-8.
+#' fixed <- mapply(iconv, legacy, from = charsets, to = "UTF-8",
+#'                 USE.NAMES = FALSE)
+#' identical(fixed, utf8)
+#' @export
+detectEncoding <- function(x) {
+    .Call(Lorvane_detectEncoding, x)
+}

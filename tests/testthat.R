@@ -1,0 +1,4 @@
+library(testthat)
+library(Lorvane)
+
+test_check("Lorvane")

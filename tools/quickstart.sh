@@ -1,0 +1,69 @@
+#!/bin/sh
+# Sets up what Lorvane needs, installs it from this checkout, then runs the
+# demo or the test suite:
+#
+#   sh tools/quickstart.sh demo   # detect the charsets of the shipped samples
+#   sh tools/quickstart.sh test   # run the whole test suite
+#
+# On Debian and Ubuntu whatever is missing (R, a compiler, Rcpp, uchardet
+# and its headers, pkg-config, testthat) is installed with apt-get, as root
+# or through sudo. Elsewhere, install those yourself first.
+set -eu
+
+cd "$(dirname "$0")/.."
+
+task=${1:-demo}
+case "$task" in
+  demo|test) ;;
+  *) echo "usage: sh tools/quickstart.sh demo|test" >&2; exit 2 ;;
+esac
+
+have_r_package() {
+  Rscript -e "quit(status = !requireNamespace('$1', quietly = TRUE))" \
+    >/dev/null 2>&1
+}
+
+missing=""
+command -v Rscript >/dev/null 2>&1 || missing="$missing R"
+command -v pkg-config >/dev/null 2>&1 || missing="$missing pkg-config"
+command -v g++ >/dev/null 2>&1 || missing="$missing g++"
+command -v make >/dev/null 2>&1 || missing="$missing make"
+pkg-config --exists uchardet 2>/dev/null || missing="$missing uchardet"
+if [ -z "$missing" ]; then
+  have_r_package Rcpp || missing="$missing Rcpp"
+  [ "$task" = demo ] || have_r_package testthat || missing="$missing testthat"
+fi
+
+if [ -n "$missing" ]; then
+  echo "Installing what is missing:$missing"
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "No apt-get here: install R, Rcpp, testthat, pkg-config and the" >&2
+    echo "uchardet development files with your system's package manager." >&2
+    exit 1
+  fi
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=sudo
+  fi
+  packages="r-base-dev r-cran-rcpp libuchardet-dev pkg-config"
+  [ "$task" = demo ] || packages="$packages r-cran-testthat"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y \
+    --no-install-recommends $packages
+fi
+
+# Install into the first library R uses, or the user's own library when
+# that one is not writable (no root).
+lib=$(Rscript -e 'cat(.libPaths()[1])')
+if [ ! -w "$lib" ]; then
+  lib=$(Rscript -e 'cat(path.expand(Sys.getenv("R_LIBS_USER")))')
+  mkdir -p "$lib"
+fi
+R CMD INSTALL --preclean --clean --library="$lib" .
+export R_LIBS="$lib${R_LIBS:+:$R_LIBS}"
+
+if [ "$task" = demo ]; then
+  Rscript -e 'demo("samples", package = "Lorvane", ask = FALSE, echo = FALSE)'
+else
+  Rscript tools/run-tests.R
+fi
