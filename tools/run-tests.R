@@ -1,5 +1,8 @@
 # Runs the test suite against the installed Lorvane and exits non-zero on
 # any failure. Used by tools/quickstart.sh and CI.
+# Tests that build native helpers or start child R processes are skipped
+# on CRAN only.
+Sys.setenv(NOT_CRAN = "true")
 results <- testthat::test_dir("tests/testthat", package = "Lorvane",
                               load_package = "installed",
                               reporter = "summary", stop_on_failure = FALSE)

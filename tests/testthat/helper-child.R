@@ -1,0 +1,76 @@
+# Helpers for tests that must run in a child R process (to preload a library
+# or to survive a signal) or that need a small compiled fixture.
+
+rscript <- function() file.path(R.home("bin"), "Rscript")
+
+# Builds tests/testthat/native/<name>.cpp into a shared library linked with
+# uchardet and returns its path; built once per test run.
+build_native <- function(name) {
+  out_dir <- file.path(tempdir(), "lorvane-native")
+  lib <- file.path(out_dir, paste0(name, .Platform$dynlib.ext))
+  if (file.exists(lib)) return(lib)
+  dir.create(out_dir, showWarnings = FALSE)
+  file.copy(test_path("native", paste0(name, ".cpp")), out_dir,
+            overwrite = TRUE)
+  pkg_config <- function(what) {
+    flags <- suppressWarnings(tryCatch(
+      system2("pkg-config", c(what, "uchardet"), stdout = TRUE,
+              stderr = FALSE),
+      error = function(e) character()))
+    paste(flags, collapse = " ")
+  }
+  cflags <- pkg_config("--cflags")
+  libs <- pkg_config("--libs")
+  if (!nzchar(libs)) libs <- "-luchardet"
+  owd <- setwd(out_dir)
+  on.exit(setwd(owd))
+  log <- system2(file.path(R.home("bin"), "R"),
+                 c("CMD", "SHLIB", "-o", basename(lib),
+                   paste0(name, ".cpp")),
+                 env = c(paste0("PKG_CPPFLAGS='", cflags, "'"),
+                         # --no-as-needed: the stand-in defines the uchardet calls itself,
+                         # yet must load the real library to forward to it.
+                         paste0("PKG_LIBS='-Wl,--no-as-needed ", libs,
+                                " -ldl'")),
+                 stdout = TRUE, stderr = TRUE)
+  if (!file.exists(lib)) stop("could not build ", name, ":\n",
+                              paste(log, collapse = "\n"))
+  lib
+}
+
+# Writes `code` to a script that a child Rscript runs with this process's
+# library paths; the script saves its findings with save_result(x), which
+# writes result_file in one step so a waiting parent never reads half of it.
+child_script <- function(code) {
+  script <- tempfile(fileext = ".R")
+  result <- tempfile(fileext = ".rds")
+  writeLines(c(
+    sprintf(".libPaths(%s)", paste(deparse(.libPaths()), collapse = "")),
+    sprintf("result_file <- %s", deparse(result)),
+    "save_result <- function(x) {",
+    "  saveRDS(x, paste0(result_file, '.part'))",
+    "  file.rename(paste0(result_file, '.part'), result_file)",
+    "}",
+    "suppressPackageStartupMessages(library(Lorvane))",
+    code
+  ), script)
+  list(script = script, result = result)
+}
+
+# Runs code in a child R process and returns what it saved, or fails with
+# the child's output.
+run_child <- function(code, preload = NULL) {
+  child <- child_script(code)
+  env <- character()
+  if (!is.null(preload)) {
+    env <- paste0("LD_PRELOAD=",
+                  paste(c(preload, strsplit(Sys.getenv("LD_PRELOAD"), " ")[[1]]),
+                        collapse = " "))
+  }
+  output <- suppressWarnings(system2(rscript(), child$script, env = env,
+                                     stdout = TRUE, stderr = TRUE))
+  if (!file.exists(child$result)) {
+    stop("the child R process saved nothing:\n", paste(output, collapse = "\n"))
+  }
+  readRDS(child$result)
+}
