@@ -1,0 +1,35 @@
+# Resident size of this process, from /proc (Linux).
+process_bytes <- function(field) {
+  line <- grep(paste0("^", field, ":"), readLines("/proc/self/status"),
+               value = TRUE)
+  as.numeric(gsub("[^0-9]", "", line)) * 1024
+}
+
+test_that("repeated calls leave the process size flat", {
+  skip_on_cran()
+  skip_if_not(file.exists("/proc/self/status"))
+  x <- read_samples()$text
+  # The first few thousand calls settle the allocators' own pools.
+  for (i in 1:5000) detectEncoding(x)
+  invisible(gc())
+  before <- process_bytes("VmRSS")
+  for (i in 1:5000) detectEncoding(x)
+  invisible(gc())
+  # A detector leaked per call would add several megabytes here.
+  expect_lt(process_bytes("VmRSS") - before, 1024^2)
+})
+
+test_that("one call over a million elements needs little beyond its result", {
+  skip_on_cran()
+  skip_if_not(file.exists("/proc/self/status"))
+  x <- paste0("Zeile ", seq_len(1e6), " \u00fcber")
+  invisible(gc())
+  before <- process_bytes("VmRSS")
+  # Resets the peak resident size (VmHWM) to the current one.
+  reset <- tryCatch({ writeLines("5", "/proc/self/clear_refs"); TRUE },
+                    error = function(e) FALSE, warning = function(w) FALSE)
+  skip_if_not(reset, "cannot reset the peak resident size")
+  result <- detectEncoding(x)
+  beyond <- process_bytes("VmHWM") - before - as.numeric(object.size(result))
+  expect_lt(beyond, 2 * 1024^2)
+})
