@@ -63,9 +63,9 @@ run_child <- function(code, preload = NULL) {
   child <- child_script(code)
   env <- character()
   if (!is.null(preload)) {
-    env <- paste0("LD_PRELOAD=",
-                  paste(c(preload, strsplit(Sys.getenv("LD_PRELOAD"), " ")[[1]]),
-                        collapse = " "))
+    # Keep what is preloaded already (a sanitizer runtime must stay first).
+    env <- paste0("LD_PRELOAD='",
+                  trimws(paste(Sys.getenv("LD_PRELOAD"), preload)), "'")
   }
   output <- suppressWarnings(system2(rscript(), child$script, env = env,
                                      stdout = TRUE, stderr = TRUE))

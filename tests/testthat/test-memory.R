@@ -5,9 +5,16 @@ process_bytes <- function(field) {
   as.numeric(gsub("[^0-9]", "", line)) * 1024
 }
 
-test_that("repeated calls leave the process size flat", {
+# AddressSanitizer keeps freed memory in quarantine, which changes the
+# process size, so these are skipped when its runtime is preloaded.
+skip_unless_plain_process <- function() {
   skip_on_cran()
   skip_if_not(file.exists("/proc/self/status"))
+  skip_if(grepl("asan", Sys.getenv("LD_PRELOAD")), "sanitizer runtime loaded")
+}
+
+test_that("repeated calls leave the process size flat", {
+  skip_unless_plain_process()
   x <- read_samples()$text
   # The first few thousand calls settle the allocators' own pools.
   for (i in 1:5000) detectEncoding(x)
@@ -20,8 +27,7 @@ test_that("repeated calls leave the process size flat", {
 })
 
 test_that("one call over a million elements needs little beyond its result", {
-  skip_on_cran()
-  skip_if_not(file.exists("/proc/self/status"))
+  skip_unless_plain_process()
   x <- paste0("Zeile ", seq_len(1e6), " \u00fcber")
   invisible(gc())
   before <- process_bytes("VmRSS")
