@@ -16,14 +16,18 @@ skip_unless_plain_process <- function() {
 test_that("repeated calls leave the process size flat", {
   skip_unless_plain_process()
   x <- read_samples()$text
-  # The first few thousand calls settle the allocators' own pools.
-  for (i in 1:5000) detectEncoding(x)
-  invisible(gc())
-  before <- process_bytes("VmRSS")
-  for (i in 1:5000) detectEncoding(x)
-  invisible(gc())
-  # A detector leaked per call would add several megabytes here.
-  expect_lt(process_bytes("VmRSS") - before, 1024^2)
+  for (i in 1:1000) detectEncoding(x)
+  # R's heap may still grow in one batch as its collector adapts; a leak
+  # grows every batch, so the smallest growth of three batches is judged.
+  growth <- vapply(1:3, function(batch) {
+    invisible(gc())
+    before <- process_bytes("VmRSS")
+    for (i in 1:5000) detectEncoding(x)
+    invisible(gc())
+    process_bytes("VmRSS") - before
+  }, numeric(1))
+  # A detector leaked per call would add several megabytes to each batch.
+  expect_lt(min(growth), 1024^2)
 })
 
 test_that("one call over a million elements needs little beyond its result", {
