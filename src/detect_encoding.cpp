@@ -5,14 +5,15 @@
 #include <uchardet.h>
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <vector>
+
+#include "answer_cache.h"
+#include "charset_names.h"
 
 namespace {
 
@@ -26,44 +27,6 @@ Detector new_detector() {
     if (!detector) throw std::bad_alloc();
     return detector;
 }
-
-// Rf_mkChar may raise an R error (out of memory); run it under unwind
-// protection so the error becomes a C++ exception and destructors run.
-SEXP make_charsxp(void* name) {
-    return Rf_mkChar(static_cast<const char*>(name));
-}
-
-// Answers are a handful of short names, so each distinct name is turned
-// into an R string once per call and reused. The R strings stay reachable
-// because every one of them is stored in the result right after creation.
-class CharsetNames {
-public:
-    CharsetNames() { entries_.reserve(64); }
-
-    SEXP get(const char* name) {
-        if (last_ != nullptr && std::strcmp(last_->name.c_str(), name) == 0)
-            return last_->charsxp;
-        for (Entry& entry : entries_) {
-            if (std::strcmp(entry.name.c_str(), name) == 0) {
-                last_ = &entry;
-                return entry.charsxp;
-            }
-        }
-        SEXP charsxp = Rcpp::unwindProtect(&make_charsxp,
-                                           const_cast<char*>(name));
-        entries_.push_back(Entry{name, charsxp});
-        last_ = &entries_.back();
-        return charsxp;
-    }
-
-private:
-    struct Entry {
-        std::string name;
-        SEXP charsxp;
-    };
-    std::vector<Entry> entries_;
-    Entry* last_ = nullptr;
-};
 
 // Fetching an element of a vector that R materialises on demand (ALTREP)
 // may allocate and so raise an R error; plain vectors are read directly.
@@ -93,24 +56,33 @@ Rcpp::CharacterVector detectEncoding(Rcpp::CharacterVector x) {
     uchardet_t handle = detector.get();
     Rcpp::CharacterVector result(Rcpp::no_init(n));
     SEXP out = result;
-    CharsetNames names;
+    lorvane::CharsetNames names;
+    // A vector R materialises on demand may hand out string objects that
+    // nothing keeps alive, so their addresses are no key: no cache for it.
     const bool on_demand = ALTREP(x) != 0;
+    lorvane::AnswerCache cache(on_demand ? 0 : n);
     std::size_t budget = kInterruptBudget;
 
     for (R_xlen_t i = 0; i < n; ++i) {
         SEXP element = element_at(x, i, on_demand);
-        // R strings never hold a NUL byte, so the stored length is strlen.
-        const std::size_t len = static_cast<std::size_t>(LENGTH(element));
-        if (uchardet_handle_data(handle, R_CHAR(element), len) != 0) {
-            throw std::runtime_error(
-                "the charset detector failed on element " +
-                std::to_string(static_cast<long long>(i) + 1));
+        SEXP answer = cache.enabled() ? cache.find(element) : nullptr;
+        std::size_t work = kElementCost;
+        if (answer == nullptr) {
+            // R strings never hold a NUL byte, so the stored length is strlen.
+            const std::size_t len = static_cast<std::size_t>(LENGTH(element));
+            if (uchardet_handle_data(handle, R_CHAR(element), len) != 0) {
+                throw std::runtime_error(
+                    "the charset detector failed on element " +
+                    std::to_string(static_cast<long long>(i) + 1));
+            }
+            uchardet_data_end(handle);
+            answer = names.get(uchardet_get_charset(handle));
+            uchardet_reset(handle);
+            if (cache.enabled()) cache.store(element, answer);
+            work += len;
         }
-        uchardet_data_end(handle);
-        SET_STRING_ELT(out, i, names.get(uchardet_get_charset(handle)));
-        uchardet_reset(handle);
+        SET_STRING_ELT(out, i, answer);
 
-        const std::size_t work = len + kElementCost;
         if (work >= budget) {
             Rcpp::checkUserInterrupt();
             budget = kInterruptBudget;

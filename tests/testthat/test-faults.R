@@ -12,7 +12,8 @@ test_that("detector faults become R errors and every detector is freed", {
     "catch <- function(expr) tryCatch({ expr; NULL }, error = function(e)",
     "  list(message = conditionMessage(e), class = class(e)))",
     "inject <- function(mode, at = 0L) .Call('faults_set', mode, at)",
-    "x <- rep(c('abc', '\\u00e9t\\u00e9 \\u00e0 la plage', ''), 400)",
+    # Distinct values: each element is fed to the detector.
+    "x <- paste(c('abc', '\\u00e9t\\u00e9 \\u00e0 la plage', ''), 1:1200)",
     "out <- list(baseline = detectEncoding(x))",
     "inject(1L); out$no_detector <- catch(detectEncoding(x))",
     "inject(0L); out$after_no_detector <- detectEncoding(x)",
@@ -33,7 +34,7 @@ test_that("detector faults become R errors and every detector is freed", {
                         class = std_error("std::runtime_error")))
   expect_identical(found$feed_throws$class, std_error("std::bad_alloc"))
 
-  expect_identical(found$baseline[1:3], c("ASCII", "UTF-8", ""))
+  expect_identical(found$baseline[1:3], c("ASCII", "UTF-8", "ASCII"))
   for (after in c("after_no_detector", "after_feed_fails",
                   "after_feed_throws")) {
     expect_identical(found[[after]], found$baseline, info = after)

@@ -1,0 +1,45 @@
+# A value met again in the same call may reuse the answer already found for
+# it; the answers must be exactly those of one-element calls, which never
+# reuse anything.
+
+alone <- function(x) vapply(x, detectEncoding, character(1), USE.NAMES = FALSE)
+
+test_that("vectors full of repeats give the answers of one-element calls", {
+  set.seed(5)
+  samples <- read_samples()$text
+  fragments <- vapply(1:300, function(k) {
+    b <- charToRaw(sample(samples, 1))
+    from <- sample(length(b), 1)
+    rawToChar(b[from:min(length(b), from + sample(0:60, 1))])
+  }, character(1))
+  pool <- c(samples, fragments, "", NA)
+  cases <- list(
+    few_values = sample(pool[1:5], 20000, replace = TRUE),
+    column = sample(pool, 50000, replace = TRUE),
+    # More distinct values than the table has slots, each seen three times.
+    thrashing = sample(rep(paste(sample(pool, 9000, TRUE), 1:9000), 3)),
+    runs = rep(pool, each = 7)
+  )
+  for (name in names(cases)) {
+    x <- cases[[name]]
+    expect_identical(detectEncoding(x), alone(x), info = name)
+  }
+})
+
+test_that("the same bytes under different marks are separate values", {
+  samples <- read_samples()
+  text <- samples$text[samples$charset == "WINDOWS-1251"]
+  marked <- vapply(c("unknown", "latin1", "UTF-8", "bytes"), function(m) {
+    bytes_to_string(charToRaw(text), m)
+  }, character(1), USE.NAMES = FALSE)
+  x <- rep(c(marked, "abc"), 50)
+  expect_identical(detectEncoding(x),
+                   rep(c(rep("WINDOWS-1251", 4), "ASCII"), 50))
+})
+
+test_that("repeats in vectors R materialises on demand give the plain answers", {
+  x <- as.character(rep(c(1.5, 1e6, -3), 2000))
+  expect_identical(detectEncoding(x), alone(x))
+  y <- as.character(rep(seq_len(300), 10))
+  expect_identical(detectEncoding(y), detectEncoding(paste0(y)))
+})
