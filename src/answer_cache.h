@@ -9,60 +9,84 @@
 #include <cstdint>
 #include <vector>
 
+// log2 of the number of slots; 14 gives 16,384 slots in 256 KB, which
+// holds the distinct values of a typical column without costing distinct
+// short strings a measurable cache miss (bench/cache-size.R measures both).
 #ifndef LORVANE_CACHE_BITS
-#define LORVANE_CACHE_BITS 12
+#define LORVANE_CACHE_BITS 14
 #endif
 
 namespace lorvane {
 
-// A direct-mapped table keyed on the address of the element's string object
+// A fixed-size table keyed on the address of the element's string object
 // (CHARSXP). R keeps one object per distinct string and encoding, so equal
-// values in a vector usually share an address. An address is a sound key
-// only while its object stays alive for the whole call: a dead string's
-// address can be reused by a new string with other bytes. The caller must
-// therefore use the cache only for vectors that hold their elements.
+// values in a vector share an address. An address is a sound key only while
+// its object stays alive for the whole call: a dead string's address can be
+// reused by a new string with other bytes. The caller must therefore use
+// the cache only for vectors that hold their elements.
 //
-// The table has a fixed size (4,096 slots, 64 KB, by default) that never
-// grows with the input; a later value that maps to a taken slot replaces
-// the earlier one. Small vectors get a table no larger than they are.
+// Slots are grouped in sets of four that fill one cache line; an address
+// maps to one set, and a full set drops its oldest entry. The table never
+// grows with the input; small vectors get one no larger than they need.
 class AnswerCache {
 public:
-    explicit AnswerCache(R_xlen_t n) : shift_(64 - bits_for(n)) {
-        if (n > 1) slots_.resize(std::size_t(1) << bits_for(n));
+    explicit AnswerCache(R_xlen_t n) {
+        if (n < 2) return;
+        int bits = 1; // log2 of the number of sets
+        while (bits + 2 < LORVANE_CACHE_BITS && (R_xlen_t(kWays) << bits) < n)
+            ++bits;
+        shift_ = 64 - bits;
+        // Room for the sets plus slack to start them on a cache line.
+        const std::size_t count = std::size_t(1) << bits;
+        storage_.assign(count * sizeof(Set) + kLine, 0);
+        const std::uintptr_t start =
+            reinterpret_cast<std::uintptr_t>(storage_.data());
+        sets_ = reinterpret_cast<Set*>((start + kLine - 1) & ~std::uintptr_t(kLine - 1));
     }
 
-    bool enabled() const { return !slots_.empty(); }
+    bool enabled() const { return sets_ != nullptr; }
 
     // The answer stored for this string object, or nullptr.
     SEXP find(SEXP key) const {
-        const Slot& slot = slots_[index(key)];
-        return slot.key == key ? slot.answer : nullptr;
+        const Set& set = sets_[index(key)];
+        for (int way = 0; way < kWays; ++way) {
+            if (set.keys[way] == key) return set.answers[way];
+        }
+        return nullptr;
     }
 
-    void store(SEXP key, SEXP answer) { slots_[index(key)] = Slot{key, answer}; }
+    void store(SEXP key, SEXP answer) {
+        Set& set = sets_[index(key)];
+        for (int way = kWays - 1; way > 0; --way) {
+            set.keys[way] = set.keys[way - 1];
+            set.answers[way] = set.answers[way - 1];
+        }
+        set.keys[0] = key;
+        set.answers[0] = answer;
+    }
 
 private:
-    struct Slot {
-        SEXP key;
-        SEXP answer;
-    };
+    static constexpr int kWays = 4;
+    static constexpr std::size_t kLine = 64;
 
-    static int bits_for(R_xlen_t n) {
-        int bits = 1;
-        while (bits < LORVANE_CACHE_BITS && (R_xlen_t(1) << bits) < n) ++bits;
-        return bits;
-    }
+    // Zero bytes are null pointers: empty slots match no key.
+    struct Set {
+        SEXP keys[kWays];
+        SEXP answers[kWays];
+    };
+    static_assert(sizeof(Set) == kLine, "a set fills one cache line");
 
     // Fibonacci hashing: string objects sit close together in R's heap, and
-    // the multiplication spreads neighbouring addresses over the table.
+    // the multiplication spreads neighbouring addresses over the sets.
     std::size_t index(SEXP key) const {
         const std::uint64_t address = reinterpret_cast<std::uintptr_t>(key);
         return static_cast<std::size_t>(
-            ((address >> 3) * UINT64_C(0x9E3779B97F4A7C15)) >> shift_);
+            ((address >> 4) * UINT64_C(0x9E3779B97F4A7C15)) >> shift_);
     }
 
-    int shift_;
-    std::vector<Slot> slots_;
+    int shift_ = 63;
+    std::vector<unsigned char> storage_;
+    Set* sets_ = nullptr;
 };
 
 } // namespace lorvane

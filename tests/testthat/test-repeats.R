@@ -16,8 +16,8 @@ test_that("vectors full of repeats give the answers of one-element calls", {
   cases <- list(
     few_values = sample(pool[1:5], 20000, replace = TRUE),
     column = sample(pool, 50000, replace = TRUE),
-    # More distinct values than the table has slots, each seen three times.
-    thrashing = sample(rep(paste(sample(pool, 9000, TRUE), 1:9000), 3)),
+    # More distinct values than the table has slots, each seen twice.
+    thrashing = sample(rep(paste(sample(fragments, 30000, TRUE), 1:30000), 2)),
     runs = rep(pool, each = 7)
   )
   for (name in names(cases)) {

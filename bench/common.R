@@ -1,0 +1,90 @@
+# Shared by the benchmark scripts: the compiled plain loop and heap helper,
+# an interleaved timer, and generators of text in the charsets of the sample
+# texts shipped with Lorvane. Sourced from the package root.
+
+# ---- the plain loop (and a heap helper), compiled here -------------------
+# Returns the path of the shared library, already loaded.
+build_native <- function(sources = "bench") {
+  dir <- tempfile("bench-native-")
+  dir.create(dir)
+  file.copy(file.path(sources, c("plain_loop.cpp", "heap.cpp")), dir)
+  flags <- function(what) {
+    paste(system2("pkg-config", c(what, "uchardet"), stdout = TRUE),
+          collapse = " ")
+  }
+  owd <- setwd(dir)
+  on.exit(setwd(owd))
+  status <- system2(file.path(R.home("bin"), "R"),
+                    c("CMD", "SHLIB", "-o", "bench_native.so",
+                      "plain_loop.cpp", "heap.cpp"),
+                    env = c(paste0("PKG_CPPFLAGS='", flags("--cflags"), "'"),
+                            paste0("PKG_LIBS='", flags("--libs"), "'")),
+                    stdout = FALSE, stderr = FALSE)
+  if (status != 0) stop("could not compile the benchmark's native code")
+  lib <- file.path(dir, "bench_native.so")
+  dyn.load(lib)
+  lib
+}
+plain_loop <- function(x) .Call("plain_loop", x)
+
+# Times each contender `rounds` times, interleaved so that a slow spell of
+# the machine hits all of them alike; returns seconds per call.
+time_interleaved <- function(fns, x, rounds) {
+  times <- matrix(NA_real_, rounds, length(fns), dimnames = list(NULL, names(fns)))
+  for (r in seq_len(rounds)) {
+    for (j in sample(seq_along(fns))) {
+      start <- hires_time()
+      fns[[j]](x)
+      times[r, j] <- hires_time() - start
+    }
+  }
+  apply(times, 2, median)
+}
+
+extdata <- system.file("extdata", package = "Lorvane")
+samples <- read.csv(file.path(extdata, "samples.csv"), stringsAsFactors = FALSE)
+samples <- samples[samples$charset != "ASCII", ]
+samples$utf8 <- vapply(seq_len(nrow(samples)), function(k) {
+  path <- file.path(extdata, samples$file[k])
+  iconv(readChar(path, file.size(path), useBytes = TRUE),
+        samples$charset[k], "UTF-8")
+}, character(1))
+# Languages written without spaces are cut into characters, the others into
+# words.
+no_spaces <- c("japanese", "chinese_simplified", "chinese_traditional", "thai")
+samples$tokens <- lapply(seq_len(nrow(samples)), function(k) {
+  if (samples$language[k] %in% no_spaces) {
+    strsplit(gsub("[[:space:]]", "", samples$utf8[k]), "")[[1]]
+  } else {
+    strsplit(samples$utf8[k], "[[:space:]]+")[[1]]
+  }
+})
+
+samples$token_bytes <- lapply(seq_len(nrow(samples)), function(k) {
+  nchar(iconv(samples$tokens[[k]], "UTF-8", samples$charset[k]), "bytes")
+})
+
+# A run of random tokens of one sample, in that sample's charset, of about
+# `bytes` bytes.
+random_text <- function(bytes) {
+  k <- sample(nrow(samples), 1)
+  spaced <- !(samples$language[k] %in% no_spaces)
+  picked <- integer()
+  size <- 0
+  while (size < bytes) {
+    j <- sample(length(samples$tokens[[k]]), 1)
+    picked <- c(picked, j)
+    size <- size + samples$token_bytes[[k]][j] + spaced
+  }
+  iconv(paste(samples$tokens[[k]][picked], collapse = if (spaced) " " else ""),
+        "UTF-8", samples$charset[k])
+}
+
+distinct <- function(n, make) {
+  x <- character()
+  while (length(x) < n) {
+    x <- unique(c(x, vapply(seq_len(n - length(x)), function(i) make(),
+                            character(1))))
+  }
+  x
+}
