@@ -181,14 +181,15 @@ cat(report, sep = "\n")
 
 png(file.path(out_dir, "results.png"), width = 1000, height = 560, res = 110,
     type = "cairo")
-par(mar = c(7, 5, 3, 1))
+par(mar = c(6, 7, 3, 1))
 m <- tapply(results$ns_per_element, list(results$contender, results$workload),
             identity)[names(contenders), names(workloads)]
 barplot(m, beside = TRUE, log = "y", las = 1,
         col = c("#1b9e77", "#7570b3", "#d95f02"),
-        ylab = "nanoseconds per element (log scale)",
+        ylab = "",
         main = "Charset detection: time per element", cex.names = 0.85,
         ylim = c(10, max(m) * 3))
+mtext("nanoseconds per element (log scale)", side = 2, line = 5)
 legend("topleft", legend = rownames(m), fill = c("#1b9e77", "#7570b3", "#d95f02"),
        bty = "n", cex = 0.9)
 mtext(machine, side = 1, line = 5, cex = 0.6)

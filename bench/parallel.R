@@ -5,13 +5,16 @@
 #
 # Writes bench/parallel.md.
 
-suppressPackageStartupMessages(library(Lorvane))
+suppressPackageStartupMessages({
+  library(Lorvane)
+  library(bench)
+})
 set.seed(11)
 source("bench/common.R")
 
-# 200,000 distinct sentences: nothing for the answer table to reuse, so
+# 100,000 distinct sentences: nothing for the answer table to reuse, so
 # the speedup is that of the detection itself.
-x <- distinct(2e5, function() random_text(120))
+x <- distinct(1e5, function() random_text(120))
 
 detect_parallel <- function(x, cores) {
   chunks <- split(x, cut(seq_along(x), cores, labels = FALSE))

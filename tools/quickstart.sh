@@ -1,21 +1,23 @@
 #!/bin/sh
 # Sets up what Lorvane needs, installs it from this checkout, then runs the
-# demo or the test suite:
+# demo, the test suite or the benchmark:
 #
-#   sh tools/quickstart.sh demo   # detect the charsets of the shipped samples
-#   sh tools/quickstart.sh test   # run the whole test suite
+#   sh tools/quickstart.sh demo    # detect the charsets of the shipped samples
+#   sh tools/quickstart.sh test    # run the whole test suite
+#   sh tools/quickstart.sh bench   # run bench/benchmark.R
 #
 # On Debian and Ubuntu whatever is missing (R, a compiler, Rcpp, uchardet
-# and its headers, pkg-config, testthat) is installed with apt-get, as root
-# or through sudo. Elsewhere, install those yourself first.
+# and its headers, pkg-config, and testthat or bench and stringi) is
+# installed with apt-get, as root or through sudo. Elsewhere, install those
+# yourself first.
 set -eu
 
 cd "$(dirname "$0")/.."
 
 task=${1:-demo}
 case "$task" in
-  demo|test) ;;
-  *) echo "usage: sh tools/quickstart.sh demo|test" >&2; exit 2 ;;
+  demo|test|bench) ;;
+  *) echo "usage: sh tools/quickstart.sh demo|test|bench" >&2; exit 2 ;;
 esac
 
 have_r_package() {
@@ -31,14 +33,21 @@ command -v make >/dev/null 2>&1 || missing="$missing make"
 pkg-config --exists uchardet 2>/dev/null || missing="$missing uchardet"
 if [ -z "$missing" ]; then
   have_r_package Rcpp || missing="$missing Rcpp"
-  [ "$task" = demo ] || have_r_package testthat || missing="$missing testthat"
+  case "$task" in
+    test) have_r_package testthat || missing="$missing testthat" ;;
+    bench)
+      have_r_package bench || missing="$missing bench"
+      have_r_package stringi || missing="$missing stringi"
+      ;;
+  esac
 fi
 
 if [ -n "$missing" ]; then
   echo "Installing what is missing:$missing"
   if ! command -v apt-get >/dev/null 2>&1; then
-    echo "No apt-get here: install R, Rcpp, testthat, pkg-config and the" >&2
-    echo "uchardet development files with your system's package manager." >&2
+    echo "No apt-get here: install R, Rcpp, pkg-config, the uchardet" >&2
+    echo "development files and the R packages the task needs" >&2
+    echo "(testthat; bench and stringi) yourself." >&2
     exit 1
   fi
   sudo=""
@@ -46,7 +55,10 @@ if [ -n "$missing" ]; then
     sudo=sudo
   fi
   packages="r-base-dev r-cran-rcpp libuchardet-dev pkg-config"
-  [ "$task" = demo ] || packages="$packages r-cran-testthat"
+  case "$task" in
+    test) packages="$packages r-cran-testthat" ;;
+    bench) packages="$packages r-cran-bench r-cran-stringi" ;;
+  esac
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y \
     --no-install-recommends $packages
@@ -62,8 +74,8 @@ fi
 R CMD INSTALL --preclean --clean --library="$lib" .
 export R_LIBS="$lib${R_LIBS:+:$R_LIBS}"
 
-if [ "$task" = demo ]; then
-  Rscript -e 'demo("samples", package = "Lorvane", ask = FALSE, echo = FALSE)'
-else
-  Rscript tools/run-tests.R
-fi
+case "$task" in
+  demo) Rscript -e 'demo("samples", package = "Lorvane", ask = FALSE, echo = FALSE)' ;;
+  test) Rscript tools/run-tests.R ;;
+  bench) Rscript bench/benchmark.R ;;
+esac
