@@ -45,7 +45,7 @@ SEXP element_at(SEXP x, R_xlen_t i, bool on_demand) {
 // to the detector, and every element also counts as a fixed number of
 // units, so both many short strings and few long ones are checked often
 // enough to stop within a fraction of a second.
-constexpr std::size_t kInterruptBudget = std::size_t(1) << 22;
+constexpr std::size_t kInterruptBudget = std::size_t(1) << 20;
 constexpr std::size_t kElementCost = 64;
 
 } // namespace
