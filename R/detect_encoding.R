@@ -10,14 +10,14 @@
 #' it; the answer never depends on the other elements of `x`.
 #'
 #' The names come from the linked 'uchardet' release as it reports them.
-#' uchardet 0.0.7 (Debian 12, Ubuntu 24.04) reports upper-case names such
-#' as `"UTF-8"`, `"WINDOWS-1252"`, `"ISO-8859-2"`, `"KOI8-R"`,
-#' `"SHIFT_JIS"`, `"EUC-JP"`, `"GB18030"`, `"BIG5"`, `"EUC-KR"`,
-#' `"ISO-2022-JP"`, `"HZ-GB-2312"` and `"ASCII"` for plain 7-bit text, and
-#' `""` when it can name no charset (for example for the empty string).
-#' All of these except `""` are names that [iconv()] accepts on Linux
-#' (glibc) and macOS, so the result can be passed to `iconv(from = )`
-#' element by element; see the examples.
+#' uchardet 0.0.7 (Debian 12) reports upper-case names such as `"UTF-8"`,
+#' `"WINDOWS-1252"`, `"ISO-8859-2"`, `"KOI8-R"`, `"IBM866"`, `"SHIFT_JIS"`,
+#' `"EUC-JP"`, `"GB18030"`, `"BIG5"`, `"UHC"`, `"ISO-2022-JP"`,
+#' `"HZ-GB-2312"`, `"ASCII"` for plain 7-bit text, and `""` when it can
+#' name no charset (for example for the empty string); the package README
+#' lists them all. Every name but `"HZ-GB-2312"` and `""` is one that
+#' [iconv()] accepts on Linux (glibc), so the result can be passed to
+#' `iconv(from = )`; see the examples.
 #'
 #' @param x A character vector. Logical, integer, double, complex and raw
 #'   vectors are converted with [as.character()] first (a factor therefore

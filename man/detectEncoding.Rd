@@ -30,14 +30,14 @@ Each element is judged on its own, by a detector that starts afresh for
 it; the answer never depends on the other elements of \code{x}.
 
 The names come from the linked 'uchardet' release as it reports them.
-uchardet 0.0.7 (Debian 12, Ubuntu 24.04) reports upper-case names such
-as \code{"UTF-8"}, \code{"WINDOWS-1252"}, \code{"ISO-8859-2"}, \code{"KOI8-R"},
-\code{"SHIFT_JIS"}, \code{"EUC-JP"}, \code{"GB18030"}, \code{"BIG5"}, \code{"EUC-KR"},
-\code{"ISO-2022-JP"}, \code{"HZ-GB-2312"} and \code{"ASCII"} for plain 7-bit text, and
-\code{""} when it can name no charset (for example for the empty string).
-All of these except \code{""} are names that \code{\link[=iconv]{iconv()}} accepts on Linux
-(glibc) and macOS, so the result can be passed to \code{iconv(from = )}
-element by element; see the examples.
+uchardet 0.0.7 (Debian 12) reports upper-case names such as \code{"UTF-8"},
+\code{"WINDOWS-1252"}, \code{"ISO-8859-2"}, \code{"KOI8-R"}, \code{"IBM866"}, \code{"SHIFT_JIS"},
+\code{"EUC-JP"}, \code{"GB18030"}, \code{"BIG5"}, \code{"UHC"}, \code{"ISO-2022-JP"},
+\code{"HZ-GB-2312"}, \code{"ASCII"} for plain 7-bit text, and \code{""} when it can
+name no charset (for example for the empty string); the package README
+lists them all. Every name but \code{"HZ-GB-2312"} and \code{""} is one that
+\code{\link[=iconv]{iconv()}} accepts on Linux (glibc), so the result can be passed to
+\code{iconv(from = )}; see the examples.
 }
 \examples{
 utf8 <- c(
