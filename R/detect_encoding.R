@@ -19,6 +19,22 @@
 #' [iconv()] accepts on Linux (glibc), so the result can be passed to
 #' `iconv(from = )`; see the examples.
 #'
+#' @section Time and memory:
+#' Most strings take microseconds. Each element is given to the detector in
+#' one piece, because the detector's answer depends on how its input is cut;
+#' so while the detector works on one element, Ctrl-C and time limits
+#' ([setTimeLimit()]) wait until it is done with it, and the detector keeps
+#' its own filtered copy of that element. On binary-looking bytes it is
+#' slow: 1.3 to 2.5 MB per second on random high bytes (one 50 MB element
+#' took 22 to 38 seconds on our machines, and 48 MB of memory beyond its
+#' own; 2 GB takes about 1,000 seconds). A few kilobytes of text are enough to name a charset, so for huge
+#' elements judge a prefix: read fewer bytes (`detectFileEncoding(path,
+#' bytes = 1e5)`, `readBin(con, "raw", 1e5)`), or cut the strings with
+#' [substr()] after marking them as bytes, which cuts by bytes and never
+#' fails on invalid text: `Encoding(x) <- "bytes"; detectEncoding(substr(x,
+#' 1, 1e5))`. Between elements, Ctrl-C is answered within a fraction of a
+#' second.
+#'
 #' @param x A character vector. Logical, integer, double, complex and raw
 #'   vectors are converted with [as.character()] first (a factor therefore
 #'   gives its labels, not its codes); a symbol is taken as its name. Any

@@ -2,11 +2,13 @@
 #ifndef LORVANE_CHARSET_NAMES_H
 #define LORVANE_CHARSET_NAMES_H
 
-#include <Rcpp.h>
+#include <Rinternals.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "r_calls.h"
 
 namespace lorvane {
 
@@ -26,8 +28,7 @@ public:
                 return entry.charsxp;
             }
         }
-        SEXP charsxp = Rcpp::unwindProtect(&make_charsxp,
-                                           const_cast<char*>(name));
+        SEXP charsxp = make_string(name);
         entries_.push_back(Entry{name, charsxp});
         last_ = &entries_.back();
         return charsxp;
@@ -38,12 +39,6 @@ private:
         std::string name;
         SEXP charsxp;
     };
-
-    // Rf_mkChar may raise an R error (out of memory); it runs under unwind
-    // protection so the error becomes a C++ exception and destructors run.
-    static SEXP make_charsxp(void* name) {
-        return Rf_mkChar(static_cast<const char*>(name));
-    }
 
     std::vector<Entry> entries_;
     Entry* last_ = nullptr;

@@ -10,3 +10,18 @@ odd <- c(strrep("\033", 1e5), strrep("~{", 1e5), strrep("\033$B", 1e4),
 stopifnot(identical(detectEncoding(odd), vapply(odd, detectEncoding, "",
                                                 USE.NAMES = FALSE)))
 invisible(tryCatch(detectEncoding(NULL), error = identity))
+# R errors in the middle of a call: a non-character as.character() result,
+# a locked .Random.seed, a time limit.
+as.character.evil <- function(x, ...) as.list(unclass(x))
+invisible(tryCatch(detectEncoding(structure(1:100, class = "evil")),
+                   error = identity))
+set.seed(1)
+lockBinding(".Random.seed", globalenv())
+invisible(tryCatch(detectEncoding(odd[1:100]), error = identity))
+unlockBinding(".Random.seed", globalenv())
+slow <- replicate(200, rawToChar(as.raw(sample(128:255, 2048, TRUE))))
+invisible(tryCatch({
+  setTimeLimit(elapsed = 0.2, transient = TRUE)
+  detectEncoding(slow)
+}, error = identity))
+setTimeLimit()

@@ -12,8 +12,9 @@ test_that("detector faults become R errors and every detector is freed", {
     "catch <- function(expr) tryCatch({ expr; NULL }, error = function(e)",
     "  list(message = conditionMessage(e), class = class(e)))",
     "inject <- function(mode, at = 0L) .Call('faults_set', mode, at)",
-    # Distinct values: each element is fed to the detector.
-    "x <- paste(c('abc', '\\u00e9t\\u00e9 \\u00e0 la plage', ''), 1:1200)",
+    # Distinct values that are not plain ASCII: each element is fed to the
+    # detector, so feed 600 is element 600.
+    "x <- paste(c('caf\\u00e9', '\\u00e9t\\u00e9 \\u00e0 la plage', '\\u00fcber'), 1:1200)",
     "out <- list(baseline = detectEncoding(x))",
     "inject(1L); out$no_detector <- catch(detectEncoding(x))",
     "inject(0L); out$after_no_detector <- detectEncoding(x)",
@@ -34,7 +35,7 @@ test_that("detector faults become R errors and every detector is freed", {
                         class = std_error("std::runtime_error")))
   expect_identical(found$feed_throws$class, std_error("std::bad_alloc"))
 
-  expect_identical(found$baseline[1:3], c("ASCII", "UTF-8", "ASCII"))
+  expect_false(any(found$baseline %in% c("", "ASCII")))
   for (after in c("after_no_detector", "after_feed_fails",
                   "after_feed_throws")) {
     expect_identical(found[[after]], found$baseline, info = after)
@@ -54,4 +55,98 @@ test_that("a bare string object is taken as a one-element vector", {
   expect_identical(detectEncoding(charsxp("\u00e9t\u00e9 \u00e0 la plage")),
                    "UTF-8")
   expect_identical(detectEncoding(charsxp("abc")), "ASCII")
+})
+
+test_that("R errors in the middle of a call free all it holds", {
+  skip_on_cran()
+  skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs LD_PRELOAD and /proc")
+  faults <- build_native("uchardet_faults")
+  # Address-space limits and the sanitizers' shadow memory do not mix.
+  sanitized <- grepl("asan", Sys.getenv("LD_PRELOAD"))
+  found <- run_child(c(
+    sprintf("dyn.load(%s)", deparse(faults)),
+    sprintf("sanitized <- %s", sanitized),
+    "detectors <- function() .Call('faults_counts')[1:2]",
+    # Bytes R's heap holds after a full collection.
+    "heap <- function() { g <- gc(); sum(g[, 'used'] * c(56, 8)) }",
+    "catch <- function(expr) tryCatch(expr, error = function(e)",
+    "  list(message = conditionMessage(e), class = class(e)))",
+    "out <- list()",
+
+    # as.character() methods that return something other than strings.
+    "as.character.evil_int <- function(x, ...) unclass(x)",
+    "as.character.evil_list <- function(x, ...) as.list(unclass(x))",
+    "evil_int <- structure(seq_len(1e5), class = 'evil_int')",
+    "evil_list <- structure(seq_len(1e5), class = 'evil_list')",
+    "refuse <- function() {",
+    "  out$evil_int <<- catch(detectEncoding(evil_int))",
+    "  out$evil_list <<- catch(detectEncoding(evil_list))",
+    "}",
+    # The first calls compile and cache the methods; a leak grows with
+    # every call.
+    "for (i in 1:5) refuse()",
+    "h0 <- heap()",
+    "for (i in 1:50) refuse()",
+    "out$evil_growth <- heap() - h0",
+
+    # A time limit that runs out mid-call is R's time-limit error.
+    "set.seed(2)",
+    "slow <- replicate(3000, rawToChar(as.raw(sample(128:255, 2048, TRUE))))",
+    "out$time_limit <- tryCatch({",
+    "  setTimeLimit(elapsed = 0.5, transient = TRUE)",
+    "  detectEncoding(slow)",
+    "}, error = function(e) list(caught = 'error', message = conditionMessage(e)),",
+    "   interrupt = function(e) list(caught = 'interrupt'))",
+    "setTimeLimit()",
+
+    # A locked .Random.seed makes leaving the random-number scope fail.
+    "rows <- paste('row', seq_len(2e5))",
+    "set.seed(1); lockBinding('.Random.seed', globalenv())",
+    "h0 <- heap()",
+    "for (i in 1:20) out$locked <- catch(detectEncoding(rows))",
+    "out$locked_growth <- heap() - h0",
+    "unlockBinding('.Random.seed', globalenv())",
+    "out$after_locked <- detectEncoding(rows[1:2])",
+
+    # The result cannot be allocated: for a converted argument, and for a
+    # compact vector R makes on demand.
+    "if (!sanitized) {",
+    "  vm <- function() { s <- grep('^VmSize:', readLines('/proc/self/status'), value = TRUE)",
+    "                     as.numeric(gsub('[^0-9]', '', s)) * 1024 }",
+    "  h0 <- heap()",
+    "  x <- rep(NA, 3e7)", # as.character() of it needs 240 MB, so does the result
+    "  .Call('faults_limit_address_space', vm() + 400e6)",
+    "  out$no_memory <- catch(detectEncoding(x))",
+    "  for (i in 1:5) out$no_memory_altrep <- catch(detectEncoding(as.character(seq_len(1e9))))",
+    "  .Call('faults_limit_address_space', -1)",
+    "  rm(x)",
+    "  out$no_memory_growth <- heap() - h0",
+    "}",
+    "out$counts <- detectors()",
+    "save_result(out)"
+  ), preload = faults)
+
+  refused <- list(message = "not compatible with STRSXP",
+                  class = c("Rcpp::not_compatible", "C++Error", "error",
+                            "condition"))
+  expect_identical(found$evil_int, refused)
+  expect_identical(found$evil_list, refused)
+  expect_identical(found$time_limit,
+                   list(caught = "error", message = "reached elapsed time limit"))
+  expect_match(found$locked$message, "locked binding.*\\.Random\\.seed")
+  expect_identical(found$after_locked, c("ASCII", "ASCII"))
+  # A call's result or converted argument left behind would be 0.8 MB or
+  # more each time.
+  expect_lt(found$evil_growth, 2^20)
+  expect_lt(found$locked_growth, 2^20)
+  if (!sanitized) {
+    expect_match(found$no_memory$message, "cannot allocate vector")
+    expect_identical(found$no_memory$class,
+                     c("simpleError", "error", "condition"))
+    expect_match(found$no_memory_altrep$message, "cannot allocate vector")
+    expect_lt(found$no_memory_growth, 2^20)
+  }
+  # Every detector made was freed.
+  expect_gt(found$counts[1], 0)
+  expect_identical(found$counts[1], found$counts[2])
 })

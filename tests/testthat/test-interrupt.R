@@ -2,8 +2,11 @@ test_that("a long call answers Ctrl-C promptly and the session goes on", {
   skip_on_cran()
   skip_on_os("windows") # no SIGINT to send
   child <- child_script(c(
-    # Distinct strings, so the call takes many seconds.
-    "x <- paste0('Zeile ', seq_len(4e6), ' \\u00fcber ', seq_len(4e6) * 7)",
+    # Distinct strings, so the call takes many seconds. A full collection
+    # of R's heap of 4 million strings takes about a second, and R answers
+    # no Ctrl-C while it collects, so the heap is collected before the call.
+    "x <- paste0('Zeile ', seq_len(4e6), ' \\u00fcber ', seq_len(4e6) %% 9973L)",
+    "invisible(gc())",
     "ready_file <- paste0(result_file, '.pid')",
     "writeLines(as.character(Sys.getpid()), ready_file)",
     "started <- Sys.time()",

@@ -9,6 +9,7 @@
 #include <uchardet.h>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -92,6 +93,20 @@ SEXP faults_counts(void) {
     REAL(out)[2] = feeds;
     UNPROTECT(1);
     return out;
+}
+
+// .Call("faults_limit_address_space", bytes): sets the soft limit on this
+// process's address space, so that a large allocation fails as it would on
+// a machine short of memory; a negative or infinite value lifts it.
+SEXP faults_limit_address_space(SEXP bytes) {
+    struct rlimit limit;
+    getrlimit(RLIMIT_AS, &limit);
+    const double wanted = Rf_asReal(bytes);
+    limit.rlim_cur = (wanted < 0 || !R_FINITE(wanted))
+                         ? limit.rlim_max
+                         : static_cast<rlim_t>(wanted);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) Rf_error("setrlimit failed");
+    return R_NilValue;
 }
 
 // Hands R a bare string object (CHARSXP), which R code cannot make itself.
