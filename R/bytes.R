@@ -1,0 +1,67 @@
+#' Guess the character encoding of raw bytes
+#'
+#' `detectRawEncoding()` names the charset of bytes that have not become
+#' strings yet: the body of an HTTP response, a binary column from a
+#' database, Arrow or Spark, the output of [readBin()]. Unlike strings, bytes
+#' may hold NUL, as all UTF-16 and UTF-32 text does, so these are judged
+#' too.
+#'
+#' Bytes without a NUL byte get exactly the answer [detectEncoding()] gives
+#' for the same bytes in a string: the same detector, fed all of the bytes
+#' at once, and the same names.
+#'
+#' The detector counts NUL as ASCII, so bytes that hold NUL are judged by
+#' their layout instead:
+#' * with a byte-order mark, `"UTF-32"` or `"UTF-16"`, the names under which
+#'   [iconv()] reads the mark and drops it;
+#' * without one, `"UTF-32LE"`, `"UTF-32BE"`, `"UTF-16LE"` or `"UTF-16BE"`
+#'   when the bytes are text in exactly that form: valid code units, paired
+#'   surrogates, code points up to U+10FFFF, no control characters but tab,
+#'   line and page breaks and escape, no private-use characters or
+#'   noncharacters, and (for UTF-16) the NUL bytes where that byte order
+#'   puts them;
+#' * otherwise `""`: no other charset holds NUL, so the bytes are binary
+#'   data (an image, a compressed stream, an executable).
+#'
+#' An incomplete last code unit is ignored, so UTF-16 and UTF-32 text cut
+#' at any byte is still recognised.
+#'
+#' @param x A raw vector, or a list of raw vectors (`NULL` elements
+#'   allowed), such as a `blob` column.
+#' @return A character vector with one name per element of `x` (one name
+#'   for a raw vector), keeping the names of the list. A `NULL` element
+#'   gives `NA`; an empty raw vector gives `""`, as the empty string does.
+#' @seealso [detectEncoding()] for strings, [detectFileEncoding()] for files.
+#' @examples
+#' text <- "Fr\u00fchling in Z\u00fcrich, \u0432\u0435\u0441\u043d\u0430 \u0432 \u041c\u043e\u0441\u043a\u0432\u0435"
+#' bytes <- list(
+#'   utf8 = charToRaw(enc2utf8(text)),
+#'   utf16le = iconv(text, "UTF-8", "UTF-16LE", toRaw = TRUE)[[1]],
+#'   utf32be = iconv(text, "UTF-8", "UTF-32BE", toRaw = TRUE)[[1]],
+#'   png_header = as.raw(c(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a,
+#'                         0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52)),
+#'   missing = NULL
+#' )
+#' charsets <- detectRawEncoding(bytes)
+#' charsets
+#'
+#' # The name decodes the bytes:
+#' iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8")
+#' @export
+detectRawEncoding <- function(x) {
+  if (is.raw(x)) {
+    x <- list(x)
+  } else if (!is.list(x) || is.data.frame(x)) {
+    abort("`x` must be a raw vector or a list of raw vectors, not ",
+          describe_type(x), ".")
+  } else {
+    bad <- .Call(Lorvane_firstNonRaw, x)
+    if (bad > 0) {
+      abort("`x[[", format(bad, scientific = FALSE), "]]` must be a raw ",
+            "vector or NULL, not ", describe_type(x[[bad]]), ".")
+    }
+  }
+  out <- .Call(Lorvane_detectRawEncoding, x)
+  names(out) <- names(x)
+  out
+}

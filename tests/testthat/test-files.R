@@ -1,0 +1,144 @@
+# detectFileEncoding(): each file judged as detectRawEncoding() judges its
+# bytes, compressed files on their content, unreadable paths as NA.
+
+write_bytes <- function(bytes, fileext = ".txt") {
+  path <- tempfile(fileext = fileext)
+  writeBin(bytes, path)
+  path
+}
+
+compressed_copy <- function(path, type) {
+  out <- tempfile(fileext = paste0(".", type))
+  con <- switch(type, gz = gzfile(out, "wb"), bz2 = bzfile(out, "wb"),
+                xz = xzfile(out, "wb"))
+  writeBin(readBin(path, "raw", file.size(path)), con)
+  close(con)
+  out
+}
+
+test_that("files get the answers their bytes get", {
+  samples <- read_samples()
+  dir <- system.file("extdata", package = "Lorvane")
+  paths <- file.path(dir, samples$file)
+  expect_identical(detectFileEncoding(paths), samples$charset)
+  expect_identical(detectFileEncoding(paths), detectEncoding(samples$text))
+  named <- setNames(paths[1:3], c("a", "b", "c"))
+  expect_identical(detectFileEncoding(named),
+                   setNames(samples$charset[1:3], c("a", "b", "c")))
+  expect_identical(detectFileEncoding(character()), character())
+})
+
+test_that("UTF-16 and UTF-32 files decode to their text with the name given", {
+  texts <- unicode_texts()
+  text <- paste(texts, collapse = "")
+  cases <- expand.grid(form = c("UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"),
+                       mark = c(FALSE, TRUE), stringsAsFactors = FALSE)
+  paths <- mapply(function(form, mark) {
+    write_bytes(unicode_bytes(text, form, mark))
+  }, cases$form, cases$mark)
+  answers <- detectFileEncoding(paths)
+  expect_identical(unname(answers),
+                   ifelse(cases$mark, substr(cases$form, 1, 6), cases$form))
+  for (k in seq_along(paths)) {
+    bytes <- readBin(paths[k], "raw", file.size(paths[k]))
+    expect_identical(iconv(list(bytes), answers[[k]], "UTF-8"), text,
+                     info = answers[[k]])
+  }
+})
+
+test_that("gzip, bzip2 and xz files are judged on their content", {
+  samples <- read_samples()
+  dir <- system.file("extdata", package = "Lorvane")
+  picked <- c("KOI8-R", "SHIFT_JIS", "UTF-8")
+  plain <- file.path(dir, samples$file[match(picked, samples$charset)])
+  utf16 <- write_bytes(unicode_bytes(unicode_texts()[["cjk"]], "UTF-16LE"))
+  for (type in c("gz", "bz2", "xz")) {
+    packed <- vapply(c(plain, utf16), compressed_copy, "", type = type)
+    expect_identical(unname(detectFileEncoding(packed)),
+                     c(picked, "UTF-16LE"), info = type)
+  }
+})
+
+test_that("`bytes` judges only the start of each file", {
+  # The first non-ASCII byte comes after 1,000 ASCII bytes.
+  samples <- read_samples()
+  german <- samples$text[samples$language == "german"]
+  path <- write_bytes(c(charToRaw(strrep("a", 1000)), charToRaw(german)))
+  gz <- compressed_copy(path, "gz")
+  expect_identical(detectFileEncoding(c(path, gz)), c("UTF-8", "UTF-8"))
+  expect_identical(detectFileEncoding(c(path, gz), bytes = 1000),
+                   c("ASCII", "ASCII"))
+  expect_identical(detectFileEncoding(path, bytes = 1e9), "UTF-8")
+  # A cut in the middle of a UTF-16 code unit still names UTF-16.
+  utf16 <- write_bytes(unicode_bytes(unicode_texts()[["latin"]], "UTF-16BE"))
+  expect_identical(detectFileEncoding(utf16, bytes = 11), "UTF-16BE")
+})
+
+test_that("unreadable paths give NA and one warning that lists them", {
+  good <- write_bytes(charToRaw("plain text"))
+  empty <- write_bytes(raw(0))
+  missing <- file.path(tempdir(), "no-such-file.txt")
+  paths <- c(good, missing, tempdir(), empty, NA)
+  got <- NULL
+  warnings <- list()
+  withCallingHandlers(
+    got <- detectFileEncoding(paths),
+    warning = function(w) {
+      warnings[[length(warnings) + 1]] <<- w
+      invokeRestart("muffleWarning")
+    })
+  expect_identical(got, c("ASCII", NA, NA, "", NA))
+  expect_length(warnings, 1)
+  expect_s3_class(warnings[[1]], "lorvane_warning")
+  message <- conditionMessage(warnings[[1]])
+  expect_match(message, "^3 files could not be read")
+  expect_match(message, missing, fixed = TRUE)
+  expect_match(message, tempdir(), fixed = TRUE)
+  expect_match(message, "NA", fixed = TRUE)
+})
+
+test_that("a file without read permission gives NA", {
+  skip_on_os("windows")
+  path <- write_bytes(charToRaw("secret"))
+  Sys.chmod(path, "000")
+  on.exit(Sys.chmod(path, "644"))
+  skip_if(file.access(path, 4) == 0, "this user can read any file")
+  expect_warning(got <- detectFileEncoding(path), "could not be read",
+                 class = "lorvane_warning")
+  expect_identical(got, NA_character_)
+})
+
+test_that("wrong arguments are refused with a lorvane_error", {
+  cases <- list(
+    list(quote(detectFileEncoding(1)), "`path` must be a character vector of file names, not a double vector."),
+    list(quote(detectFileEncoding(list("a"))), "`path` must be a character vector of file names, not a list."),
+    list(quote(detectFileEncoding("a", bytes = 0)), "`bytes` must be a single number of at least 1 (or Inf), not 0."),
+    list(quote(detectFileEncoding("a", bytes = -5)), "`bytes` must be a single number of at least 1 (or Inf), not -5."),
+    list(quote(detectFileEncoding("a", bytes = NA_real_)), "`bytes` must be a single number of at least 1 (or Inf), not NA."),
+    list(quote(detectFileEncoding("a", bytes = c(1, 2))), "`bytes` must be a single number of at least 1 (or Inf), not a double vector."),
+    list(quote(detectFileEncoding("a", bytes = "10")), "`bytes` must be a single number of at least 1 (or Inf), not a character vector.")
+  )
+  for (case in cases) {
+    err <- tryCatch(eval(case[[1]]), error = identity)
+    expect_identical(class(err), c("lorvane_error", "error", "condition"))
+    expect_identical(conditionMessage(err), case[[2]])
+  }
+})
+
+test_that("a large file is never held in R's heap", {
+  skip_on_cran()
+  path <- tempfile(fileext = ".txt")
+  con <- file(path, "wb")
+  line <- charToRaw(enc2utf8(paste0(strrep("Zeile mit \u00fcberall Text ", 40), "\n")))
+  for (i in 1:40) writeBin(rep(line, 1000), con)
+  close(con)
+  on.exit(unlink(path))
+  expect_gt(file.size(path), 30e6)
+  invisible(gc(reset = TRUE))
+  start <- gc()[, "used"]
+  expect_identical(detectFileEncoding(path), "UTF-8")
+  # The bytes never pass through R's heap: it does not grow by even a
+  # tenth of the file at its peak.
+  peak <- gc()[, "max used"]
+  expect_lt((peak[["Vcells"]] - start[["Vcells"]]) * 8, 3e6)
+})
