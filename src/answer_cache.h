@@ -55,6 +55,15 @@ public:
         return nullptr;
     }
 
+    // Asks for the set of this key before it is looked up.
+    void prefetch(SEXP key) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&sets_[index(key)]);
+#else
+        (void)key;
+#endif
+    }
+
     void store(SEXP key, SEXP answer) {
         Set& set = sets_[index(key)];
         for (int way = kWays - 1; way > 0; --way) {

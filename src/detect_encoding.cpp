@@ -21,6 +21,21 @@ const SEXP* stored_elements(SEXP x) {
     return static_cast<const SEXP*>(DATAPTR_OR_NULL(x));
 }
 
+constexpr R_xlen_t kPrefetchAhead = 12;
+
+// Asks for the header and the first bytes of a string object (three cache
+// lines: a sentence) before they are needed.
+inline void prefetch(SEXP element) {
+#if defined(__GNUC__)
+    const char* start = static_cast<const char*>(static_cast<const void*>(element));
+    __builtin_prefetch(start);
+    __builtin_prefetch(start + 64);
+    __builtin_prefetch(start + 128);
+#else
+    (void)element;
+#endif
+}
+
 } // namespace
 
 Rcpp::CharacterVector detectEncoding(Rcpp::CharacterVector x) {
@@ -36,15 +51,26 @@ Rcpp::CharacterVector detectEncoding(Rcpp::CharacterVector x) {
     lorvane::AnswerCache cache(stored != nullptr ? n : 0);
 
     for (R_xlen_t i = 0; i < n; ++i) {
-        SEXP element = stored != nullptr ? stored[i]
-                                         : lorvane::string_element(strings, i);
+        SEXP element;
+        if (stored != nullptr) {
+            // Elements are scattered over R's heap; asking for one a few
+            // places ahead hides most of the wait for memory.
+            if (i + kPrefetchAhead < n) {
+                prefetch(stored[i + kPrefetchAhead]);
+                if (cache.enabled()) cache.prefetch(stored[i + kPrefetchAhead]);
+            }
+            element = stored[i];
+        } else {
+            element = lorvane::string_element(strings, i);
+        }
+        // R strings never hold a NUL byte, so the stored length is strlen.
+        const char* bytes = R_CHAR(element);
+        const std::size_t length = static_cast<std::size_t>(LENGTH(element));
         SEXP answer = cache.enabled() ? cache.find(element) : nullptr;
         if (answer != nullptr) {
             detector.spend(0);
         } else {
-            // R strings never hold a NUL byte, so the stored length is strlen.
-            answer = detector.judge(R_CHAR(element),
-                                    static_cast<std::size_t>(LENGTH(element)), i);
+            answer = detector.judge(bytes, length, i);
             if (cache.enabled()) cache.store(element, answer);
         }
         SET_STRING_ELT(out, i, answer);

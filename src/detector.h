@@ -39,12 +39,27 @@ public:
     // of this call, so the name is always the linked release's own.
     // `element` (from 0) is only for the error message.
     SEXP judge(const char* bytes, std::size_t length, R_xlen_t element) {
-        spend(length);
-        if (length != 0 && is_plain_ascii(bytes, length)) {
-            if (plain_ascii_answer_ == nullptr)
-                plain_ascii_answer_ = feed(bytes, length, element);
-            return plain_ascii_answer_;
+        SEXP answer = plain_ascii_answer(bytes, length, element);
+        return answer != nullptr ? answer : judge_in_full(bytes, length, element);
+    }
+
+    // The answer for plain ASCII input, or nullptr for any other input
+    // (including the empty string, which keeps its own path).
+    SEXP plain_ascii_answer(const char* bytes, std::size_t length,
+                            R_xlen_t element) {
+        if (length == 0 || !is_plain_ascii(bytes, length)) return nullptr;
+        if (plain_ascii_answer_ == nullptr) {
+            spend(length);
+            plain_ascii_answer_ = feed(bytes, length, element);
+        } else {
+            spend(length);
         }
+        return plain_ascii_answer_;
+    }
+
+    // The detector's answer, feeding it whatever the bytes are.
+    SEXP judge_in_full(const char* bytes, std::size_t length, R_xlen_t element) {
+        spend(length);
         return feed(bytes, length, element);
     }
 

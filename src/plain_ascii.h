@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lorvane {
 
 namespace detail {
@@ -27,12 +31,26 @@ inline bool has_byte(std::uint64_t word, unsigned char byte) {
 // True when every byte is below 0x80, none is ESC (0x1B) and no "~" is
 // directly followed by "{". Such input never leaves the detector's
 // plain-ASCII state, so its answer does not depend on the bytes: one
-// element of the class stands for all. The bytes are read a word at a time;
-// "{" is rare in text, so pairs are looked for only when one was seen.
+// element of the class stands for all. The bytes are read sixteen at a time
+// with SSE2 where the compiler has it, else eight at a time in a machine
+// word; "{" is rare in text, so pairs are looked for only when one was seen.
 inline bool is_plain_ascii(const char* text, std::size_t length) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     bool brace = false;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i escape = _mm_set1_epi8(0x1B);
+    const __m128i open_brace = _mm_set1_epi8('{');
+    for (; i + 16 <= length; i += 16) {
+        const __m128i block =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        // The sign bit of each byte is its high bit.
+        const int stop = _mm_movemask_epi8(block) |
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(block, escape));
+        if (stop != 0) return false;
+        brace = brace || _mm_movemask_epi8(_mm_cmpeq_epi8(block, open_brace)) != 0;
+    }
+#endif
     for (; i + 8 <= length; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + i, 8);

@@ -43,3 +43,32 @@ test_that("repeats in vectors R materialises on demand give the plain answers", 
   y <- as.character(rep(seq_len(300), 10))
   expect_identical(detectEncoding(y), detectEncoding(paste0(y)))
 })
+
+test_that("wrapped vectors reuse answers; vectors made on demand do not", {
+  skip_on_cran()
+  skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs LD_PRELOAD")
+  faults <- build_native("uchardet_faults")
+  found <- run_child(c(
+    sprintf("dyn.load(%s)", deparse(faults)),
+    # Counts the feeds of one call.
+    "feeds <- function(x) { .Call('faults_set', 0L, 0L); r <- detectEncoding(x);",
+    "  list(answers = r, feeds = .Call('faults_counts')[3]) }",
+    "values <- c('caf\\u00e9 cr\\u00e8me', '\\u00fcber alles', '\\u00e9t\\u00e9')",
+    "x <- setNames(rep(values, 2000), seq_len(6000))",
+    "stripped <- x; attributes(stripped) <- NULL",
+    "out <- list(plain = feeds(x), unname = feeds(unname(x)),",
+    "            unclass = feeds(unclass(x)), stripped = feeds(stripped),",
+    "            deferred = feeds(as.character(rep(c(1.5, 2.5, 3.5), 2000))))",
+    "save_result(out)"
+  ), preload = faults)
+  for (case in c("plain", "unname", "unclass", "stripped")) {
+    expect_identical(found[[case]]$answers, rep(found$plain$answers[1:3], 2000),
+                     info = case)
+    # Three distinct values, each fed once.
+    expect_identical(found[[case]]$feeds, 3, info = case)
+  }
+  # Strings made on demand are not kept by the vector, so each is judged:
+  # the first plain ASCII one is fed, the rest take its answer.
+  expect_identical(found$deferred$answers, rep("ASCII", 6000))
+  expect_identical(found$deferred$feeds, 1)
+})
