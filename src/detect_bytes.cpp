@@ -50,8 +50,12 @@ SEXP read_connection(void* data) {
     return R_NilValue;
 }
 
-// Bytes read at a time; Ctrl-C and time limits are looked at between reads.
-constexpr std::size_t kReadChunk = std::size_t(1) << 22;
+// Bytes read at a time: the first read asks for a little more than the
+// file's size (a small file then costs no large zeroed buffer), later reads
+// twice as much each time, up to 4 MiB. Ctrl-C and time limits are looked
+// at between reads.
+constexpr std::size_t kFirstRead = std::size_t(1) << 16;
+constexpr std::size_t kLargestRead = std::size_t(1) << 22;
 
 } // namespace
 
@@ -116,12 +120,18 @@ BEGIN_RCPP
     Rcpp::CharacterVector result(lorvane::allocate_vector(STRSXP, 1));
     lorvane::Detector detector;
     std::string bytes;
-    if (likely > 0 && likely < 1e15) bytes.reserve(static_cast<std::size_t>(likely));
+    std::size_t chunk = kFirstRead;
+    if (likely > 0 && likely < 1e15) {
+        bytes.reserve(static_cast<std::size_t>(likely) + 1);
+        if (likely + 1 > double(chunk))
+            chunk = likely + 1 < double(kLargestRead)
+                        ? static_cast<std::size_t>(likely) + 1 : kLargestRead;
+    }
     for (;;) {
         const double left = wanted - static_cast<double>(bytes.size());
         if (!(left > 0)) break;
         const std::size_t step =
-            left < double(kReadChunk) ? static_cast<std::size_t>(left) : kReadChunk;
+            left < double(chunk) ? static_cast<std::size_t>(left) : chunk;
         const std::size_t before = bytes.size();
         bytes.resize(before + step);
         ReadRequest request{connection, &bytes[before], step, 0};
@@ -129,6 +139,7 @@ BEGIN_RCPP
         bytes.resize(before + request.got);
         if (request.got == 0) break;
         detector.spend(request.got);
+        if (chunk < kLargestRead) chunk *= 2;
     }
     SET_STRING_ELT(result, 0, judge_bytes(
         detector, reinterpret_cast<const unsigned char*>(bytes.data()),
