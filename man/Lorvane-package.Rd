@@ -6,7 +6,7 @@
 \alias{Lorvane-package}
 \title{Lorvane: Guess the Character Encoding of Strings with 'uchardet'}
 \description{
-Guesses, for every element of a character vector, which charset its bytes most likely use ("UTF-8", "WINDOWS-1251", "SHIFT_JIS", ...), so that text of unknown origin (scraped pages, legacy exports, old survey files) can be converted with iconv(). The guessing is done by the system's 'uchardet' library \url{https://www.freedesktop.org/wiki/Software/uchardet/}, driven from C++ with one detector per call.
+Guesses, for every element of a character vector, raw vector or file, which charset its bytes most likely use ("UTF-8", "WINDOWS-1251", "SHIFT_JIS", "UTF-16LE", ...), so that text of unknown origin (scraped pages, legacy exports, old survey files, HTTP bodies) can be converted with iconv(). The guessing is done by the system's 'uchardet' library \url{https://www.freedesktop.org/wiki/Software/uchardet/}, driven from C++ with one detector per call.
 }
 \author{
 \strong{Maintainer}: Lorvane maintainers \email{maintainers@users.noreply.c-seed-61601175.example}

@@ -1,0 +1,176 @@
+# toUTF8(): the text its writer meant, in UTF-8.
+
+test_that("each mapped charset decodes as its writer meant, unlike its name", {
+  # Bytes and the text they mean; where the converter of the detected name
+  # decodes them otherwise (or not at all) on this platform, that is shown
+  # too. glibc's BIG5 and CP950 agree on every double-byte code, and its
+  # UHC is CP949, so those two rows show no difference here.
+  cases <- list(
+    list("SHIFT_JIS", c(0x5c, 0x20, 0x7e, 0x20, 0x95, 0x5c), "\\ ~ \u8868", TRUE),
+    list("TIS-620", c(0xca, 0xc7, 0xd1, 0xca, 0xb4, 0xd5, 0x85), "\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35\u2026", TRUE),
+    list("BIG5", c(0xa4, 0xa4, 0xf9, 0xfe), "\u4e2d\u2593", FALSE),
+    list("EUC-KR", c(0xb0, 0xa1, 0x81, 0x41), "\uac00\uac02", TRUE),
+    list("UHC", c(0xb0, 0xa1, 0x81, 0x41), "\uac00\uac02", FALSE),
+    list("ISO-8859-1", c(0x93, 0x63, 0x61, 0x66, 0xe9, 0x94), "\u201ccaf\u00e9\u201d", TRUE),
+    list("ISO-8859-9", c(0x80, 0x20, 0xfe), "\u20ac \u015f", TRUE)
+  )
+  for (case in cases) {
+    bytes <- as.raw(case[[2]])
+    expect_identical(toUTF8(list(bytes), from = case[[1]]), case[[3]],
+                     info = case[[1]])
+    if (case[[4]] && Sys.info()[["sysname"]] == "Linux") {
+      plain <- iconv(list(bytes), case[[1]], "UTF-8")
+      expect_false(identical(plain, case[[3]]), info = case[[1]])
+    }
+  }
+})
+
+test_that("composing converters do not carry text from one element to the next", {
+  expect_identical(toUTF8(c("\xf9", "ab"), from = "WINDOWS-1255"),
+                   c("\u05e9", "ab"))
+  # A Hebrew letter at the end of one element, marks expected after it.
+  x <- c(iconv("\u05e9\u05dc\u05d5\u05dd", "UTF-8", "WINDOWS-1255"), "<?xml?>")
+  expect_identical(toUTF8(x, from = "WINDOWS-1255"),
+                   c("\u05e9\u05dc\u05d5\u05dd", "<?xml?>"))
+  expect_identical(toUTF8(c("\xe0", "b"), from = "WINDOWS-1258"), c("\u00e0", "b"))
+})
+
+test_that("HZ is decoded by the package", {
+  cases <- c(
+    "~{<:Ky2;S{#,NpJ)l6HK!#~}Bye." = "\u5df1\u6240\u4e0d\u6b32\uff0c\u52ff\u65bd\u65bc\u4eba\u3002Bye.",
+    "a~~b" = "a~b",
+    "line ~\none" = "line one",
+    "~{VPND~}" = "\u4e2d\u6587"
+  )
+  expect_identical(unname(toUTF8(names(cases), from = "HZ-GB-2312")),
+                   unname(cases))
+  expect_identical(detectEncoding("~{VPND~}"), "HZ-GB-2312")
+  expect_identical(toUTF8("~{VPND~}"), "\u4e2d\u6587")
+  # A lone "~" followed by something else is no HZ.
+  expect_warning(bad <- toUTF8("~x", from = "HZ-GB-2312"), "could not be converted")
+  expect_identical(bad, NA_character_)
+})
+
+test_that("valid UTF-8 is kept as it is, where the detector would misname it", {
+  samples <- read_samples()
+  texts <- c("caf\u00e9", "na\u00efve", "\u00fcber", "Z\u00fcrich")
+  expect_true(any(detectEncoding(texts) != "UTF-8"))
+  expect_identical(toUTF8(texts), texts)
+  # The rule on fragments of the UTF-8 samples: never worse than detecting.
+  utf8 <- samples$text[samples$charset == "UTF-8"]
+  fragments <- unlist(lapply(utf8, function(t) {
+    chars <- strsplit(t, "")[[1]]
+    vapply(seq(1, length(chars) - 12, by = 7), function(i) {
+      paste(chars[i:(i + 11)], collapse = "")
+    }, "")
+  }))
+  expect_identical(toUTF8(fragments), fragments)
+})
+
+test_that("the sample texts come back as the text they were written from", {
+  samples <- read_samples()
+  utf8 <- toUTF8(samples$text)
+  for (texts in split(utf8, samples$language)) {
+    expect_identical(unique(texts), texts[1])
+  }
+  expect_true(all(validUTF8(utf8)))
+  expect_identical(toUTF8(lapply(samples$text, charToRaw)), utf8)
+})
+
+test_that("NA, empty strings, names, marks and byte-order marks", {
+  x <- c(a = NA, b = "", c = "abc", d = "caf\u00e9", e = "\ufeffhello")
+  got <- toUTF8(x)
+  expect_identical(got, c(a = NA, b = "", c = "abc", d = "caf\u00e9", e = "hello"))
+  expect_identical(Encoding(got), c("unknown", "unknown", "unknown", "UTF-8", "unknown"))
+  raw_utf16 <- unicode_bytes("\u00c9t\u00e9\n", "UTF-16LE", mark = TRUE)
+  expect_identical(toUTF8(list(raw_utf16, NULL, raw(0))), c("\u00c9t\u00e9\n", NA, ""))
+  expect_identical(toUTF8(raw_utf16), "\u00c9t\u00e9\n")
+})
+
+test_that("UTF-16 and UTF-32 bytes convert in every layout", {
+  texts <- unicode_texts()
+  for (form in c("UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE")) {
+    for (mark in c(FALSE, TRUE)) {
+      bytes <- lapply(texts, unicode_bytes, form = form, mark = mark)
+      expect_identical(toUTF8(bytes), texts, info = paste(form, mark))
+    }
+  }
+})
+
+test_that("`from` is used as given, recycled", {
+  latin1 <- iconv("caf\u00e9", "UTF-8", "latin1")
+  expect_identical(toUTF8(c(latin1, latin1), from = "latin1"),
+                   rep("caf\u00e9", 2))
+  expect_identical(toUTF8(c(latin1, "caf\u00e9"), from = c("latin1", "UTF-8")),
+                   rep("caf\u00e9", 2))
+})
+
+test_that("elements that cannot be converted become NA with one warning", {
+  x <- c("ok", "\xff\xfe\xfd", "\xe9t\xe9")
+  w <- NULL
+  got <- withCallingHandlers(toUTF8(x, from = "UTF-8"),
+                             warning = function(cnd) {
+                               w <<- cnd
+                               invokeRestart("muffleWarning")
+                             })
+  expect_identical(got, c("ok", NA, NA))
+  expect_s3_class(w, "lorvane_warning")
+  expect_match(conditionMessage(w), "^2 elements could not be converted.*UTF-8: 2")
+  # Bytes with NUL that are no text get no charset.
+  png <- as.raw(c(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00,
+                  0x00, 0x0d))
+  expect_warning(got <- toUTF8(list(png)), "no charset found: 1")
+  expect_identical(got, NA_character_)
+})
+
+test_that("`sub` replaces invalid bytes instead of making NA", {
+  x <- "\xe9t\xe9 ok"
+  expect_identical(toUTF8(x, from = "UTF-8", sub = "byte"), "<e9>t<e9> ok")
+  expect_identical(toUTF8(x, from = "UTF-8", sub = "?"), "?t? ok")
+  expect_identical(toUTF8(x, from = "UTF-8", sub = ""), "t ok")
+})
+
+test_that("data frames: text columns and factor levels, the rest untouched", {
+  koi8 <- iconv("\u041c\u043e\u0441\u043a\u0432\u0430 - \u0441\u0442\u043e\u043b\u0438\u0446\u0430 \u0420\u043e\u0441\u0441\u0438\u0438", "UTF-8", "KOI8-R")
+  df <- data.frame(id = 1:2, text = c(koi8, "plain"),
+                   f = factor(c(koi8, koi8)), stringsAsFactors = FALSE,
+                   row.names = c("r1", "r2"))
+  attr(df, "source") <- "survey"
+  got <- toUTF8(df, from = "KOI8-R")
+  expected <- "\u041c\u043e\u0441\u043a\u0432\u0430 - \u0441\u0442\u043e\u043b\u0438\u0446\u0430 \u0420\u043e\u0441\u0441\u0438\u0438"
+  expect_identical(got$text, c(expected, "plain"))
+  expect_identical(levels(got$f), expected)
+  expect_identical(got$id, 1:2)
+  expect_identical(rownames(got), c("r1", "r2"))
+  expect_identical(attr(got, "source"), "survey")
+})
+
+test_that("the first converter name the platform refuses is passed over", {
+  resolve <- getFromNamespace("resolve_converter", "Lorvane")
+  refuse_cp932 <- function(name) name != "CP932"
+  expect_identical(resolve("SHIFT_JIS", probe = refuse_cp932), "WINDOWS-31J")
+  expect_identical(resolve("SHIFT_JIS", probe = function(name) FALSE), NA_character_)
+  expect_identical(resolve("SHIFT_JIS"), "CP932")
+  expect_identical(resolve("WINDOWS-1251", probe = function(name) name == "CP1251"),
+                   "CP1251")
+})
+
+test_that("wrong arguments are refused with a lorvane_error", {
+  cases <- list(
+    quote(toUTF8(1:3)),
+    quote(toUTF8(list("a"))),
+    quote(toUTF8("a", from = 1)),
+    quote(toUTF8(c("a", "b", "c"), from = c("UTF-8", "latin1"))),
+    quote(toUTF8("a", from = NA_character_)),
+    quote(toUTF8("a", sub = c("a", "b")))
+  )
+  for (case in cases) {
+    err <- tryCatch(eval(case), error = identity)
+    expect_identical(class(err), c("lorvane_error", "error", "condition"),
+                     info = deparse(case))
+  }
+  expect_match(tryCatch(toUTF8(1:3), error = conditionMessage),
+               "^`x` must be a character vector, a raw vector")
+  expect_match(tryCatch(toUTF8("a", from = 1), error = conditionMessage),
+               "^`from` must be NULL")
+})
