@@ -7,7 +7,7 @@
 #   sh tools/quickstart.sh bench   # run bench/benchmark.R
 #
 # On Debian and Ubuntu whatever is missing (R, a compiler, Rcpp, uchardet
-# and its headers, pkg-config, and testthat or bench and stringi) is
+# and its headers, pkg-config, and testthat or bench) is
 # installed with apt-get, as root or through sudo. Elsewhere, install those
 # yourself first.
 set -eu
@@ -37,7 +37,6 @@ if [ -z "$missing" ]; then
     test) have_r_package testthat || missing="$missing testthat" ;;
     bench)
       have_r_package bench || missing="$missing bench"
-      have_r_package stringi || missing="$missing stringi"
       ;;
   esac
 fi
@@ -47,7 +46,7 @@ if [ -n "$missing" ]; then
   if ! command -v apt-get >/dev/null 2>&1; then
     echo "No apt-get here: install R, Rcpp, pkg-config, the uchardet" >&2
     echo "development files and the R packages the task needs" >&2
-    echo "(testthat; bench and stringi) yourself." >&2
+    echo "(testthat; bench) yourself." >&2
     exit 1
   fi
   sudo=""
@@ -57,7 +56,7 @@ if [ -n "$missing" ]; then
   packages="r-base-dev r-cran-rcpp libuchardet-dev pkg-config"
   case "$task" in
     test) packages="$packages r-cran-testthat" ;;
-    bench) packages="$packages r-cran-bench r-cran-stringi" ;;
+    bench) packages="$packages r-cran-bench" ;;
   esac
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y \
