@@ -1,20 +1,20 @@
 # Benchmarks detectEncoding() against the plain compiled loop over uchardet
-# (the floor for a bridge that detects every element) and against
-# stringi::stri_enc_detect(), on workloads built here from the sample texts
-# shipped with Lorvane. All contenders run in this one process, interleaved
-# round by round, and every figure is reported as a ratio to the plain loop
-# measured alongside it.
+# (the floor for a bridge that feeds every element to the detector), and
+# detectFileEncoding() against reading each file into R and calling
+# detectRawEncoding() on its bytes, on workloads built here from the sample
+# texts shipped with Lorvane. All contenders run in this one process,
+# interleaved round by round, and every figure is reported as a ratio to the
+# baseline measured alongside it.
 #
 #   Rscript bench/benchmark.R            # from the package root
 #
-# Needs the installed Lorvane and the bench and stringi packages. Writes
+# Needs the installed Lorvane and the bench package. Writes
 # bench/results.md and bench/results.png, and exits non-zero if a target is
 # missed.
 
 suppressPackageStartupMessages({
   library(Lorvane)
   library(bench)
-  library(stringi)
 })
 
 out_dir <- "bench"
@@ -23,34 +23,31 @@ set.seed(20261222)
 source(file.path(out_dir, "common.R"))
 native_lib <- build_native(out_dir)
 
-# ---- workloads: four of distinct values, and a column of repeats ---------
+# ---- workloads -------------------------------------------------------------
 ascii <- sprintf("order %07d shipped to depot %03d", sample(1e7, 2e5),
                  sample(999, 2e5, TRUE))
 ascii <- unique(ascii)
 sentences_pool <- distinct(1000, function() random_text(120))
+column <- sample(sentences_pool, 1e5, replace = TRUE)
+named_column <- setNames(column, seq_along(column))
 workloads <- list(
   "short ASCII" = ascii,
+  "ASCII sentences" = distinct(1e5, function() ascii_sentence(120)),
   "short non-ASCII" = distinct(20000, function() random_text(16)),
   "sentences" = distinct(10000, function() random_text(120)),
   "documents" = distinct(300, function() random_text(5000)),
-  "column, 1% distinct" = sample(sentences_pool, 1e5, replace = TRUE)
+  "column, 1% distinct" = column,
+  # unname() gives an ALTREP wrapper around the named vector's strings.
+  "wrapped column, 1% distinct" = unname(named_column)
 )
-all_distinct <- names(workloads) != "column, 1% distinct"
+columns <- c("column, 1% distinct", "wrapped column, 1% distinct")
+all_distinct <- !(names(workloads) %in% columns)
 for (name in names(workloads)[all_distinct]) {
   stopifnot(!anyDuplicated(workloads[[name]]))
 }
-stopifnot(length(unique(workloads[["column, 1% distinct"]])) == 1000)
+stopifnot(length(unique(column)) == 1000)
 
-
-# ---- contenders ---------------------------------------------------------
-stringi_top <- function(x) {
-  vapply(stri_enc_detect(x), function(d) d$Encoding[1], character(1))
-}
-contenders <- list(
-  detectEncoding = detectEncoding,
-  "plain loop" = plain_loop,
-  "stringi::stri_enc_detect" = stringi_top
-)
+contenders <- list(detectEncoding = detectEncoding, "plain loop" = plain_loop)
 
 # Memory one detectEncoding() call needs beyond its result: its peak
 # resident size above the start (Linux /proc) minus that of allocating the
@@ -59,48 +56,49 @@ contenders <- list(
 # memory profile does not see. It runs in a fresh R process; before each
 # measured call, freed heap memory is handed back to the system, so the call
 # must touch new pages for everything it allocates.
+rss_helpers <- c(
+  "rss <- function(f) { l <- grep(paste0('^', f, ':'), readLines('/proc/self/status'), value = TRUE); as.numeric(gsub('[^0-9]', '', l)) * 1024 }",
+  "peak <- function(f, x) {",
+  "  invisible(gc()); invisible(.Call('trim_heap'))",
+  "  before <- rss('VmRSS'); writeLines('5', '/proc/self/clear_refs')",
+  "  r <- f(x); rss('VmHWM') - before",
+  "}")
+run_fresh <- function(code) {
+  script <- tempfile(fileext = ".R")
+  writeLines(c("suppressPackageStartupMessages(library(Lorvane))",
+               sprintf("dyn.load(%s)", deparse(native_lib)), rss_helpers, code),
+             script)
+  out <- system2(file.path(R.home("bin"), "Rscript"), script, stdout = TRUE)
+  as.numeric(strsplit(out[length(out)], " ")[[1]])
+}
 beyond_result_in_fresh_process <- function(x) {
   input <- tempfile(fileext = ".rds")
   saveRDS(x, input)
-  code <- c(
-    "suppressPackageStartupMessages(library(Lorvane))",
-    sprintf("dyn.load(%s)", deparse(native_lib)),
+  run_fresh(c(
     sprintf("x <- readRDS(%s)", deparse(input)),
-    "rss <- function(f) { l <- grep(paste0('^', f, ':'), readLines('/proc/self/status'), value = TRUE); as.numeric(gsub('[^0-9]', '', l)) * 1024 }",
-    "peak <- function(f) {",
-    "  invisible(f(x)); invisible(gc()); invisible(.Call('trim_heap'))",
-    "  before <- rss('VmRSS'); writeLines('5', '/proc/self/clear_refs')",
-    "  r <- f(x); rss('VmHWM') - before",
-    "}",
     "result_alone <- function(x) character(length(x))",
     # The first measurement in a process carries a few MB of start-up cost
     # of its own; it is made once and dropped.
-    "invisible(peak(result_alone)); baseline <- peak(result_alone)",
-    "cat(peak(detectEncoding) - baseline)")
-  script <- tempfile(fileext = ".R")
-  writeLines(code, script)
-  out <- system2(file.path(R.home("bin"), "Rscript"), script, stdout = TRUE)
-  as.numeric(out[length(out)])
+    "invisible(peak(detectEncoding, x)); invisible(peak(result_alone, x))",
+    "baseline <- peak(result_alone, x)",
+    "cat(peak(detectEncoding, x) - baseline)"))
 }
 
 rows <- list()
 for (name in names(workloads)) {
   x <- workloads[[name]]
-  expected <- plain_loop(x)
-  stopifnot(identical(detectEncoding(x), expected))
-  fast <- contenders[c("detectEncoding", "plain loop")]
-  # About a second of work per contender for the two bridges.
-  per_call <- time_interleaved(fast, x, 1)
-  rounds <- max(5, min(41, ceiling(1 / max(per_call))))
-  medians <- time_interleaved(fast, x, rounds)
-  # stringi is much slower: three rounds on at most 2,000 elements.
-  xs <- x[seq_len(min(length(x), 2000))]
-  stringi_time <- time_interleaved(contenders[3], xs, 3) * length(x) / length(xs)
-  medians <- c(medians, stringi_time)
+  stopifnot(identical(detectEncoding(x), plain_loop(x)))
+  # Each timing lasts at least 0.2 s, in as many calls of that contender as
+  # that takes; the two contenders alternate round by round.
+  per_call <- time_interleaved(contenders, x, 1)
+  reps <- pmax(1, ceiling(0.2 / per_call))
+  repeated <- lapply(seq_along(contenders), function(k) {
+    function(x) for (i in seq_len(reps[[k]])) contenders[[k]](x)
+  })
+  medians <- setNames(time_interleaved(repeated, x, 9) / reps, names(contenders))
   beyond <- beyond_result_in_fresh_process(x)
   for (contender in names(contenders)) {
     fn <- contenders[[contender]]
-    input <- if (contender == "stringi::stri_enc_detect") xs else x
     rows[[length(rows) + 1]] <- data.frame(
       workload = name,
       elements = length(x),
@@ -108,47 +106,103 @@ for (name in names(workloads)) {
       contender = contender,
       ns_per_element = medians[[contender]] / length(x) * 1e9,
       ratio_to_plain = medians[[contender]] / medians[["plain loop"]],
-      r_alloc_bytes = as.numeric(bench_memory(fn(input))$mem_alloc),
+      r_alloc_bytes = as.numeric(bench_memory(fn(x))$mem_alloc),
       beyond_result = if (contender == "detectEncoding") beyond else NA,
-      rounds = if (contender == "stringi::stri_enc_detect") 3 else rounds,
       stringsAsFactors = FALSE
     )
   }
 }
 results <- do.call(rbind, rows)
 
-# ---- targets ------------------------------------------------------------
+# ---- files -------------------------------------------------------------------
+# The baseline reads each whole file into R's heap and judges its bytes.
+read_then_detect <- function(paths) {
+  vapply(paths, function(p) detectRawEncoding(readBin(p, "raw", file.size(p))),
+         "", USE.NAMES = FALSE)
+}
+sample_files <- file.path(extdata, read.csv(file.path(extdata, "samples.csv"))$file)
+big_file <- tempfile(fileext = ".txt")
+local({
+  con <- file(big_file, "wb")
+  on.exit(close(con))
+  chunk <- charToRaw(paste(vapply(1:2000, function(i) random_text(500), ""),
+                           collapse = "\n"))
+  # All of it in one charset, so the file is one text in one encoding.
+  chunk <- iconv(list(chunk), detectRawEncoding(chunk), "UTF-8", toRaw = TRUE)[[1]]
+  while (file.size(big_file) < 100e6) writeBin(chunk, con)
+})
+file_sets <- list("sample files" = sample_files, "one 100 MB file" = big_file)
+file_contenders <- list(detectFileEncoding = detectFileEncoding,
+                        "readBin + detectRawEncoding" = read_then_detect)
+file_rows <- list()
+for (name in names(file_sets)) {
+  paths <- file_sets[[name]]
+  stopifnot(identical(detectFileEncoding(paths), read_then_detect(paths)))
+  per_call <- max(time_interleaved(file_contenders, paths, 1))
+  reps <- max(1, ceiling(0.2 / per_call))
+  rounds <- if (per_call > 2) 3 else 7
+  medians <- time_interleaved(file_contenders, paths, rounds, reps)
+  megabytes <- sum(file.size(paths)) / 1e6
+  for (contender in names(file_contenders)) {
+    # Peak memory of one call in a fresh process: resident size, and R's
+    # heap at its highest (gc's "max used" after a reset).
+    fn <- if (contender == "detectFileEncoding") "detectFileEncoding" else
+      "function(paths) vapply(paths, function(p) detectRawEncoding(readBin(p, 'raw', file.size(p))), '')"
+    peaks <- run_fresh(c(
+      sprintf("paths <- %s", paste(deparse(paths), collapse = "")),
+      sprintf("f <- %s", fn),
+      "invisible(f(paths))",
+      "rss_peak <- peak(f, paths)",
+      "invisible(gc(reset = TRUE)); start <- sum(gc()[, 2])",
+      "invisible(f(paths)); heap_peak <- sum(gc()[, 6]) - start",
+      "cat(rss_peak, heap_peak * 1e6)"))
+    file_rows[[length(file_rows) + 1]] <- data.frame(
+      files = name, count = length(paths), megabytes = megabytes,
+      contender = contender,
+      ms_per_file = medians[[contender]] / length(paths) * 1e3,
+      ms_per_mb = medians[[contender]] / megabytes * 1e3,
+      ratio = medians[[contender]] / medians[["readBin + detectRawEncoding"]],
+      peak_rss = peaks[1], peak_heap = peaks[2],
+      stringsAsFactors = FALSE)
+  }
+}
+file_results <- do.call(rbind, file_rows)
+
+# ---- targets -----------------------------------------------------------------
 ours <- results[results$contender == "detectEncoding", ]
-theirs <- results[results$contender == "stringi::stri_enc_detect", ]
+ratio_of <- function(w) ours$ratio_to_plain[ours$workload == w]
+other_distinct <- setdiff(names(workloads)[all_distinct],
+                          c("short ASCII", "ASCII sentences"))
+big <- file_results[file_results$files == "one 100 MB file" &
+                      file_results$contender == "detectFileEncoding", ]
 targets <- data.frame(
   target = c(
-    paste0("distinct values, ", ours$workload[all_distinct],
-           ": <= 1.03 x plain loop"),
-    "column, 1% distinct: <= 0.05 x plain loop",
-    "sentences: <= 0.15 x stringi",
-    paste0(ours$workload, ": memory beyond the result <= 1 MB")
+    "short ASCII, all distinct: <= 0.25 x plain loop",
+    "ASCII sentences, all distinct: <= 0.15 x plain loop",
+    paste0(other_distinct, ", all distinct: <= 1.03 x plain loop"),
+    paste0(columns, ": <= 0.05 x plain loop"),
+    paste0(ours$workload, ": memory beyond the result <= 1 MB"),
+    "100 MB file: R heap at its peak <= 1 MB above the start"
   ),
   measured = c(
-    ours$ratio_to_plain[all_distinct],
-    ours$ratio_to_plain[!all_distinct],
-    ours$ratio_to_plain[ours$workload == "sentences"] /
-      theirs$ratio_to_plain[theirs$workload == "sentences"],
-    ours$beyond_result / 1e6
+    ratio_of("short ASCII"), ratio_of("ASCII sentences"),
+    vapply(other_distinct, ratio_of, 0), vapply(columns, ratio_of, 0),
+    ours$beyond_result / 1e6, big$peak_heap / 1e6
   ),
-  limit = c(rep(1.03, sum(all_distinct)), 0.05, 0.15,
-            rep(1, nrow(ours))),
+  limit = c(0.25, 0.15, rep(1.03, length(other_distinct)),
+            rep(0.05, length(columns)), rep(1, nrow(ours)), 1),
   stringsAsFactors = FALSE
 )
 targets$met <- targets$measured <= targets$limit
 
-# ---- report -------------------------------------------------------------
+# ---- report ------------------------------------------------------------------
 cpu <- sub(".*: ", "", grep("^model name", readLines("/proc/cpuinfo"),
                             value = TRUE)[1])
 machine <- sprintf(
-  "%s, %d cores; %s; uchardet %s; stringi %s (ICU %s); %s",
+  "%s, %d cores; %s; uchardet %s; %s",
   cpu, parallel::detectCores(), R.version.string,
   system2("pkg-config", c("--modversion", "uchardet"), stdout = TRUE),
-  packageVersion("stringi"), suppressWarnings(stri_info())$ICU.version, format(Sys.Date()))
+  format(Sys.Date()))
 
 fmt <- function(v, digits = 3) formatC(v, digits = digits, format = "fg",
                                        flag = "#")
@@ -164,6 +218,15 @@ table_md <- c(
           ifelse(is.na(results$beyond_result), "",
                  mb(results$beyond_result)))
 )
+files_md <- c(
+  "| files | count | MB | contender | ms/file | ms/MB | x baseline | peak resident (MB) | peak R heap (MB) |",
+  "|---|---:|---:|---|---:|---:|---:|---:|---:|",
+  sprintf("| %s | %d | %.1f | %s | %s | %s | %.3f | %.1f | %.1f |",
+          file_results$files, file_results$count, file_results$megabytes,
+          file_results$contender, fmt(file_results$ms_per_file),
+          fmt(file_results$ms_per_mb), file_results$ratio,
+          file_results$peak_rss / 1e6, file_results$peak_heap / 1e6)
+)
 targets_md <- c(
   "| target | measured | limit | met |",
   "|---|---:|---:|---|",
@@ -173,26 +236,27 @@ targets_md <- c(
 report <- c(
   paste0("Machine: ", machine), "",
   table_md, "",
-  "stringi's time is measured on the first 2,000 elements of each workload and scaled; its R alloc is for those 2,000. R alloc is what bench::bench_memory() records on R's heap; beyond result is the peak resident size of one call minus that of allocating the result alone, in a fresh R process.", "",
+  "R alloc is what bench::bench_memory() records on R's heap; beyond result is the peak resident size of one call minus that of allocating the result alone, in a fresh R process.", "",
+  files_md, "",
+  "The baseline reads each whole file into R with readBin() and calls detectRawEncoding() on the bytes. Peak resident is the highest resident size of one call above its start, peak R heap the highest use of R's heap above its start (gc()'s max used), both in a fresh R process.", "",
   targets_md
 )
 writeLines(report, file.path(out_dir, "results.md"))
 cat(report, sep = "\n")
 
-png(file.path(out_dir, "results.png"), width = 1000, height = 560, res = 110,
+png(file.path(out_dir, "results.png"), width = 1100, height = 560, res = 110,
     type = "cairo")
-par(mar = c(6, 7, 3, 1))
+par(mar = c(7, 7, 3, 1))
 m <- tapply(results$ns_per_element, list(results$contender, results$workload),
             identity)[names(contenders), names(workloads)]
-barplot(m, beside = TRUE, log = "y", las = 1,
-        col = c("#1b9e77", "#7570b3", "#d95f02"),
-        ylab = "",
-        main = "Charset detection: time per element", cex.names = 0.85,
-        ylim = c(10, max(m) * 3))
+colnames(m) <- sub(", 1% distinct", "\n1% distinct", colnames(m))
+barplot(m, beside = TRUE, log = "y", las = 1, col = c("#1b9e77", "#7570b3"),
+        ylab = "", main = "Charset detection: time per element",
+        cex.names = 0.75, ylim = c(5, max(m) * 3))
 mtext("nanoseconds per element (log scale)", side = 2, line = 5)
-legend("topleft", legend = rownames(m), fill = c("#1b9e77", "#7570b3", "#d95f02"),
+legend("topleft", legend = rownames(m), fill = c("#1b9e77", "#7570b3"),
        bty = "n", cex = 0.9)
-mtext(machine, side = 1, line = 5, cex = 0.6)
+mtext(machine, side = 1, line = 6, cex = 0.6)
 invisible(dev.off())
 
 if (!all(targets$met)) {

@@ -28,14 +28,16 @@ build_native <- function(sources = "bench") {
 plain_loop <- function(x) .Call("plain_loop", x)
 
 # Times each contender `rounds` times, interleaved so that a slow spell of
-# the machine hits all of them alike; returns seconds per call.
-time_interleaved <- function(fns, x, rounds) {
+# the machine hits all of them alike; returns the median seconds per call.
+# Each timing repeats the call `reps` times, so that it lasts well past the
+# clock's resolution and the noise of one call.
+time_interleaved <- function(fns, x, rounds, reps = 1) {
   times <- matrix(NA_real_, rounds, length(fns), dimnames = list(NULL, names(fns)))
   for (r in seq_len(rounds)) {
     for (j in sample(seq_along(fns))) {
       start <- hires_time()
-      fns[[j]](x)
-      times[r, j] <- hires_time() - start
+      for (k in seq_len(reps)) fns[[j]](x)
+      times[r, j] <- (hires_time() - start) / reps
     }
   }
   apply(times, 2, median)
@@ -43,6 +45,10 @@ time_interleaved <- function(fns, x, rounds) {
 
 extdata <- system.file("extdata", package = "Lorvane")
 samples <- read.csv(file.path(extdata, "samples.csv"), stringsAsFactors = FALSE)
+english <- samples[samples$charset == "ASCII", ]
+english_words <- strsplit(readChar(file.path(extdata, english$file[1]),
+                                   file.size(file.path(extdata, english$file[1]))),
+                          "[[:space:]]+")[[1]]
 samples <- samples[samples$charset != "ASCII", ]
 samples$utf8 <- vapply(seq_len(nrow(samples)), function(k) {
   path <- file.path(extdata, samples$file[k])
@@ -87,4 +93,11 @@ distinct <- function(n, make) {
                             character(1))))
   }
   x
+}
+
+# A plain ASCII sentence of about `bytes` bytes, of words from the English
+# sample text.
+ascii_sentence <- function(bytes) {
+  words <- sample(english_words, ceiling(bytes / 4), replace = TRUE)
+  substr(paste(words, collapse = " "), 1, bytes)
 }
