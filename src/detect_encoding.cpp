@@ -66,12 +66,17 @@ Rcpp::CharacterVector detectEncoding(Rcpp::CharacterVector x) {
         // R strings never hold a NUL byte, so the stored length is strlen.
         const char* bytes = R_CHAR(element);
         const std::size_t length = static_cast<std::size_t>(LENGTH(element));
-        SEXP answer = cache.enabled() ? cache.find(element) : nullptr;
-        if (answer != nullptr) {
-            detector.spend(0);
-        } else {
-            answer = detector.judge(bytes, length, i);
-            if (cache.enabled()) cache.store(element, answer);
+        // Plain ASCII is recognised faster than the table is searched, and
+        // its answer is not worth a slot.
+        SEXP answer = detector.plain_ascii_answer(bytes, length, i);
+        if (answer == nullptr) {
+            answer = cache.enabled() ? cache.find(element) : nullptr;
+            if (answer != nullptr) {
+                detector.spend(0);
+            } else {
+                answer = detector.judge_in_full(bytes, length, i);
+                if (cache.enabled()) cache.store(element, answer);
+            }
         }
         SET_STRING_ELT(out, i, answer);
     }
