@@ -168,6 +168,41 @@ for (name in names(file_sets)) {
 }
 file_results <- do.call(rbind, file_rows)
 
+# ---- conversion to UTF-8 -----------------------------------------------------
+# The baseline is the README's detect-then-iconv() code: one iconv() call
+# per detected charset, with the detected name as the converter.
+detect_then_iconv <- function(x) {
+  from <- detectEncoding(x)
+  out <- rep(NA_character_, length(x))
+  for (charset in setdiff(unique(from), "")) {
+    i <- from == charset
+    out[i] <- iconv(x[i], from = charset, to = "UTF-8")
+  }
+  out
+}
+convert_contenders <- list(toUTF8 = function(x) suppressWarnings(toUTF8(x)),
+                           "detectEncoding + iconv per charset" = detect_then_iconv)
+convert_rows <- list()
+for (name in c("sentences", "column, 1% distinct")) {
+  x <- workloads[[name]]
+  per_call <- time_interleaved(convert_contenders, x, 1)
+  reps <- pmax(1, ceiling(0.2 / per_call))
+  repeated <- lapply(seq_along(convert_contenders), function(k) {
+    function(x) for (i in seq_len(reps[[k]])) convert_contenders[[k]](x)
+  })
+  medians <- setNames(time_interleaved(repeated, x, 7) / reps, names(convert_contenders))
+  for (contender in names(convert_contenders)) {
+    got <- convert_contenders[[contender]](x)
+    convert_rows[[length(convert_rows) + 1]] <- data.frame(
+      workload = name, elements = length(x), contender = contender,
+      us_per_element = medians[[contender]] / length(x) * 1e6,
+      ratio = medians[[contender]] / medians[["detectEncoding + iconv per charset"]],
+      valid_utf8 = mean(!is.na(got) & validUTF8(got)),
+      stringsAsFactors = FALSE)
+  }
+}
+convert_results <- do.call(rbind, convert_rows)
+
 # ---- targets -----------------------------------------------------------------
 ours <- results[results$contender == "detectEncoding", ]
 ratio_of <- function(w) ours$ratio_to_plain[ours$workload == w]
@@ -227,6 +262,14 @@ files_md <- c(
           fmt(file_results$ms_per_mb), file_results$ratio,
           file_results$peak_rss / 1e6, file_results$peak_heap / 1e6)
 )
+convert_md <- c(
+  "| workload | elements | contender | us/element | x baseline | valid UTF-8 out |",
+  "|---|---:|---|---:|---:|---:|",
+  sprintf("| %s | %s | %s | %s | %.3f | %.3f |", convert_results$workload,
+          format(convert_results$elements, big.mark = ","),
+          convert_results$contender, fmt(convert_results$us_per_element),
+          convert_results$ratio, convert_results$valid_utf8)
+)
 targets_md <- c(
   "| target | measured | limit | met |",
   "|---|---:|---:|---|",
@@ -239,6 +282,8 @@ report <- c(
   "R alloc is what bench::bench_memory() records on R's heap; beyond result is the peak resident size of one call minus that of allocating the result alone, in a fresh R process.", "",
   files_md, "",
   "The baseline reads each whole file into R with readBin() and calls detectRawEncoding() on the bytes. Peak resident is the highest resident size of one call above its start, peak R heap the highest use of R's heap above its start (gc()'s max used), both in a fresh R process.", "",
+  convert_md, "",
+  "The baseline detects with detectEncoding() and then calls iconv() once per detected charset with the detected name (the README's code). Valid UTF-8 out is the share of elements that come back as valid UTF-8 (not NA).", "",
   targets_md
 )
 writeLines(report, file.path(out_dir, "results.md"))

@@ -3,11 +3,13 @@
 # texts shipped with Lorvane. Sourced from the package root.
 
 # ---- the plain loop (and a heap helper), compiled here -------------------
-# Returns the path of the shared library, already loaded.
+# The plain loop is the one the differential tests compare with. Returns the
+# path of the shared library, already loaded.
 build_native <- function(sources = "bench") {
   dir <- tempfile("bench-native-")
   dir.create(dir)
-  file.copy(file.path(sources, c("plain_loop.cpp", "heap.cpp")), dir)
+  file.copy(c(file.path("tests", "testthat", "native", "plain_loop.cpp"),
+              file.path(sources, "heap.cpp")), dir)
   flags <- function(what) {
     paste(system2("pkg-config", c(what, "uchardet"), stdout = TRUE),
           collapse = " ")
