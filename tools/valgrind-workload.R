@@ -25,10 +25,12 @@ invisible(tryCatch({
   detectEncoding(slow)
 }, error = identity))
 setTimeLimit()
-# Bytes and files: the equivalence with strings, Unicode layouts, binary
-# data, refusals, and files plain, compressed, cut and unreadable.
+# Bytes, files and conversion: the equivalence with strings, Unicode
+# layouts, binary data, refusals, files plain, compressed, cut and
+# unreadable, and every converter path.
 invisible(testthat::test_dir(
   "tests/testthat", package = "Lorvane", load_package = "installed",
-  filter = "^(bytes|files)$", reporter = "summary", stop_on_failure = TRUE))
+  filter = "^(bytes|files|convert)$", reporter = "summary",
+  stop_on_failure = TRUE))
 invisible(detectRawEncoding(list(as.raw(sample(0:255, 1e4, TRUE)), NULL,
                                  raw(0), charToRaw(odd[1]))))
