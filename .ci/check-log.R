@@ -9,9 +9,11 @@ findings <- character()
 for (k in seq_along(starts)) {
   block <- log[starts[k]:ends[k]]
   if (!grepl("\\.\\.\\. (NOTE|WARNING|ERROR)$", block[1])) next
+  # The compiled-code NOTE is accepted only for the unregistered routines,
+  # never for calls to non-API entry points.
   kept <- grepl("^\\* checking compiled code \\.\\.\\. NOTE$", block[1]) &&
     any(grepl("Found no calls to: .R_registerRoutines., .R_useDynamicSymbols.",
-              block))
+              block)) && !any(grepl("non-API", block))
   if (!kept) findings <- c(findings, block[1])
 }
 status <- grep("^Status: ", log, value = TRUE)

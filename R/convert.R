@@ -56,9 +56,15 @@
 #' @seealso [detectEncoding()], [detectRawEncoding()],
 #'   [detectFileEncoding()]; `vignette("to-utf8", package = "Lorvane")`.
 #' @examples
-#' utf8 <- c(french = "L'\u00e9t\u00e9 dernier, nous avons lou\u00e9 une maison pr\u00e8s de la c\u00f4te.",
-#'           russian = "\u0412\u0435\u0447\u0435\u0440\u043e\u043c \u043c\u044b \u0434\u043e\u043b\u0433\u043e \u0441\u0438\u0434\u0435\u043b\u0438 \u043d\u0430 \u0432\u0435\u0440\u0430\u043d\u0434\u0435.",
-#'           japanese = "\u6628\u65e5\u306e\u5348\u5f8c\u3001\u53cb\u9054\u3068\u4e00\u7dd2\u306b\u53e4\u3044\u795e\u793e\u3092\u8a2a\u306d\u307e\u3057\u305f\u3002")
+#' utf8 <- c(
+#'   french = paste("L'\u00e9t\u00e9 dernier, nous avons lou\u00e9 une maison",
+#'                  "pr\u00e8s de la c\u00f4te."),
+#'   russian = paste("\u0412\u0435\u0447\u0435\u0440\u043e\u043c \u043c\u044b",
+#'                   "\u0434\u043e\u043b\u0433\u043e \u0441\u0438\u0434\u0435\u043b\u0438",
+#'                   "\u043d\u0430 \u0432\u0435\u0440\u0430\u043d\u0434\u0435."),
+#'   japanese = paste0("\u6628\u65e5\u306e\u5348\u5f8c\u3001\u53cb\u9054\u3068",
+#'                     "\u4e00\u7dd2\u306b\u53e4\u3044\u795e\u793e\u3092",
+#'                     "\u8a2a\u306d\u307e\u3057\u305f\u3002"))
 #' messy <- c(iconv(utf8[1], "UTF-8", "WINDOWS-1252"),
 #'            iconv(utf8[2], "UTF-8", "KOI8-R"),
 #'            iconv(utf8[3], "UTF-8", "SHIFT_JIS"))

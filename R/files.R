@@ -8,8 +8,9 @@
 #' Files compressed with gzip, bzip2 or xz are recognised by their content,
 #' as R's [file()] does, and judged on their decompressed bytes.
 #'
-#' A file is read into a buffer outside R's heap, so no part of it ever
-#' becomes an R object, and Ctrl-C is answered between reads and between
+#' A plain file is read into a buffer outside R's heap, so no part of it
+#' becomes an R object; a compressed one is decompressed by R a megabyte at
+#' a time into that buffer. Ctrl-C is answered between reads and between
 #' files. The detector needs the bytes it judges
 #' all at once and keeps a filtered copy of them, so judging a whole file
 #' takes memory of about twice the bytes judged, and time in proportion to
@@ -87,15 +88,29 @@ detectFileEncoding <- function(path, bytes = Inf) {
 }
 
 # The charset of one file's first `limit` bytes, or NA when the file cannot
-# be opened. gzfile() reads plain files as they are and decompresses gzip,
-# bzip2 and xz, recognised by content; the native code reads from the
-# connection into a buffer of its own, so no part of the file becomes an R
-# object.
+# be read. The native code reads a plain file itself, into a buffer of its
+# own. A gzip, bzip2 or xz file (recognised by content) is decompressed by
+# R's gzfile() instead, and its bytes go to a native buffer a chunk at a
+# time, so the file as a whole is never an R object.
 judge_file <- function(file, limit) {
   if (is.na(file) || dir.exists(file)) return(NA_character_)
+  answer <- .Call(Lorvane_detectPlainFileEncoding, file, limit,
+                  min(file.size(file), limit))
+  if (!is.null(answer)) return(answer)
   con <- suppressWarnings(tryCatch(gzfile(file, "rb"), error = function(e) NULL))
   if (is.null(con)) return(NA_character_)
   on.exit(close(con))
-  .Call(Lorvane_detectConnectionEncoding, con, limit,
-        min(file.size(file), limit))
+  buffer <- .Call(Lorvane_newBuffer)
+  read <- 0
+  while (read < limit) {
+    chunk <- readBin(con, "raw", min(compressed_chunk_bytes, limit - read))
+    if (!length(chunk)) break
+    .Call(Lorvane_appendBuffer, buffer, chunk)
+    read <- read + length(chunk)
+  }
+  .Call(Lorvane_judgeBuffer, buffer)
 }
+
+# Decompressed bytes read at a time: the most of a compressed file that is
+# an R object at once.
+compressed_chunk_bytes <- 2^20

@@ -28,8 +28,9 @@ byte-order mark, and binary files get \code{""}.
 Files compressed with gzip, bzip2 or xz are recognised by their content,
 as R's \code{\link[=file]{file()}} does, and judged on their decompressed bytes.
 
-A file is read into a buffer outside R's heap, so no part of it ever
-becomes an R object, and Ctrl-C is answered between reads and between
+A plain file is read into a buffer outside R's heap, so no part of it
+becomes an R object; a compressed one is decompressed by R a megabyte at
+a time into that buffer. Ctrl-C is answered between reads and between
 files. The detector needs the bytes it judges
 all at once and keeps a filtered copy of them, so judging a whole file
 takes memory of about twice the bytes judged, and time in proportion to

@@ -46,7 +46,9 @@ An incomplete last code unit is ignored, so UTF-16 and UTF-32 text cut
 at any byte is still recognised.
 }
 \examples{
-text <- "Fr\u00fchling in Z\u00fcrich, \u0432\u0435\u0441\u043d\u0430 \u0432 \u041c\u043e\u0441\u043a\u0432\u0435"
+text <- paste("Fr\u00fchling in Z\u00fcrich,",
+              "\u0432\u0435\u0441\u043d\u0430 \u0432",
+              "\u041c\u043e\u0441\u043a\u0432\u0435")
 bytes <- list(
   utf8 = charToRaw(enc2utf8(text)),
   utf16le = iconv(text, "UTF-8", "UTF-16LE", toRaw = TRUE)[[1]],

@@ -1,15 +1,17 @@
-// Charset names for raw bytes: a list of raw vectors, or the bytes read
-// from one connection into a buffer the C++ side owns. Bytes without NUL
-// are judged by the detector exactly as the same bytes in a string; bytes
-// with NUL by their Unicode layout.
+// Charset names for raw bytes: a list of raw vectors, a file read into a
+// buffer the C++ side owns, or the decompressed bytes of a file that R
+// hands over chunk by chunk. Bytes without NUL are judged by the detector
+// exactly as the same bytes in a string; bytes with NUL by their Unicode
+// layout.
 
 #include <Rcpp.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "connection_reader.h"
 #include "detector.h"
 #include "r_calls.h"
 #include "unicode_layout.h"
@@ -36,26 +38,50 @@ const unsigned char* raw_bytes(SEXP vector) {
         Rcpp::unwindProtect(&raw_data, vector));
 }
 
-struct ReadRequest {
-    void* connection;
-    char* into;
-    std::size_t bytes;
-    std::size_t got;
-};
-
-SEXP read_connection(void* data) {
-    ReadRequest* request = static_cast<ReadRequest*>(data);
-    request->got = lorvane_read_connection(request->connection, request->into,
-                                           request->bytes);
-    return R_NilValue;
-}
-
 // Bytes read at a time: the first read asks for a little more than the
 // file's size (a small file then costs no large zeroed buffer), later reads
 // twice as much each time, up to 4 MiB. Ctrl-C and time limits are looked
 // at between reads.
 constexpr std::size_t kFirstRead = std::size_t(1) << 16;
 constexpr std::size_t kLargestRead = std::size_t(1) << 22;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// gzip, bzip2 and xz streams, recognised by their first bytes as R's file()
+// recognises them.
+bool is_compressed(const unsigned char* start, std::size_t length) {
+    static const unsigned char xz[] = {0xFD, '7', 'z', 'X', 'Z', 0x00};
+    if (length >= 2 && start[0] == 0x1F && start[1] == 0x8B) return true;
+    if (length >= 3 && std::memcmp(start, "BZh", 3) == 0) return true;
+    return length >= 6 && std::memcmp(start, xz, 6) == 0;
+}
+
+// One file's decompressed bytes, which R reads in chunks and appends here,
+// so the file as a whole is never an R object.
+using Buffer = std::string;
+
+void delete_buffer(SEXP pointer) {
+    delete static_cast<Buffer*>(R_ExternalPtrAddr(pointer));
+    R_ClearExternalPtr(pointer);
+}
+
+// An external pointer with no address yet, whose finalizer frees the
+// buffer it will hold.
+SEXP make_pointer(void*) {
+    SEXP pointer = PROTECT(R_MakeExternalPtr(nullptr, R_NilValue, R_NilValue));
+    R_RegisterCFinalizerEx(pointer, &delete_buffer, TRUE);
+    UNPROTECT(1);
+    return pointer;
+}
+
+Buffer& buffer_of(SEXP pointer) {
+    if (TYPEOF(pointer) != EXTPTRSXP || R_ExternalPtrAddr(pointer) == nullptr)
+        throw std::invalid_argument("not a Lorvane byte buffer");
+    return *static_cast<Buffer*>(R_ExternalPtrAddr(pointer));
+}
 
 } // namespace
 
@@ -104,20 +130,22 @@ BEGIN_RCPP
 END_RCPP
 }
 
-// .Call(Lorvane_detectConnectionEncoding, con, limit, expected): the name
-// for the first `limit` bytes read from the open connection `con`, judged
-// as detectRawEncoding() judges raw bytes. The bytes go straight into a
-// buffer owned here, never into R's heap; `expected` is the likely size,
-// to reserve room at once.
-RcppExport SEXP Lorvane_detectConnectionEncoding(SEXP con, SEXP limit,
-                                                 SEXP expected) {
+// .Call(Lorvane_detectPlainFileEncoding, path, limit, expected): the name
+// for the first `limit` bytes of the file `path` (already expanded), read
+// straight into a buffer owned here, never into R's heap; `expected` is the
+// likely size, to reserve room at once. NA when the file cannot be opened
+// or read, NULL when it is compressed (R then decompresses it).
+RcppExport SEXP Lorvane_detectPlainFileEncoding(SEXP path, SEXP limit,
+                                                SEXP expected) {
 BEGIN_RCPP
     const double wanted = Rf_asReal(limit);
     const double likely = Rf_asReal(expected);
-    // Raises an R error for anything but a connection, while nothing of this
-    // call needs freeing yet.
-    void* connection = lorvane_connection(con);
+    // May raise an R error while nothing of this call needs freeing yet.
+    const char* name = Rf_translateChar(STRING_ELT(path, 0));
     Rcpp::CharacterVector result(lorvane::allocate_vector(STRSXP, 1));
+    SET_STRING_ELT(result, 0, NA_STRING);
+    const File file(std::fopen(name, "rb"));
+    if (!file) return result;
     lorvane::Detector detector;
     std::string bytes;
     std::size_t chunk = kFirstRead;
@@ -134,13 +162,54 @@ BEGIN_RCPP
             left < double(chunk) ? static_cast<std::size_t>(left) : chunk;
         const std::size_t before = bytes.size();
         bytes.resize(before + step);
-        ReadRequest request{connection, &bytes[before], step, 0};
-        Rcpp::unwindProtect(&read_connection, &request);
-        bytes.resize(before + request.got);
-        if (request.got == 0) break;
-        detector.spend(request.got);
+        const std::size_t got = std::fread(&bytes[before], 1, step, file.get());
+        bytes.resize(before + got);
+        if (std::ferror(file.get())) return result;
+        if (before == 0 && is_compressed(
+                reinterpret_cast<const unsigned char*>(bytes.data()), got))
+            return R_NilValue;
+        if (got == 0) break;
+        detector.spend(got);
         if (chunk < kLargestRead) chunk *= 2;
     }
+    SET_STRING_ELT(result, 0, judge_bytes(
+        detector, reinterpret_cast<const unsigned char*>(bytes.data()),
+        bytes.size(), 0));
+    return result;
+END_RCPP
+}
+
+// .Call(Lorvane_newBuffer): an empty byte buffer, freed when R collects it
+// or by Lorvane_judgeBuffer.
+RcppExport SEXP Lorvane_newBuffer() {
+BEGIN_RCPP
+    // Nothing below allocates on R's heap, so the pointer needs no protection.
+    SEXP pointer = Rcpp::unwindProtect(&make_pointer, nullptr);
+    R_SetExternalPtrAddr(pointer, new Buffer());
+    return pointer;
+END_RCPP
+}
+
+// .Call(Lorvane_appendBuffer, buffer, chunk): adds the bytes of a raw vector.
+RcppExport SEXP Lorvane_appendBuffer(SEXP pointer, SEXP chunk) {
+BEGIN_RCPP
+    Buffer& buffer = buffer_of(pointer);
+    if (TYPEOF(chunk) != RAWSXP) throw std::invalid_argument("not a raw vector");
+    const std::size_t length = static_cast<std::size_t>(XLENGTH(chunk));
+    if (length != 0)
+        buffer.append(reinterpret_cast<const char*>(raw_bytes(chunk)), length);
+    return R_NilValue;
+END_RCPP
+}
+
+// .Call(Lorvane_judgeBuffer, buffer): the name for the buffer's bytes, as
+// detectRawEncoding() gives it; the buffer's memory is freed.
+RcppExport SEXP Lorvane_judgeBuffer(SEXP pointer) {
+BEGIN_RCPP
+    Rcpp::CharacterVector result(lorvane::allocate_vector(STRSXP, 1));
+    Buffer bytes;
+    bytes.swap(buffer_of(pointer));
+    lorvane::Detector detector;
     SET_STRING_ELT(result, 0, judge_bytes(
         detector, reinterpret_cast<const unsigned char*>(bytes.data()),
         bytes.size(), 0));
