@@ -47,7 +47,11 @@ for (name in names(workloads)[all_distinct]) {
 }
 stopifnot(length(unique(column)) == 1000)
 
-contenders <- list(detectEncoding = detectEncoding, "plain loop" = plain_loop)
+# "store only" reads each element's length and stores one answer, with no
+# detection: no loop over the elements can cost less, so it shows how close
+# the plain-ASCII shortcut comes to the floor on this machine.
+contenders <- list(detectEncoding = detectEncoding, "plain loop" = plain_loop,
+                   "store only" = store_only)
 
 # Memory one detectEncoding() call needs beyond its result: its peak
 # resident size above the start (Linux /proc) minus that of allocating the
@@ -98,6 +102,8 @@ for (name in names(workloads)) {
   medians <- setNames(time_interleaved(repeated, x, 9) / reps, names(contenders))
   beyond <- beyond_result_in_fresh_process(x)
   for (contender in names(contenders)) {
+    if (contender == "store only" && !(name %in% c("short ASCII", "ASCII sentences")))
+      next
     fn <- contenders[[contender]]
     rows[[length(rows) + 1]] <- data.frame(
       workload = name,
@@ -279,7 +285,7 @@ targets_md <- c(
 report <- c(
   paste0("Machine: ", machine), "",
   table_md, "",
-  "R alloc is what bench::bench_memory() records on R's heap; beyond result is the peak resident size of one call minus that of allocating the result alone, in a fresh R process.", "",
+  "R alloc is what bench::bench_memory() records on R's heap; beyond result is the peak resident size of one call minus that of allocating the result alone, in a fresh R process. Store only (shown for the ASCII workloads) reads each element's length and stores one answer, with no detection: the floor for any loop over the elements.", "",
   files_md, "",
   "The baseline reads each whole file into R with readBin() and calls detectRawEncoding() on the bytes. Peak resident is the highest resident size of one call above its start, peak R heap the highest use of R's heap above its start (gc()'s max used), both in a fresh R process.", "",
   convert_md, "",
@@ -293,7 +299,7 @@ png(file.path(out_dir, "results.png"), width = 1100, height = 560, res = 110,
     type = "cairo")
 par(mar = c(7, 7, 3, 1))
 m <- tapply(results$ns_per_element, list(results$contender, results$workload),
-            identity)[names(contenders), names(workloads)]
+            identity)[c("detectEncoding", "plain loop"), names(workloads)]
 colnames(m) <- sub(", 1% distinct", "\n1% distinct", colnames(m))
 barplot(m, beside = TRUE, log = "y", las = 1, col = c("#1b9e77", "#7570b3"),
         ylab = "", main = "Charset detection: time per element",

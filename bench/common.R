@@ -28,6 +28,7 @@ build_native <- function(sources = "bench") {
   lib
 }
 plain_loop <- function(x) .Call("plain_loop", x)
+store_only <- function(x) .Call("store_only", x)
 
 # Times each contender `rounds` times, interleaved so that a slow spell of
 # the machine hits all of them alike; returns the median seconds per call.

@@ -37,3 +37,19 @@ extern "C" SEXP cut_strings(SEXP bytes, SEXP lengths) {
     UNPROTECT(1);
     return out;
 }
+
+// What any loop over the elements costs at least: read each element's
+// length and store one answer, with no detection at all (a reference for
+// the benchmark).
+extern "C" SEXP store_only(SEXP x) {
+    const R_xlen_t n = XLENGTH(x);
+    SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
+    SEXP answer = PROTECT(Rf_mkChar("ASCII"));
+    R_xlen_t total = 0;
+    for (R_xlen_t i = 0; i < n; ++i) {
+        total += LENGTH(STRING_ELT(x, i));
+        SET_STRING_ELT(out, i, answer);
+    }
+    UNPROTECT(2);
+    return total >= 0 ? out : R_NilValue;
+}
