@@ -48,12 +48,9 @@ public:
     SEXP plain_ascii_answer(const char* bytes, std::size_t length,
                             R_xlen_t element) {
         if (length == 0 || !is_plain_ascii(bytes, length)) return nullptr;
-        if (plain_ascii_answer_ == nullptr) {
-            spend(length);
+        spend(length);
+        if (plain_ascii_answer_ == nullptr)
             plain_ascii_answer_ = feed(bytes, length, element);
-        } else {
-            spend(length);
-        }
         return plain_ascii_answer_;
     }
 
