@@ -102,7 +102,7 @@ ElementBytes element_bytes(SEXP x, R_xlen_t i) {
     if (TYPEOF(r) != RAWSXP) throw std::invalid_argument("not a raw vector");
     static const char nothing = 0;
     if (XLENGTH(r) == 0) return ElementBytes{&nothing, 0, false};
-    return ElementBytes{reinterpret_cast<const char*>(RAW(r)),
+    return ElementBytes{reinterpret_cast<const char*>(lorvane::raw_bytes(r)),
                  static_cast<std::size_t>(XLENGTH(r)), false};
 }
 

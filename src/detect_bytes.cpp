@@ -27,17 +27,6 @@ SEXP judge_bytes(lorvane::Detector& detector, const unsigned char* bytes,
     return detector.judge(reinterpret_cast<const char*>(bytes), length, element);
 }
 
-SEXP raw_data(void* vector) {
-    // RAW() of an ALTREP raw vector may materialise it, which allocates.
-    return reinterpret_cast<SEXP>(RAW(static_cast<SEXP>(vector)));
-}
-
-const unsigned char* raw_bytes(SEXP vector) {
-    if (!ALTREP(vector)) return RAW(vector);
-    return reinterpret_cast<const unsigned char*>(
-        Rcpp::unwindProtect(&raw_data, vector));
-}
-
 // Bytes read at a time: the first read asks for a little more than the
 // file's size (a small file then costs no large zeroed buffer), later reads
 // twice as much each time, up to 4 MiB. Ctrl-C and time limits are looked
@@ -123,7 +112,7 @@ BEGIN_RCPP
                 static_cast<long long>(i) + 1) + " is not a raw vector");
         const std::size_t length = static_cast<std::size_t>(XLENGTH(element));
         static const unsigned char nothing = 0;
-        const unsigned char* bytes = length != 0 ? raw_bytes(element) : &nothing;
+        const unsigned char* bytes = length != 0 ? lorvane::raw_bytes(element) : &nothing;
         SET_STRING_ELT(out, i, judge_bytes(detector, bytes, length, i));
     }
     return result;
@@ -197,7 +186,7 @@ BEGIN_RCPP
     if (TYPEOF(chunk) != RAWSXP) throw std::invalid_argument("not a raw vector");
     const std::size_t length = static_cast<std::size_t>(XLENGTH(chunk));
     if (length != 0)
-        buffer.append(reinterpret_cast<const char*>(raw_bytes(chunk)), length);
+        buffer.append(reinterpret_cast<const char*>(lorvane::raw_bytes(chunk)), length);
     return R_NilValue;
 END_RCPP
 }

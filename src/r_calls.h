@@ -41,6 +41,10 @@ inline SEXP make_string(void* data) {
     return Rf_mkChar(static_cast<const char*>(data));
 }
 
+inline SEXP raw_data(void* vector) {
+    return reinterpret_cast<SEXP>(RAW(static_cast<SEXP>(vector)));
+}
+
 inline SEXP check_interrupt(void*) {
     R_CheckUserInterrupt();
     return R_NilValue;
@@ -64,6 +68,14 @@ inline SEXP string_element(SEXP x, R_xlen_t i) {
 inline SEXP list_element(SEXP x, R_xlen_t i) {
     detail::ElementRequest request{x, i};
     return Rcpp::unwindProtect(&detail::list_element, &request);
+}
+
+// The bytes of a raw vector; RAW() of an ALTREP raw vector may materialise
+// it, which allocates.
+inline const unsigned char* raw_bytes(SEXP vector) {
+    if (!ALTREP(vector)) return RAW(vector);
+    return reinterpret_cast<const unsigned char*>(
+        Rcpp::unwindProtect(&detail::raw_data, vector));
 }
 
 // A string object for a NUL-terminated native string.
