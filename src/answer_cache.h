@@ -30,24 +30,23 @@ namespace lorvane {
 // grows with the input; small vectors get one no larger than they need.
 class AnswerCache {
 public:
+    // A table for a vector of n elements. Its memory is taken when the
+    // first answer is stored: a vector of plain ASCII never stores one, and
+    // would otherwise pay for clearing a table it does not use.
     explicit AnswerCache(R_xlen_t n) {
         if (n < 2) return;
-        int bits = 1; // log2 of the number of sets
-        while (bits + 2 < LORVANE_CACHE_BITS && (R_xlen_t(kWays) << bits) < n)
-            ++bits;
-        shift_ = 64 - bits;
-        // Room for the sets plus slack to start them on a cache line.
-        const std::size_t count = std::size_t(1) << bits;
-        storage_.assign(count * sizeof(Set) + kLine, 0);
-        const std::uintptr_t start =
-            reinterpret_cast<std::uintptr_t>(storage_.data());
-        sets_ = reinterpret_cast<Set*>((start + kLine - 1) & ~std::uintptr_t(kLine - 1));
+        enabled_ = true;
+        while (bits_ + 2 < LORVANE_CACHE_BITS && (R_xlen_t(kWays) << bits_) < n)
+            ++bits_;
+        shift_ = 64 - bits_;
     }
 
-    bool enabled() const { return sets_ != nullptr; }
+    // Whether the caller may use the table at all.
+    bool enabled() const { return enabled_; }
 
     // The answer stored for this string object, or nullptr.
     SEXP find(SEXP key) const {
+        if (sets_ == nullptr) return nullptr;
         const Set& set = sets_[index(key)];
         for (int way = 0; way < kWays; ++way) {
             if (set.keys[way] == key) return set.answers[way];
@@ -55,16 +54,18 @@ public:
         return nullptr;
     }
 
-    // Asks for the set of this key before it is looked up.
+    // Asks for the set of this key before it is looked up. Nothing is
+    // asked while the table is empty.
     void prefetch(SEXP key) const {
 #if defined(__GNUC__)
-        __builtin_prefetch(&sets_[index(key)]);
+        if (sets_ != nullptr) __builtin_prefetch(&sets_[index(key)]);
 #else
         (void)key;
 #endif
     }
 
     void store(SEXP key, SEXP answer) {
+        if (sets_ == nullptr) allocate();
         Set& set = sets_[index(key)];
         for (int way = kWays - 1; way > 0; --way) {
             set.keys[way] = set.keys[way - 1];
@@ -93,6 +94,17 @@ private:
             ((address >> 4) * UINT64_C(0x9E3779B97F4A7C15)) >> shift_);
     }
 
+    void allocate() {
+        // Room for the sets plus slack to start them on a cache line.
+        const std::size_t count = std::size_t(1) << bits_;
+        storage_.assign(count * sizeof(Set) + kLine, 0);
+        const std::uintptr_t start =
+            reinterpret_cast<std::uintptr_t>(storage_.data());
+        sets_ = reinterpret_cast<Set*>((start + kLine - 1) & ~std::uintptr_t(kLine - 1));
+    }
+
+    bool enabled_ = false;
+    int bits_ = 1; // log2 of the number of sets
     int shift_ = 63;
     std::vector<unsigned char> storage_;
     Set* sets_ = nullptr;

@@ -58,6 +58,7 @@ test_that("wrapped vectors reuse answers; vectors made on demand do not", {
     "stripped <- x; attributes(stripped) <- NULL",
     "out <- list(plain = feeds(x), unname = feeds(unname(x)),",
     "            unclass = feeds(unclass(x)), stripped = feeds(stripped),",
+    "            after_ascii = feeds(c(rep('plain words', 1000), x)),",
     "            deferred = feeds(as.character(rep(c(1.5, 2.5, 3.5), 2000))))",
     "save_result(out)"
   ), preload = faults)
@@ -67,6 +68,10 @@ test_that("wrapped vectors reuse answers; vectors made on demand do not", {
     # Three distinct values, each fed once.
     expect_identical(found[[case]]$feeds, 3, info = case)
   }
+  # The table is first used after a thousand plain ASCII elements.
+  expect_identical(found$after_ascii$answers,
+                   c(rep("ASCII", 1000), found$plain$answers))
+  expect_identical(found$after_ascii$feeds, 4)
   # Strings made on demand are not kept by the vector, so each is judged:
   # the first plain ASCII one is fed, the rest take its answer.
   expect_identical(found$deferred$answers, rep("ASCII", 6000))
