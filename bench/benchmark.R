@@ -47,11 +47,14 @@ for (name in names(workloads)[all_distinct]) {
 }
 stopifnot(length(unique(column)) == 1000)
 
-# "store only" reads each element's length and stores one answer, with no
-# detection: no loop over the elements can cost less, so it shows how close
-# the plain-ASCII shortcut comes to the floor on this machine.
+# Two floors, neither of which detects anything. "store only" reads each
+# element's length and stores one answer: no loop over the elements can cost
+# less. "scan only" also reads every byte, as any loop must that gives plain
+# ASCII its answer correctly. Together they show how close the plain-ASCII
+# shortcut comes to what this machine's memory allows.
 contenders <- list(detectEncoding = detectEncoding, "plain loop" = plain_loop,
-                   "store only" = store_only)
+                   "store only" = store_only, "scan only" = scan_only)
+floors <- c("store only", "scan only")
 
 # Memory one detectEncoding() call needs beyond its result: its peak
 # resident size above the start (Linux /proc) minus that of allocating the
@@ -102,7 +105,7 @@ for (name in names(workloads)) {
   medians <- setNames(time_interleaved(repeated, x, 9) / reps, names(contenders))
   beyond <- beyond_result_in_fresh_process(x)
   for (contender in names(contenders)) {
-    if (contender == "store only" && !(name %in% c("short ASCII", "ASCII sentences")))
+    if (contender %in% floors && !(name %in% c("short ASCII", "ASCII sentences")))
       next
     fn <- contenders[[contender]]
     rows[[length(rows) + 1]] <- data.frame(
@@ -285,7 +288,7 @@ targets_md <- c(
 report <- c(
   paste0("Machine: ", machine), "",
   table_md, "",
-  "R alloc is what bench::bench_memory() records on R's heap; beyond result is the peak resident size of one call minus that of allocating the result alone, in a fresh R process. Store only (shown for the ASCII workloads) reads each element's length and stores one answer, with no detection: the floor for any loop over the elements.", "",
+  "R alloc is what bench::bench_memory() records on R's heap; beyond result is the peak resident size of one call minus that of allocating the result alone, in a fresh R process. Store only and scan only (shown for the ASCII workloads) detect nothing and store one answer: store only reads each element's length, the floor for any loop over the elements; scan only also reads every byte with detectEncoding()'s own plain-ASCII scan and prefetching, the floor for any loop that answers plain ASCII correctly.", "",
   files_md, "",
   "The baseline reads each whole file into R with readBin() and calls detectRawEncoding() on the bytes. Peak resident is the highest resident size of one call above its start, peak R heap the highest use of R's heap above its start (gc()'s max used), both in a fresh R process.", "",
   convert_md, "",

@@ -1,15 +1,16 @@
-# Shared by the benchmark scripts: the compiled plain loop and heap helper,
-# an interleaved timer, and generators of text in the charsets of the sample
-# texts shipped with Lorvane. Sourced from the package root.
+# Shared by the benchmark scripts: the compiled plain loop, floor loops and
+# heap helper, an interleaved timer, and generators of text in the charsets
+# of the sample texts shipped with Lorvane. Sourced from the package root.
 
-# ---- the plain loop (and a heap helper), compiled here -------------------
+# ---- the plain loop (and the floors and a heap helper), compiled here -----
 # The plain loop is the one the differential tests compare with. Returns the
 # path of the shared library, already loaded.
 build_native <- function(sources = "bench") {
   dir <- tempfile("bench-native-")
   dir.create(dir)
   file.copy(c(file.path("tests", "testthat", "native", "plain_loop.cpp"),
-              file.path(sources, "heap.cpp")), dir)
+              file.path(sources, c("heap.cpp", "scan_only.cpp")),
+              file.path("src", "plain_ascii.h")), dir)
   flags <- function(what) {
     paste(system2("pkg-config", c(what, "uchardet"), stdout = TRUE),
           collapse = " ")
@@ -18,7 +19,7 @@ build_native <- function(sources = "bench") {
   on.exit(setwd(owd))
   status <- system2(file.path(R.home("bin"), "R"),
                     c("CMD", "SHLIB", "-o", "bench_native.so",
-                      "plain_loop.cpp", "heap.cpp"),
+                      "plain_loop.cpp", "heap.cpp", "scan_only.cpp"),
                     env = c(paste0("PKG_CPPFLAGS='", flags("--cflags"), "'"),
                             paste0("PKG_LIBS='", flags("--libs"), "'")),
                     stdout = FALSE, stderr = FALSE)
@@ -29,6 +30,7 @@ build_native <- function(sources = "bench") {
 }
 plain_loop <- function(x) .Call("plain_loop", x)
 store_only <- function(x) .Call("store_only", x)
+scan_only <- function(x) .Call("scan_only", x)
 
 # Times each contender `rounds` times, interleaved so that a slow spell of
 # the machine hits all of them alike; returns the median seconds per call.
