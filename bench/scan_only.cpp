@@ -9,6 +9,7 @@
 #include <Rinternals.h>
 
 #include "plain_ascii.h"
+#include "prefetch.h"
 
 extern "C" SEXP scan_only(SEXP x) {
     const R_xlen_t n = XLENGTH(x);
@@ -16,13 +17,8 @@ extern "C" SEXP scan_only(SEXP x) {
     SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
     SEXP answer = PROTECT(Rf_mkChar("ASCII"));
     for (R_xlen_t i = 0; i < n; ++i) {
-        if (i + 12 < n) {
-            const char* ahead = static_cast<const char*>(
-                static_cast<const void*>(elements[i + 12]));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + 128);
-        }
+        if (i + lorvane::kPrefetchAhead < n)
+            lorvane::prefetch_string(elements[i + lorvane::kPrefetchAhead]);
         SEXP element = elements[i];
         // Storing what the scan found keeps the compiler from dropping it.
         if (lorvane::is_plain_ascii(R_CHAR(element), LENGTH(element)))

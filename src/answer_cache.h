@@ -41,7 +41,8 @@ public:
         shift_ = 64 - bits_;
     }
 
-    // Whether the caller may use the table at all.
+    // Whether the caller may store answers. Looking up and prefetching are
+    // always safe: an empty table finds nothing.
     bool enabled() const { return enabled_; }
 
     // The answer stored for this string object, or nullptr.

@@ -7,6 +7,7 @@
 
 #include "answer_cache.h"
 #include "detector.h"
+#include "prefetch.h"
 #include "r_calls.h"
 
 namespace {
@@ -19,21 +20,6 @@ namespace {
 const SEXP* stored_elements(SEXP x) {
     if (!ALTREP(x)) return STRING_PTR_RO(x);
     return static_cast<const SEXP*>(DATAPTR_OR_NULL(x));
-}
-
-constexpr R_xlen_t kPrefetchAhead = 12;
-
-// Asks for the header and the first bytes of a string object (three cache
-// lines: a sentence) before they are needed.
-inline void prefetch(SEXP element) {
-#if defined(__GNUC__)
-    const char* start = static_cast<const char*>(static_cast<const void*>(element));
-    __builtin_prefetch(start);
-    __builtin_prefetch(start + 64);
-    __builtin_prefetch(start + 128);
-#else
-    (void)element;
-#endif
 }
 
 } // namespace
@@ -55,9 +41,9 @@ Rcpp::CharacterVector detectEncoding(Rcpp::CharacterVector x) {
         if (stored != nullptr) {
             // Elements are scattered over R's heap; asking for one a few
             // places ahead hides most of the wait for memory.
-            if (i + kPrefetchAhead < n) {
-                prefetch(stored[i + kPrefetchAhead]);
-                if (cache.enabled()) cache.prefetch(stored[i + kPrefetchAhead]);
+            if (i + lorvane::kPrefetchAhead < n) {
+                lorvane::prefetch_string(stored[i + lorvane::kPrefetchAhead]);
+                cache.prefetch(stored[i + lorvane::kPrefetchAhead]);
             }
             element = stored[i];
         } else {
@@ -70,7 +56,7 @@ Rcpp::CharacterVector detectEncoding(Rcpp::CharacterVector x) {
         // its answer is not worth a slot.
         SEXP answer = detector.plain_ascii_answer(bytes, length, i);
         if (answer == nullptr) {
-            answer = cache.enabled() ? cache.find(element) : nullptr;
+            answer = cache.find(element);
             if (answer != nullptr) {
                 detector.spend(0);
             } else {
