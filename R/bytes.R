@@ -60,7 +60,7 @@ detectRawEncoding <- function(x) {
     bad <- .Call(Lorvane_firstNonRaw, x)
     if (bad > 0) {
       abort("`x[[", format(bad, scientific = FALSE), "]]` must be a raw ",
-            "vector or NULL, not ", describe_type(x[[bad]]), ".")
+            "vector or NULL, not ", describe_type(.subset2(x, bad)), ".")
     }
   }
   out <- .Call(Lorvane_detectRawEncoding, x)

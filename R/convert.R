@@ -77,148 +77,116 @@
 #' toUTF8(df)$text
 #' @export
 toUTF8 <- function(x, from = NULL, sub = NA) {
-  if (!(length(sub) == 1L && (is.na(sub) || is.character(sub)))) {
-    abort("`sub` must be NA or a single string, not ", describe_type(sub), ".")
-  }
+  sub <- check_sub(sub)
   if (is.data.frame(x)) {
     failures <- list()
     for (j in seq_along(x)) {
-      column <- x[[j]]
+      column <- .subset2(x, j)
       if (is.character(column)) {
         converted <- convert_text(column, from, sub)
+        # A matrix or classed column keeps its shape and class.
+        attributes(converted$text) <- attributes(column)
         x[[j]] <- converted$text
-        failures[[length(failures) + 1]] <- converted$failed
       } else if (is.factor(column)) {
         converted <- convert_text(levels(column), from, sub)
         levels(x[[j]]) <- converted$text
-        failures[[length(failures) + 1]] <- converted$failed
+      } else {
+        next
       }
+      failures[[length(failures) + 1L]] <- converted
     }
-    warn_failures(do.call(rbind, failures))
+    warn_failures(failures)
     return(x)
   }
   converted <- convert_text(x, from, sub)
-  warn_failures(converted$failed)
+  warn_failures(list(converted))
   converted$text
 }
 
-# The converter names to try, in order, for a detected charset name.
-charset_converters <- list(
-  "SHIFT_JIS" = c("CP932", "WINDOWS-31J", "SHIFT_JIS"),
-  "TIS-620" = c("CP874", "WINDOWS-874", "TIS-620"),
-  "ISO-8859-11" = c("CP874", "WINDOWS-874", "ISO-8859-11"),
-  "BIG5" = c("CP950", "BIG5"),
-  "EUC-KR" = c("CP949", "UHC", "EUC-KR"),
-  "UHC" = c("CP949", "UHC"),
-  "ISO-8859-1" = c("WINDOWS-1252", "CP1252", "ISO-8859-1"),
-  "ISO-8859-9" = c("WINDOWS-1254", "CP1254", "ISO-8859-9"),
-  "MAC-CYRILLIC" = c("MAC-CYRILLIC", "MACCYRILLIC", "x-mac-cyrillic"),
-  "MAC-CENTRALEUROPE" = c("MAC-CENTRALEUROPE", "MACCENTRALEUROPE", "x-mac-ce"),
-  "GB18030" = c("GB18030", "CP54936"),
-  "HZ-GB-2312" = c("GB18030", "CP54936", "CP936", "GB2312"),
-  "ASCII" = c("UTF-8", "UTF8")
-)
-
-converter_aliases <- function(charset) {
-  key <- toupper(charset)
-  aliases <- charset_converters[[key]]
-  if (is.null(aliases)) {
-    aliases <- unique(c(charset, sub("^WINDOWS-", "CP", key)))
+# `sub` as the native code takes it: NA, or one string in UTF-8.
+check_sub <- function(sub, call = sys.call(-1)) {
+  if (!(length(sub) == 1L && (is.na(sub) || is.character(sub)))) {
+    abort("`sub` must be NA or a single string, not ", describe_type(sub),
+          if (length(sub) != 1L) paste(" of length", length(sub)), ".",
+          call = call)
   }
-  aliases
+  if (is.na(sub)) return(NA_character_)
+  sub <- enc2utf8(sub)
+  if (!validUTF8(sub)) {
+    abort("`sub` must be text in a known encoding, not bytes that are not ",
+          "UTF-8.", call = call)
+  }
+  sub
 }
 
-# Which alias this session's converter accepts, found once per charset.
-converter_cache <- new.env(parent = emptyenv())
-
-converter_accepts <- function(name) {
-  .Call(Lorvane_converterAccepts, name)
-}
-
-# The first alias the converter accepts (probe() says so), or NA; cached
-# per charset name for the session when probe is the real converter.
-resolve_converter <- function(charset, probe = converter_accepts) {
-  cache <- identical(probe, converter_accepts)
-  if (cache && !is.null(converter_cache[[charset]])) {
-    return(converter_cache[[charset]])
-  }
-  found <- NA_character_
-  for (alias in converter_aliases(charset)) {
-    if (isTRUE(probe(alias))) {
-      found <- alias
-      break
-    }
-  }
-  if (cache) converter_cache[[charset]] <- found
-  found
-}
-
-# Bytes of strings that are valid UTF-8 and not plain ASCII.
-is_nonascii_utf8 <- function(x) {
-  if (is.character(x)) {
-    return(!is.na(x) & validUTF8(x) & grepl("[\x80-\xff]", x, useBytes = TRUE))
-  }
-  vapply(x, function(b) {
-    !is.null(b) && length(b) > 0L && !any(b == as.raw(0)) && any(b > as.raw(0x7f)) &&
-      validUTF8(rawToChar(b))
-  }, logical(1), USE.NAMES = FALSE)
-}
-
-# The text of x in UTF-8, and a table of the elements that failed.
-convert_text <- function(x, from, sub, call = sys.call(-1)) {
-  if (is.raw(x)) {
-    x <- list(x)
-  } else if (is.list(x)) {
+# x as the native code takes it: a character vector, or a plain list of raw
+# vectors and NULLs. Lists lose their class, so no method of it is called.
+check_text <- function(x, call = sys.call(-1)) {
+  if (is.raw(x)) return(list(x))
+  if (is.list(x) && !is.data.frame(x)) {
     bad <- .Call(Lorvane_firstNonRaw, x)
     if (bad > 0) {
       abort("`x[[", format(bad, scientific = FALSE), "]]` must be a raw ",
-            "vector or NULL, not ", describe_type(x[[bad]]), ".", call = call)
+            "vector or NULL, not ", describe_type(.subset2(x, bad)), ".",
+            call = call)
     }
-  } else if (!is.character(x)) {
+    return(unclass(x))
+  }
+  if (!is.character(x)) {
     abort("`x` must be a character vector, a raw vector, a list of raw ",
           "vectors or a data frame, not ", describe_type(x), ".", call = call)
   }
-  n <- length(x)
-  missing <- if (is.character(x)) is.na(x) else vapply(x, is.null, NA)
-  if (is.null(from)) {
-    charset <- rep("UTF-8", n)
-    guess <- !missing & !is_nonascii_utf8(x)
-    charset[guess] <- if (is.character(x)) detectEncoding(x[guess]) else
-      detectRawEncoding(x[guess])
-  } else {
-    if (!is.character(from) || anyNA(from) || !(length(from) %in% c(1L, n))) {
-      abort("`from` must be NULL, one charset name or one per element of ",
-            "`x` (", n, "), not ", describe_type(from), " of length ",
-            length(from), ".", call = call)
-    }
-    charset <- rep_len(from, n)
-  }
-  empty <- !missing & (if (is.character(x)) !nzchar(x, keepNA = FALSE) else
-    lengths(x) == 0L)
-  text <- rep(NA_character_, n)
-  text[empty] <- ""
-  todo <- !missing & !empty
-  failed_charset <- character()
-  for (cs in unique(charset[todo])) {
-    at <- which(todo & charset == cs)
-    converter <- if (nzchar(cs)) resolve_converter(cs) else NA_character_
-    if (is.na(converter)) {
-      failed_charset <- c(failed_charset, rep(cs, length(at)))
-      next
-    }
-    text[at] <- .Call(Lorvane_convertToUTF8, x[at], converter,
-                      toupper(cs) == "HZ-GB-2312", sub)
-    failed_charset <- c(failed_charset, rep(cs, sum(is.na(text[at]))))
-  }
-  names(text) <- names(x)
-  list(text = text, failed = data.frame(charset = failed_charset,
-                                        stringsAsFactors = FALSE))
+  x
 }
 
-warn_failures <- function(failed, call = sys.call(-1)) {
-  if (is.null(failed) || !nrow(failed)) return(invisible())
-  counts <- table(ifelse(nzchar(failed$charset), failed$charset, "no charset found"))
-  warn(nrow(failed), if (nrow(failed) == 1L) " element" else " elements",
-       " could not be converted and became NA (",
-       paste0(names(counts), ": ", counts, collapse = ", "), ")", call = call)
+# The text of x in UTF-8, and why elements failed.
+convert_text <- function(x, from, sub, call = sys.call(-1)) {
+  x <- check_text(x, call = call)
+  n <- length(x)
+  if (!is.null(from) &&
+      (!is.character(from) || anyNA(from) || !(length(from) %in% c(1L, n)))) {
+    abort("`from` must be NULL, one charset name or one per element of ",
+          "`x` (", n, "), not ", describe_type(from), " of length ",
+          length(from), ".", call = call)
+  }
+  text <- .Call(Lorvane_toUTF8, x, if (n > 0L) from, sub)
+  failures <- attr(text, "failures")
+  dropped <- attr(text, "dropped_ends")
+  attributes(text) <- NULL
+  names(text) <- names(x)
+  list(text = text, failures = failures, dropped = dropped)
+}
+
+# One warning for all the conversions of a call: how many elements became
+# NA and why, and how many lost an incomplete character at their end.
+warn_failures <- function(conversions, call = sys.call(-1)) {
+  counts <- unlist(lapply(conversions, function(c) c$failures))
+  dropped <- sum(vapply(conversions, function(c) c$dropped, 0))
+  parts <- character()
+  if (length(counts)) {
+    counts <- tapply(counts, names(counts), sum)
+    counts <- counts[order(-counts, names(counts))]
+    shown <- counts[seq_len(min(10L, length(counts)))]
+    # A name given in `from` may be of any length.
+    labels <- ifelse(nchar(names(shown), "bytes") > 60L,
+                     paste0(strtrim(names(shown), 57L), "..."), names(shown))
+    listed <- paste0(labels, ": ", format(shown, scientific = FALSE,
+                                                trim = TRUE), collapse = ", ")
+    if (length(counts) > 10L) {
+      listed <- paste0(listed, " and ", length(counts) - 10L, " more")
+    }
+    total <- sum(counts)
+    parts <- paste0(format(total, scientific = FALSE),
+                    if (total == 1) " element" else " elements",
+                    " could not be converted and became NA (", listed, ")")
+  }
+  if (dropped > 0) {
+    parts <- c(parts, paste0(
+      format(dropped, scientific = FALSE),
+      if (dropped == 1) " element ends" else " elements end",
+      " in a UTF-16 or UTF-32 character cut off by the end of the bytes,",
+      " which was dropped"))
+  }
+  if (length(parts)) warn(paste(parts, collapse = "; "), call = call)
+  invisible()
 }

@@ -61,56 +61,46 @@ detectFileEncoding <- function(path, bytes = Inf) {
           if (is.numeric(bytes) && length(bytes) == 1L) format(bytes)
           else describe_type(bytes), ".")
   }
-  limit <- if (is.finite(bytes)) floor(bytes) else Inf
-  files <- path.expand(path)
-  out <- rep(NA_character_, length(files))
+  bytes <- if (is.finite(bytes)) floor(bytes) else Inf
+  out <- in_batches(path, "Judging files", function(files) {
+    .Call(Lorvane_detectFileEncoding, files, bytes)
+  })
+  warn_unreadable(path, attr(out, "problems"))
+  attributes(out) <- NULL
   names(out) <- names(path)
-
-  progress <- interactive() && length(files) > 0L &&
-    requireNamespace("cli", quietly = TRUE)
-  if (progress) {
-    cli::cli_progress_bar("Judging files", total = length(files),
-                          clear = TRUE)
-  }
-  for (i in seq_along(files)) {
-    out[i] <- judge_file(files[i], limit)
-    if (progress) cli::cli_progress_update()
-  }
-  if (progress) cli::cli_progress_done()
-
-  unreadable <- is.na(out)
-  if (any(unreadable)) {
-    shown <- encodeString(path[unreadable], quote = "'")
-    warn(sum(unreadable), if (sum(unreadable) == 1L) " file" else " files",
-         " could not be read and got NA: ", paste(shown, collapse = ", "))
-  }
   out
 }
 
-# The charset of one file's first `limit` bytes, or NA when the file cannot
-# be read. The native code reads a plain file itself, into a buffer of its
-# own. A gzip, bzip2 or xz file (recognised by content) is decompressed by
-# R's gzfile() instead, and its bytes go to a native buffer a chunk at a
-# time, so the file as a whole is never an R object.
-judge_file <- function(file, limit) {
-  if (is.na(file) || dir.exists(file)) return(NA_character_)
-  answer <- .Call(Lorvane_detectPlainFileEncoding, file, limit,
-                  min(file.size(file), limit))
-  if (!is.null(answer)) return(answer)
-  con <- suppressWarnings(tryCatch(gzfile(file, "rb"), error = function(e) NULL))
-  if (is.null(con)) return(NA_character_)
-  on.exit(close(con))
-  buffer <- .Call(Lorvane_newBuffer)
-  read <- 0
-  while (read < limit) {
-    chunk <- readBin(con, "raw", min(compressed_chunk_bytes, limit - read))
-    if (!length(chunk)) break
-    .Call(Lorvane_appendBuffer, buffer, chunk)
-    read <- read + length(chunk)
-  }
-  .Call(Lorvane_judgeBuffer, buffer)
+# f(paths) for all paths at once, or, in an interactive session with cli
+# installed, a few at a time with a progress bar between. Each result
+# carries the attribute "problems", combined here.
+in_batches <- function(paths, label, f) {
+  progress <- interactive() && length(paths) > 1L &&
+    requireNamespace("cli", quietly = TRUE)
+  if (!progress) return(f(unname(paths)))
+  batches <- split(seq_along(paths), ceiling(seq_along(paths) / 16))
+  cli::cli_progress_bar(label, total = length(paths), clear = TRUE)
+  results <- lapply(batches, function(at) {
+    out <- f(unname(paths[at]))
+    cli::cli_progress_update(length(at))
+    out
+  })
+  cli::cli_progress_done()
+  problems <- unlist(lapply(results, attr, "problems"), use.names = FALSE)
+  out <- unlist(results, use.names = FALSE)
+  attr(out, "problems") <- problems
+  out
 }
 
-# Decompressed bytes read at a time: the most of a compressed file that is
-# an R object at once.
-compressed_chunk_bytes <- 2^20
+# One warning naming each path that got NA, and why.
+warn_unreadable <- function(path, problems, call = sys.call(-1)) {
+  bad <- which(!is.na(problems))
+  if (!length(bad)) return(invisible())
+  shown <- paste0(encodeString(path[bad], quote = "'"), " (", problems[bad], ")")
+  if (length(shown) > 20L) {
+    shown <- c(shown[1:20], paste("and", length(shown) - 20L, "more"))
+  }
+  warn(length(bad), if (length(bad) == 1L) " file" else " files",
+       " could not be read and got NA: ", paste(shown, collapse = ", "),
+       call = call)
+}

@@ -1,47 +1,56 @@
-// The R strings for the charset names one call reports.
+// The R strings for the charset codes one call reports, made on R's thread.
 #ifndef LORVANE_CHARSET_NAMES_H
 #define LORVANE_CHARSET_NAMES_H
 
 #include <Rinternals.h>
 
-#include <cstring>
-#include <string>
+#include <cstddef>
 #include <vector>
 
+#include "charset_codes.h"
 #include "r_calls.h"
 
 namespace lorvane {
 
-// Answers are a handful of short names, so each distinct name is turned
-// into an R string once per call and reused. The R strings stay reachable
-// because every one of them is stored in the result right after creation.
+// Answers are a handful of short names, so each is turned into an R
+// string once per call and reused. The strings stay reachable because the
+// caller stores every one of them in its result right after getting it.
 class CharsetNames {
 public:
-    CharsetNames() { entries_.reserve(64); }
-
-    SEXP get(const char* name) {
-        if (last_ != nullptr && std::strcmp(last_->name.c_str(), name) == 0)
-            return last_->charsxp;
-        for (Entry& entry : entries_) {
-            if (std::strcmp(entry.name.c_str(), name) == 0) {
-                last_ = &entry;
-                return entry.charsxp;
-            }
-        }
-        SEXP charsxp = make_string(name);
-        entries_.push_back(Entry{name, charsxp});
-        last_ = &entries_.back();
-        return charsxp;
+    SEXP get(Charset code) {
+        const std::size_t at = static_cast<std::size_t>(code);
+        if (at < strings_.size() && strings_[at] != nullptr) return strings_[at];
+        if (at >= strings_.size()) strings_.resize(at + 1, nullptr);
+        strings_[at] = make_string(charset_name(code));
+        return strings_[at];
     }
 
 private:
-    struct Entry {
-        std::string name;
-        SEXP charsxp;
-    };
+    std::vector<SEXP> strings_;
+};
 
-    std::vector<Entry> entries_;
-    Entry* last_ = nullptr;
+// Work is counted in bytes judged or converted, plus a fixed cost per
+// element, so that both many short strings and a few long ones look at
+// Ctrl-C and time limits often enough to stop within a fraction of a
+// second. Spend after the work, so that a long piece is answered for
+// inside the call that took the time.
+class Budget {
+public:
+    static constexpr std::size_t kBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kElementCost = 64;
+
+    void spend(std::size_t bytes) {
+        const std::size_t work = bytes + kElementCost;
+        if (work < left_) {
+            left_ -= work;
+            return;
+        }
+        left_ = kBytes;
+        check_interrupt();
+    }
+
+private:
+    std::size_t left_ = kBytes;
 };
 
 } // namespace lorvane

@@ -1,187 +1,366 @@
-// Converts the bytes of each element to UTF-8 with the platform converter
-// R itself uses (Riconv). One converter serves every element of one
-// charset in a call; it is flushed and reset at the end of each element,
-// so no element's text (a letter a composing converter holds back for the
-// marks that may follow) ever leaks into the next one.
+// toUTF8() for a character vector or a list of raw vectors: each element's
+// charset found (or taken from `from`), its bytes converted to UTF-8 with
+// the converter that decodes text in that charset as its writer meant.
+// One converter serves every element of one charset in a call; it is
+// flushed and reset at the end of each element, so no element's text (a
+// letter a composing converter holds back for the marks that may follow)
+// ever leaks into the next one.
 
 #include <Rcpp.h>
-#include <R_ext/Riconv.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
-#include "hz_decoder.h"
+#include "answer_cache.h"
+#include "charset_names.h"
+#include "converter_names.h"
+#include "entry.h"
+#include "judge.h"
+#include "plain_ascii.h"
 #include "r_calls.h"
+#include "utf8_check.h"
+#include "utf8_converter.h"
 
 namespace {
 
-struct ConverterCloser {
-    void operator()(void* cd) const {
-        if (cd != nullptr) Riconv_close(cd);
-    }
-};
-using Converter = std::unique_ptr<void, ConverterCloser>;
+// Bytes converted at a time within one element, so that Ctrl-C is looked
+// at inside a huge one too.
+constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
 
-Converter open_converter(const char* from) {
-    void* cd = Riconv_open("UTF-8", from);
-    if (cd == reinterpret_cast<void*>(-1)) return Converter(nullptr);
-    return Converter(cd);
+// A charset of the call and its converter, opened when first needed.
+struct Slot {
+    std::string charset;
+    bool resolved = false;
+    int unit_size = 1;
+    std::unique_ptr<lorvane::Utf8Converter> converter;
+};
+
+// Why elements became NA, counted by label, and how many lost a cut-off
+// character at their end.
+struct Failures {
+    std::map<std::string, double> counts;
+    double dropped_ends = 0;
+    void add(const std::string& label) { counts[label] += 1; }
+};
+
+struct Bytes {
+    const unsigned char* data;
+    std::size_t length;
+};
+
+Bytes strip_nul_padding(Bytes bytes) {
+    while (bytes.length > 0 && bytes.data[0] == 0) {
+        ++bytes.data;
+        --bytes.length;
+    }
+    while (bytes.length > 0 && bytes.data[bytes.length - 1] == 0) --bytes.length;
+    return bytes;
 }
 
-// How invalid input is handled: give up on the element (NA), or replace
-// each bad byte by a fixed text or by its hex code "<xx>".
-struct Substitution {
-    bool enabled = false;
-    bool hex = false;
-    std::string text;
+bool holds_nul(const unsigned char* data, std::size_t length) {
+    return length != 0 && std::memchr(data, 0, length) != nullptr;
+}
+
+SEXP make_string_of(const std::string& bytes, std::size_t skip) {
+    return lorvane::make_utf8(bytes.data() + skip, static_cast<int>(bytes.size() - skip));
+}
+
+class Conversion {
+public:
+    Conversion(const lorvane::Substitution& substitution)
+        : substitution_(substitution) {}
+
+    // The UTF-8 string for `bytes` in the slot's charset, or NA_STRING with
+    // the reason counted. `raw`: the bytes may hold NUL.
+    SEXP convert(Bytes bytes, bool raw, Slot& slot) {
+        if (!slot.resolved) open(slot);
+        if (!slot.converter) {
+            failures.add(slot.charset.empty() ? "no charset found"
+                                              : slot.charset + ": no converter");
+            budget.spend(0);
+            return NA_STRING;
+        }
+        if (raw && slot.unit_size == 1) {
+            // NUL at the ends is a C string's terminator or padding; inside,
+            // it is a character no R string can hold.
+            bytes = strip_nul_padding(bytes);
+            if (holds_nul(bytes.data, bytes.length)) {
+                failures.add("a NUL byte inside");
+                return NA_STRING;
+            }
+        }
+        lorvane::Utf8Converter& converter = *slot.converter;
+        converter.set_most_output(static_cast<std::size_t>(R_LEN_T_MAX));
+        out_.clear();
+        std::size_t done = 0;
+        lorvane::Utf8Converter::Status status = lorvane::Utf8Converter::Status::ok;
+        do {
+            const std::size_t piece = std::min(kPieceBytes, bytes.length - done);
+            status = converter.write(reinterpret_cast<const char*>(bytes.data) + done,
+                                     piece, done + piece == bytes.length,
+                                     substitution_, out_);
+            done += piece;
+            budget.spend(piece);
+        } while (status == lorvane::Utf8Converter::Status::ok && done < bytes.length);
+        if (status != lorvane::Utf8Converter::Status::ok) {
+            converter.reset();
+            failures.add(status == lorvane::Utf8Converter::Status::too_long
+                             ? "too long for an R string"
+                             : slot.charset);
+            return NA_STRING;
+        }
+        if (converter.dropped_end()) failures.dropped_ends += 1;
+        if (slot.unit_size > 1) {
+            // U+0000 at the end of UTF-16 or UTF-32 text: a terminator.
+            while (!out_.empty() && out_.back() == '\0') out_.pop_back();
+            if (holds_nul(reinterpret_cast<const unsigned char*>(out_.data()), out_.size())) {
+                failures.add("a NUL byte inside");
+                return NA_STRING;
+            }
+        }
+        // A byte-order mark at the start of the text is no part of it.
+        const std::size_t skip = out_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        return make_string_of(out_, skip);
+    }
+
+    Failures failures;
+    lorvane::Budget budget;
+
+private:
+    void open(Slot& slot) {
+        slot.resolved = true;
+        if (slot.charset.empty()) return;
+        const std::string converter = lorvane::resolve_converter(slot.charset);
+        if (converter.empty()) return;
+        slot.unit_size = lorvane::code_unit_size(converter);
+        slot.converter = lorvane::Utf8Converter::open(
+            converter, lorvane::is_hz(slot.charset), slot.unit_size);
+    }
+
+    const lorvane::Substitution& substitution_;
+    std::string out_;
 };
 
-// Appends the UTF-8 form of `length` bytes to `out`; false when the input
-// is invalid or incomplete and no substitution is asked for.
-bool convert(void* cd, const char* bytes, std::size_t length,
-             const Substitution& substitution, std::string& out) {
-    char buffer[4096];
-    const char* in = bytes;
-    std::size_t left = length;
-    bool ok = true;
-    while (true) {
-        char* to = buffer;
-        std::size_t room = sizeof buffer;
-        // With no input left, this call flushes what the converter holds.
-        const size_t status = left > 0 ? Riconv(cd, &in, &left, &to, &room)
-                                       : Riconv(cd, nullptr, nullptr, &to, &room);
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
-        if (status != static_cast<size_t>(-1)) {
-            if (left == 0) {
-                if (in == nullptr) break;   // flushed
-                in = nullptr;               // flush next
-                continue;
-            }
+// The elements' charsets, for `from` NULL: the detector's codes.
+class DetectedSlots {
+public:
+    Slot& get(lorvane::Charset code) {
+        const std::size_t at = static_cast<std::size_t>(code);
+        if (at >= slots_.size()) slots_.resize(at + 1);
+        if (!slots_[at]) {
+            slots_[at].reset(new Slot());
+            slots_[at]->charset = lorvane::charset_name(code);
+        }
+        return *slots_[at];
+    }
+
+private:
+    std::vector<std::unique_ptr<Slot>> slots_;
+};
+
+// The elements' charsets, for `from` given: one slot per distinct name,
+// keyed by its string object, which `from` keeps alive.
+class GivenSlots {
+public:
+    Slot& get(SEXP name) {
+        std::unique_ptr<Slot>& slot = slots_[name];
+        if (!slot) {
+            slot.reset(new Slot());
+            const char* text = nullptr;
+            lorvane::r_call([&] { text = Rf_translateCharUTF8(name); });
+            slot->charset = text;
+        }
+        return *slot;
+    }
+
+private:
+    std::unordered_map<SEXP, std::unique_ptr<Slot>> slots_;
+};
+
+lorvane::Substitution substitution_of(SEXP sub) {
+    lorvane::Substitution out;
+    if (TYPEOF(sub) == STRSXP && XLENGTH(sub) == 1 && STRING_ELT(sub, 0) != NA_STRING) {
+        out.text = CHAR(STRING_ELT(sub, 0));
+        out.mode = out.text == "byte" ? lorvane::Substitution::Mode::hex
+                                      : lorvane::Substitution::Mode::text;
+    }
+    return out;
+}
+
+// Attaches the failures to `out` as attributes "failures" (a count per
+// label) and "dropped_ends".
+void attach_failures(SEXP out, const Failures& failures) {
+    const R_xlen_t n = static_cast<R_xlen_t>(failures.counts.size());
+    SEXP counts = PROTECT(lorvane::allocate_vector(REALSXP, n));
+    SEXP labels = PROTECT(lorvane::allocate_vector(STRSXP, n));
+    R_xlen_t i = 0;
+    for (const auto& entry : failures.counts) {
+        REAL(counts)[i] = entry.second;
+        SET_STRING_ELT(labels, i, lorvane::make_utf8(
+            entry.first.data(), static_cast<int>(entry.first.size())));
+        ++i;
+    }
+    const double dropped = failures.dropped_ends;
+    lorvane::r_call([&] {
+        Rf_setAttrib(counts, R_NamesSymbol, labels);
+        Rf_setAttrib(out, Rf_install("failures"), counts);
+        Rf_setAttrib(out, Rf_install("dropped_ends"), Rf_ScalarReal(dropped));
+    });
+    UNPROTECT(2);
+}
+
+// The element of a character vector when valid UTF-8 or plain ASCII stays as
+// it is, else nullptr.
+SEXP kept_string(SEXP element, lorvane::Judge& judge) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(R_CHAR(element));
+    const std::size_t length = static_cast<std::size_t>(LENGTH(element));
+    if (judge.plain_ascii(R_CHAR(element), length) != lorvane::Judge::kNotPlainAscii)
+        return element;
+    if (!lorvane::is_nonascii_utf8(bytes, length)) return nullptr;
+    // A byte-order mark at the start of the text is no part of it.
+    if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+        return lorvane::make_utf8(R_CHAR(element) + 3, static_cast<int>(length - 3));
+    if (Rf_getCharCE(element) == CE_UTF8) return element;
+    return lorvane::make_utf8(R_CHAR(element), static_cast<int>(length));
+}
+
+SEXP convert_strings(SEXP x, SEXP from, const lorvane::Substitution& substitution) {
+    const R_xlen_t n = Rf_xlength(x);
+    SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
+    Conversion conversion(substitution);
+    lorvane::Judge judge;
+    DetectedSlots detected;
+    GivenSlots given;
+    const R_xlen_t from_length = from == R_NilValue ? 0 : Rf_xlength(from);
+    // A value repeated through a column is converted once, when its result
+    // does not depend on its position: the string objects stay alive.
+    const bool stored = !ALTREP(x) || DATAPTR_OR_NULL(x) != nullptr;
+    lorvane::AnswerCache cache(stored && from_length <= 1 ? n : 0);
+    for (R_xlen_t i = 0; i < n; ++i) {
+        const SEXP element = lorvane::string_element(x, i);
+        if (element == NA_STRING || LENGTH(element) == 0) {
+            SET_STRING_ELT(out, i, element);
+            conversion.budget.spend(0);
             continue;
         }
-        if (errno == E2BIG) continue;
-        // EILSEQ (invalid) or EINVAL (incomplete at the end).
-        if (!substitution.enabled) {
-            ok = false;
-            break;
+        SEXP result = cache.find(element);
+        if (result != nullptr) {
+            SET_STRING_ELT(out, i, result);
+            conversion.budget.spend(0);
+            continue;
         }
-        if (substitution.hex) {
-            char code[8];
-            std::snprintf(code, sizeof code, "<%02x>",
-                          static_cast<unsigned>(static_cast<unsigned char>(*in)));
-            out += code;
+        const Bytes bytes{reinterpret_cast<const unsigned char*>(R_CHAR(element)),
+                          static_cast<std::size_t>(LENGTH(element))};
+        if (from_length == 0) {
+            result = kept_string(element, judge);
+            if (result == nullptr) {
+                const lorvane::Charset code =
+                    judge.detector(R_CHAR(element), bytes.length);
+                if (code == lorvane::Judge::kFailed)
+                    throw std::runtime_error("the charset detector failed");
+                result = conversion.convert(bytes, false, detected.get(code));
+            } else {
+                conversion.budget.spend(bytes.length);
+            }
         } else {
-            out += substitution.text;
+            result = conversion.convert(bytes, false,
+                                        given.get(STRING_ELT(from, i % from_length)));
         }
-        ++in;
-        --left;
+        SET_STRING_ELT(out, i, result);
+        if (result != NA_STRING && cache.enabled()) cache.store(element, result);
     }
-    // Back to the initial state for the next element.
-    Riconv(cd, nullptr, nullptr, nullptr, nullptr);
-    return ok;
+    attach_failures(out, conversion.failures);
+    UNPROTECT(1);
+    return out;
 }
 
-struct ElementBytes {
-    const char* data;
-    std::size_t length;
-    bool missing;
-};
-
-ElementBytes element_bytes(SEXP x, R_xlen_t i) {
-    if (TYPEOF(x) == STRSXP) {
-        SEXP s = ALTREP(x) ? lorvane::string_element(x, i) : STRING_ELT(x, i);
-        if (s == NA_STRING) return ElementBytes{nullptr, 0, true};
-        return ElementBytes{R_CHAR(s), static_cast<std::size_t>(LENGTH(s)), false};
+SEXP convert_raws(SEXP x, SEXP from, const lorvane::Substitution& substitution) {
+    const R_xlen_t n = Rf_xlength(x);
+    SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
+    Conversion conversion(substitution);
+    lorvane::Judge judge;
+    DetectedSlots detected;
+    GivenSlots given;
+    const R_xlen_t from_length = from == R_NilValue ? 0 : Rf_xlength(from);
+    for (R_xlen_t i = 0; i < n; ++i) {
+        const SEXP element = lorvane::list_element(x, i);
+        if (element == R_NilValue) {
+            SET_STRING_ELT(out, i, NA_STRING);
+            conversion.budget.spend(0);
+            continue;
+        }
+        if (TYPEOF(element) != RAWSXP)
+            throw std::invalid_argument("element " + std::to_string(
+                static_cast<long long>(i) + 1) + " is not a raw vector");
+        const Bytes bytes{lorvane::raw_bytes(element),
+                          static_cast<std::size_t>(XLENGTH(element))};
+        if (bytes.length == 0) {
+            SET_STRING_ELT(out, i, R_BlankString);
+            conversion.budget.spend(0);
+            continue;
+        }
+        SEXP result = nullptr;
+        if (from_length == 0) {
+            // Text between NUL padding that is plain ASCII or valid UTF-8
+            // stays as it is.
+            const Bytes core = strip_nul_padding(bytes);
+            if (!holds_nul(core.data, core.length)) {
+                const char* text = reinterpret_cast<const char*>(core.data);
+                if (core.length == 0) {
+                    result = R_BlankString;
+                } else if (judge.plain_ascii(text, core.length) !=
+                               lorvane::Judge::kNotPlainAscii ||
+                           lorvane::is_nonascii_utf8(core.data, core.length)) {
+                    if (core.length > static_cast<std::size_t>(R_LEN_T_MAX)) {
+                        conversion.failures.add("too long for an R string");
+                        result = NA_STRING;
+                    } else {
+                        const std::size_t mark =
+                            core.length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+                        result = lorvane::make_utf8(text + mark,
+                                                    static_cast<int>(core.length - mark));
+                    }
+                }
+                if (result != nullptr) conversion.budget.spend(core.length);
+            }
+            if (result == nullptr) {
+                const lorvane::Charset code = judge.bytes(bytes.data, bytes.length);
+                if (code == lorvane::Judge::kFailed)
+                    throw std::runtime_error("the charset detector failed");
+                result = conversion.convert(bytes, true, detected.get(code));
+            }
+        } else {
+            result = conversion.convert(bytes, true,
+                                        given.get(STRING_ELT(from, i % from_length)));
+        }
+        SET_STRING_ELT(out, i, result);
     }
-    SEXP r = ALTREP(x) ? lorvane::list_element(x, i) : VECTOR_ELT(x, i);
-    if (r == R_NilValue) return ElementBytes{nullptr, 0, true};
-    if (TYPEOF(r) != RAWSXP) throw std::invalid_argument("not a raw vector");
-    static const char nothing = 0;
-    if (XLENGTH(r) == 0) return ElementBytes{&nothing, 0, false};
-    return ElementBytes{reinterpret_cast<const char*>(lorvane::raw_bytes(r)),
-                 static_cast<std::size_t>(XLENGTH(r)), false};
-}
-
-// A byte-order mark at the start of the text is no part of it.
-std::size_t mark_length(const std::string& utf8) {
-    return utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-}
-
-struct StringRequest {
-    const char* data;
-    int length;
-};
-
-SEXP make_utf8(void* data) {
-    const StringRequest* request = static_cast<const StringRequest*>(data);
-    return Rf_mkCharLenCE(request->data, request->length, CE_UTF8);
+    attach_failures(out, conversion.failures);
+    UNPROTECT(1);
+    return out;
 }
 
 } // namespace
 
-// .Call(Lorvane_converterAccepts, from): whether the platform converter
-// knows the charset name `from` (to UTF-8).
-RcppExport SEXP Lorvane_converterAccepts(SEXP from) {
-BEGIN_RCPP
-    const bool known = open_converter(CHAR(STRING_ELT(from, 0))) != nullptr;
-    return Rf_ScalarLogical(known);
-END_RCPP
-}
-
-// .Call(Lorvane_convertToUTF8, x, from, hz, sub): the elements of x (a
-// character vector or a list of raw vectors) converted from the charset
-// `from` to UTF-8 strings; NA for missing elements and for elements that
-// cannot be converted. With hz TRUE the bytes are HZ-GB-2312, decoded here
-// to GB2312 bytes first and `from` names the converter for those. `sub` is
-// NA, "byte" or a replacement text for invalid bytes.
-RcppExport SEXP Lorvane_convertToUTF8(SEXP x, SEXP from, SEXP hz, SEXP sub) {
-BEGIN_RCPP
-    const R_xlen_t n = Rf_xlength(x);
-    const bool is_hz = Rf_asLogical(hz) == TRUE;
-    Substitution substitution;
-    if (TYPEOF(sub) == STRSXP && XLENGTH(sub) == 1 && STRING_ELT(sub, 0) != NA_STRING) {
-        substitution.enabled = true;
-        substitution.text = CHAR(STRING_ELT(sub, 0));
-        substitution.hex = substitution.text == "byte";
-    }
-    Rcpp::CharacterVector result(lorvane::allocate_vector(STRSXP, n));
-    const Converter cd = open_converter(CHAR(STRING_ELT(from, 0)));
-    if (cd == nullptr)
-        throw std::invalid_argument("no converter for this charset");
-    std::string utf8;
-    std::string decoded;
-    for (R_xlen_t i = 0; i < n; ++i) {
-        if ((i & 1023) == 0) lorvane::check_interrupt();
-        const ElementBytes bytes = element_bytes(x, i);
-        if (bytes.missing) {
-            SET_STRING_ELT(result, i, NA_STRING);
-            continue;
-        }
-        const char* data = bytes.data;
-        std::size_t length = bytes.length;
-        if (is_hz) {
-            if (!lorvane::decode_hz(data, length, substitution.enabled, decoded)) {
-                SET_STRING_ELT(result, i, NA_STRING);
-                continue;
-            }
-            data = decoded.data();
-            length = decoded.size();
-        }
-        utf8.clear();
-        if (!convert(cd.get(), data, length, substitution, utf8)) {
-            SET_STRING_ELT(result, i, NA_STRING);
-            continue;
-        }
-        const std::size_t skip = mark_length(utf8);
-        if (utf8.size() - skip > static_cast<std::size_t>(R_LEN_T_MAX))
-            throw std::length_error("a converted element is too long for an R string");
-        StringRequest request{utf8.data() + skip, static_cast<int>(utf8.size() - skip)};
-        SET_STRING_ELT(result, i, Rcpp::unwindProtect(&make_utf8, &request));
-    }
-    return result;
-END_RCPP
+// .Call(Lorvane_toUTF8, x, from, sub): the elements of x (a character
+// vector or a list of raw vectors) in UTF-8, NA for missing elements and
+// for elements that cannot be converted (attribute "failures" counts why).
+// `from` is NULL (detect) or charset names recycled along x; `sub` is NA,
+// "byte" or a UTF-8 replacement for invalid bytes.
+extern "C" SEXP Lorvane_toUTF8(SEXP x, SEXP from, SEXP sub) {
+    return lorvane::entry([&]() -> SEXP {
+        const lorvane::Substitution substitution = substitution_of(sub);
+        if (from != R_NilValue && (TYPEOF(from) != STRSXP || XLENGTH(from) == 0))
+            throw std::invalid_argument("`from` must be NULL or charset names");
+        if (TYPEOF(x) == STRSXP) return convert_strings(x, from, substitution);
+        if (TYPEOF(x) == VECSXP) return convert_raws(x, from, substitution);
+        throw std::invalid_argument("`x` must be a character vector or a list");
+    });
 }

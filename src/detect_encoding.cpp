@@ -4,9 +4,12 @@
 #include <Rcpp.h>
 
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 
 #include "answer_cache.h"
-#include "detector.h"
+#include "charset_names.h"
+#include "judge.h"
 #include "prefetch.h"
 #include "r_calls.h"
 
@@ -22,17 +25,20 @@ const SEXP* stored_elements(SEXP x) {
     return static_cast<const SEXP*>(DATAPTR_OR_NULL(x));
 }
 
-} // namespace
+[[noreturn]] void detector_failed(R_xlen_t element) {
+    throw std::runtime_error("the charset detector failed on element " +
+                             std::to_string(static_cast<long long>(element) + 1));
+}
 
-Rcpp::CharacterVector detectEncoding(Rcpp::CharacterVector x) {
-    SEXP strings = x;
-    // An as.character() method may hand back something else entirely.
-    if (TYPEOF(strings) != STRSXP)
-        throw Rcpp::not_compatible("not compatible with STRSXP");
+// The names for `strings`, as a new vector left protected once: every C++
+// object the work needs lives and dies in here, so nothing of it is alive
+// while Rcpp preserves the result afterwards.
+SEXP judge_strings(SEXP strings) {
     const R_xlen_t n = Rf_xlength(strings);
-    lorvane::Detector detector;
-    Rcpp::CharacterVector result(lorvane::allocate_vector(STRSXP, n));
-    SEXP out = result;
+    lorvane::Judge judge;
+    SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
+    lorvane::CharsetNames names;
+    lorvane::Budget budget;
     const SEXP* stored = stored_elements(strings);
     lorvane::AnswerCache cache(stored != nullptr ? n : 0);
 
@@ -54,17 +60,39 @@ Rcpp::CharacterVector detectEncoding(Rcpp::CharacterVector x) {
         const std::size_t length = static_cast<std::size_t>(LENGTH(element));
         // Plain ASCII is recognised faster than the table is searched, and
         // its answer is not worth a slot.
-        SEXP answer = detector.plain_ascii_answer(bytes, length, i);
-        if (answer == nullptr) {
+        lorvane::Charset code = judge.plain_ascii(bytes, length);
+        SEXP answer = nullptr;
+        if (code == lorvane::Judge::kNotPlainAscii) {
             answer = cache.find(element);
-            if (answer != nullptr) {
-                detector.spend(0);
-            } else {
-                answer = detector.judge_in_full(bytes, length, i);
+            if (answer == nullptr) {
+                code = judge.detector(bytes, length);
+                if (code == lorvane::Judge::kFailed) detector_failed(i);
+                answer = names.get(code);
                 if (cache.enabled()) cache.store(element, answer);
+                budget.spend(length);
+            } else {
+                budget.spend(0);
             }
+        } else {
+            if (code == lorvane::Judge::kFailed) detector_failed(i);
+            answer = names.get(code);
+            budget.spend(length);
         }
         SET_STRING_ELT(out, i, answer);
     }
+    return out;
+}
+
+} // namespace
+
+Rcpp::CharacterVector detectEncoding(Rcpp::CharacterVector x) {
+    SEXP strings = x;
+    // An as.character() method may hand back something else entirely.
+    if (TYPEOF(strings) != STRSXP)
+        throw Rcpp::not_compatible("not compatible with STRSXP");
+    SEXP out = judge_strings(strings);
+    lorvane::InterruptsHeld held;
+    Rcpp::CharacterVector result(out);
+    UNPROTECT(1);
     return result;
 }

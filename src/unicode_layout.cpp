@@ -36,10 +36,25 @@ std::uint32_t unit16(const unsigned char* p, Order order) {
                                   : std::uint32_t(p[1]) | std::uint32_t(p[0]) << 8;
 }
 
+// The number of whole code units of `size` bytes in bytes[0, length),
+// leaving out trailing units that are all zero: padding, or a terminator.
+std::size_t units_before_padding(const unsigned char* bytes, std::size_t length,
+                                 std::size_t size) {
+    std::size_t units = length / size;
+    while (units > 0) {
+        const unsigned char* last = bytes + size * (units - 1);
+        bool zero = true;
+        for (std::size_t k = 0; k < size; ++k) zero = zero && last[k] == 0;
+        if (!zero) break;
+        --units;
+    }
+    return units;
+}
+
 // Whether bytes[0, length) are UTF-32 text in the given order; at least one
 // whole code unit is required.
 bool is_utf32_text(const unsigned char* bytes, std::size_t length, Order order) {
-    const std::size_t units = length / 4;
+    const std::size_t units = units_before_padding(bytes, length, 4);
     if (units == 0) return false;
     for (std::size_t k = 0; k < units; ++k) {
         if (!is_text_code_point(unit32(bytes + 4 * k, order))) return false;
@@ -48,10 +63,11 @@ bool is_utf32_text(const unsigned char* bytes, std::size_t length, Order order) 
 }
 
 // Whether bytes[0, length) are UTF-16 text in the given order. Without a
-// byte-order mark, the NUL bytes must also fall where that order puts them.
+// byte-order mark, the NUL bytes must also fall where that order puts them,
+// and often enough: at least twice, and in one code unit of every 64.
 bool is_utf16_text(const unsigned char* bytes, std::size_t length, Order order,
                    bool marked) {
-    const std::size_t units = length / 2;
+    const std::size_t units = units_before_padding(bytes, length, 2);
     if (units == 0) return false;
     const int high = order == Order::little ? 1 : 0;
     std::size_t high_nuls = 0;
@@ -74,7 +90,10 @@ bool is_utf16_text(const unsigned char* bytes, std::size_t length, Order order,
     }
     // Characters whose code unit has a zero low byte (U+0100, U+4E00, ...)
     // put NUL in the other place; in text they are far fewer than ASCII.
-    return marked || (high_nuls > 0 && 2 * low_nuls <= high_nuls);
+    // A stray NUL or two in 8-bit text makes code units that pass as text
+    // too; evidence that scales with the length tells the two apart.
+    return marked || (high_nuls >= 2 && 64 * high_nuls >= units &&
+                      2 * low_nuls <= high_nuls);
 }
 
 bool starts_with(const unsigned char* bytes, std::size_t length,
@@ -87,6 +106,14 @@ bool starts_with(const unsigned char* bytes, std::size_t length,
 }
 
 } // namespace
+
+bool starts_with_unicode_mark(const unsigned char* bytes, std::size_t length) {
+    if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) ||
+                        (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+        return true;
+    return length >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE &&
+           bytes[3] == 0xFF;
+}
 
 const char* unicode_layout(const unsigned char* bytes, std::size_t length) {
     static const unsigned char utf32_le[] = {0xFF, 0xFE, 0x00, 0x00};

@@ -24,6 +24,9 @@ namespace lorvane {
 // last code unit (bytes cut off at an arbitrary length) is ignored.
 const char* unicode_layout(const unsigned char* bytes, std::size_t length);
 
+// Whether the bytes open with a UTF-16 or UTF-32 byte-order mark.
+bool starts_with_unicode_mark(const unsigned char* bytes, std::size_t length);
+
 } // namespace lorvane
 
 #endif

@@ -42,10 +42,10 @@ test_that("the Unicode layout of bytes with NUL is judged case by case", {
   le <- function(...) as.raw(c(...))
   cases <- list(
     # form recognised from where NUL falls
-    list(le(0x41, 0x00), "UTF-16LE"),
-    list(le(0x00, 0x41), "UTF-16BE"),
-    list(le(0x41, 0x00, 0x00, 0x00), "UTF-32LE"),
-    list(le(0x00, 0x00, 0x00, 0x41), "UTF-32BE"),
+    list(le(0x41, 0x00, 0x42, 0x00), "UTF-16LE"),
+    list(le(0x00, 0x41, 0x00, 0x42), "UTF-16BE"),
+    list(le(0x41, 0x00, 0x00, 0x00, 0x42, 0x00, 0x00, 0x00), "UTF-32LE"),
+    list(le(0x00, 0x00, 0x00, 0x41, 0x00, 0x00, 0x00, 0x42), "UTF-32BE"),
     # a surrogate pair (U+1F600) and a code point in plane 1 of UTF-32
     list(le(0x3d, 0xd8, 0x00, 0xde, 0x20, 0x00, 0x41, 0x00), "UTF-16LE"),
     list(le(0x00, 0xf6, 0x01, 0x00, 0x20, 0x00, 0x00, 0x00), "UTF-32LE"),
@@ -53,14 +53,26 @@ test_that("the Unicode layout of bytes with NUL is judged case by case", {
     list(le(0x48, 0x00, 0x69, 0x00, 0x21), "UTF-16LE"),
     list(le(0x48, 0x00, 0x69, 0x00, 0x3d, 0xd8), "UTF-16LE"),
     list(le(0x48, 0x00, 0x00, 0x00, 0x69, 0x00), "UTF-32LE"),
-    # not text: lone surrogates, U+0000, controls, private use, NUL bytes
-    # on both sides alike
-    list(le(0x00, 0xdc, 0x41, 0x00), ""),
-    list(le(0x3d, 0xd8, 0x41, 0x00), ""),
+    # padded with NUL code units, as fixed-width fields are
+    list(le(0x4e, 0x00, 0x6f, 0x00, 0x00, 0x00, 0x00, 0x00), "UTF-16LE"),
+    # NUL only at the ends (a terminator, padding): the text between them;
+    # one character of UTF-16 is that same character
+    list(c(charToRaw("hello"), le(0x00)), "ASCII"),
+    list(c(le(0x00), charToRaw("hello")), "ASCII"),
+    list(le(0x41, 0x00), "ASCII"),
+    list(le(0x00, 0x00, 0x00, 0x41), "ASCII"),
+    # too few NUL bytes for their number to be UTF-16's evidence
+    list(c(charToRaw("hello"), le(0x00), charToRaw("world")), ""),
+    list(c(charToRaw(strrep("abcdefgh", 40)), le(0x00, 0x41, 0x00, 0x42)), ""),
+    # not text: lone surrogates, U+0000, controls, private use,
+    # noncharacters, NUL bytes on both sides alike
+    list(le(0x41, 0x00, 0x00, 0xdc, 0x42, 0x00), ""),
+    list(le(0x41, 0x00, 0x3d, 0xd8, 0x42, 0x00), ""),
     list(le(0x41, 0x00, 0x42, 0x00, 0x00, 0x00, 0x43, 0x00), ""),
     list(le(0x41, 0x00, 0x01, 0x00, 0x42, 0x00, 0x43, 0x00), ""),
     list(le(0x41, 0x00, 0x00, 0xe0, 0x42, 0x00), ""),
-    list(le(0x00, 0xff, 0xff, 0x00), ""),
+    list(le(0x41, 0x00, 0xff, 0xff, 0x42, 0x00), ""),
+    list(le(0x41, 0x00, 0x00, 0x42, 0x43, 0x00, 0x00, 0x44), ""),
     list(le(0x00), ""),
     list(le(0x00, 0x00), ""),
     # byte-order marks
@@ -100,9 +112,6 @@ test_that("binary data with NUL gets the empty name", {
     xz = memCompress(charToRaw(paste(read_samples()$text, collapse = "")),
                      "xz"),
     random = as.raw(sample(0:255, 4096, TRUE)),
-    random_short = as.raw(c(sample(0:255, 255, TRUE), 0)),
-    # 8-bit text padded with NUL, as in fixed-width records
-    padded = c(charToRaw(iconv("caf\u00e9", "UTF-8", "latin1")), raw(4)),
     r_session = serialize(list(1, "a"), NULL)
   )
   expect_true(all(vapply(binary, function(b) any(b == 0), NA)))
@@ -135,5 +144,28 @@ test_that("anything but raw vectors is refused with a lorvane_error", {
     expect_s3_class(err, "lorvane_error")
     expect_identical(class(err), c("lorvane_error", "error", "condition"))
     expect_identical(conditionMessage(err), case[[2]])
+  }
+})
+
+test_that("the caller's raw vector is never changed, whatever R wraps it in", {
+  bytes <- charToRaw(strrep("ABCDEFGHIJKLMNOP", 4))
+  latin1 <- charToRaw(iconv(strrep("Stra\u00dfe und Br\u00fccke, ", 8), "UTF-8", "latin1"))
+  for (original in list(bytes, latin1)) {
+    # unclass(), as.vector() and dropping an attribute make ALTREP wrappers
+    # of 64 bytes or more around the same data.
+    wrappers <- list(
+      unclass = unclass(structure(original, class = "b")),
+      as_vector = as.vector(structure(original, a = 1)),
+      dropped = local({ y <- structure(original, a = 1); attr(y, "a") <- NULL; y })
+    )
+    expected <- detectRawEncoding(original)
+    for (name in names(wrappers)) {
+      x <- wrappers[[name]]
+      answers <- vapply(1:3, function(i) detectRawEncoding(x), "")
+      expect_identical(answers, rep(expected, 3), info = name)
+      expect_identical(x, original, info = name)
+      expect_identical(toUTF8(x), toUTF8(original), info = name)
+      expect_identical(x, original, info = name)
+    }
   }
 })

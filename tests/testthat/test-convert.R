@@ -145,16 +145,6 @@ test_that("data frames: text columns and factor levels, the rest untouched", {
   expect_identical(attr(got, "source"), "survey")
 })
 
-test_that("the first converter name the platform refuses is passed over", {
-  resolve <- getFromNamespace("resolve_converter", "Lorvane")
-  refuse_cp932 <- function(name) name != "CP932"
-  expect_identical(resolve("SHIFT_JIS", probe = refuse_cp932), "WINDOWS-31J")
-  expect_identical(resolve("SHIFT_JIS", probe = function(name) FALSE), NA_character_)
-  expect_identical(resolve("SHIFT_JIS"), "CP932")
-  expect_identical(resolve("WINDOWS-1251", probe = function(name) name == "CP1251"),
-                   "CP1251")
-})
-
 test_that("wrong arguments are refused with a lorvane_error", {
   cases <- list(
     quote(toUTF8(1:3)),
@@ -173,4 +163,80 @@ test_that("wrong arguments are refused with a lorvane_error", {
                "^`x` must be a character vector, a raw vector")
   expect_match(tryCatch(toUTF8("a", from = 1), error = conditionMessage),
                "^`from` must be NULL")
+})
+
+test_that("NUL: a terminator or padding is dropped, a NUL inside makes NA", {
+  hello <- charToRaw("hello")
+  latin1 <- charToRaw(iconv("caf\u00e9", "UTF-8", "latin1"))
+  utf16 <- unicode_bytes("No", "UTF-16LE")
+  x <- list(terminated = c(hello, as.raw(0)), padded = c(as.raw(0), hello, raw(3)),
+            latin1 = c(latin1, raw(4)), utf16 = c(utf16, raw(4)),
+            inside = c(hello, as.raw(0), hello))
+  expect_warning(got <- toUTF8(x, from = c("ASCII", "ASCII", "latin1", "UTF-16LE", "latin1")),
+                 "^1 element could not be converted and became NA \\(a NUL byte inside: 1\\)$")
+  expect_identical(got, c(terminated = "hello", padded = "hello", latin1 = "caf\u00e9",
+                          utf16 = "No", inside = NA))
+  # Detected: the text between the NUL bytes is judged.
+  expect_identical(toUTF8(x[1:2]), c(terminated = "hello", padded = "hello"))
+  expect_warning(got <- toUTF8(list(c(hello, as.raw(0), hello), raw(3))), "no charset found: 1")
+  expect_identical(got, c(NA, ""))
+})
+
+test_that("`sub` is UTF-8 in the result whatever its mark", {
+  latin1 <- iconv("\u00e9", "UTF-8", "latin1")
+  expect_identical(Encoding(latin1), "latin1")
+  got <- toUTF8("\xff ok", from = "UTF-8", sub = latin1)
+  expect_identical(got, "\u00e9 ok")
+  expect_true(validUTF8(got))
+  bad <- "\xe9"
+  Encoding(bad) <- "bytes"
+  expect_error(toUTF8("\xff ok", from = "UTF-8", sub = bad), class = "lorvane_error",
+               regexp = "`sub` must be text")
+})
+
+test_that("UTF-16 and UTF-32 cut off at the end: what is whole is converted", {
+  text <- "Fr\u00fchling \U0001F600"
+  cases <- list(
+    odd = list(unicode_bytes(text, "UTF-16LE"), -1, "Fr\u00fchling "),
+    cut_pair = list(unicode_bytes(text, "UTF-16BE"), -2, "Fr\u00fchling "),
+    utf32 = list(unicode_bytes(text, "UTF-32LE"), -3, "Fr\u00fchling ")
+  )
+  for (name in names(cases)) {
+    bytes <- cases[[name]][[1]]
+    cut <- bytes[seq_len(length(bytes) + cases[[name]][[2]])]
+    expect_warning(got <- toUTF8(list(cut)), "1 element ends in a UTF-16 or UTF-32 character cut off",
+                   info = name)
+    expect_identical(got, cases[[name]][[3]], info = name)
+  }
+})
+
+test_that("methods of a classed list or vector are never called", {
+  `[.evil` <- function(x, i) rep(1L, 1e5)
+  `[[.evil` <- function(x, i) stop("called")
+  latin1 <- charToRaw(iconv("caf\u00e9 cr\u00e8me", "UTF-8", "latin1"))
+  evil <- structure(list(a = latin1, b = NULL), class = "evil")
+  expect_identical(toUTF8(evil, from = "latin1"), c(a = "caf\u00e9 cr\u00e8me", b = NA))
+  expect_identical(detectRawEncoding(evil), detectRawEncoding(unclass(evil)))
+  expect_error(toUTF8(structure(list(latin1, 1), class = "evil")),
+               "`x\\[\\[2\\]\\]` must be a raw vector or NULL, not a double vector")
+})
+
+test_that("charset names of any length and number become NA with one warning", {
+  names <- c(strrep("x", 20000), paste0("no-such-charset-", 1:30))
+  expect_warning(got <- toUTF8(rep("abc", 31), from = names),
+                 "^31 elements could not be converted.*and 21 more\\)$")
+  expect_identical(got, rep(NA_character_, 31))
+  w <- tryCatch(toUTF8("abc", from = strrep("x", 20000)), warning = conditionMessage)
+  expect_lt(nchar(w), 200)
+})
+
+test_that("a data frame's matrix and classed columns keep their shape", {
+  df <- data.frame(id = 1:2)
+  df$m <- matrix(c("a", "b", "c\xe9", "d"), 2)
+  df$k <- structure(c("\xe9", "x"), class = "tagged")
+  got <- toUTF8(df, from = "latin1")
+  expect_identical(dim(got$m), c(2L, 2L))
+  expect_identical(got$m[1, 2], "c\u00e9")
+  expect_identical(class(got$k), "tagged")
+  expect_identical(unclass(got$k), c("\u00e9", "x"))
 })

@@ -5,7 +5,7 @@
 test_that("detector faults become R errors and every detector is freed", {
   skip_on_cran()
   skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs LD_PRELOAD")
-  faults <- build_native("uchardet_faults")
+  faults <- build_native("interposer")
   found <- run_child(c(
     # Already loaded by the preload; this makes its controls callable.
     sprintf("dyn.load(%s)", deparse(faults)),
@@ -47,10 +47,10 @@ test_that("detector faults become R errors and every detector is freed", {
 
 test_that("a bare string object is taken as a one-element vector", {
   skip_on_cran()
-  helper <- build_native("uchardet_faults")
+  helper <- build_native("interposer")
   dyn.load(helper, local = TRUE)
   on.exit(dyn.unload(helper))
-  charsxp <- function(s) .Call("first_charsxp", s, PACKAGE = "uchardet_faults")
+  charsxp <- function(s) .Call("first_charsxp", s, PACKAGE = "interposer")
   expect_identical(typeof(charsxp("abc")), "char")
   expect_identical(detectEncoding(charsxp("\u00e9t\u00e9 \u00e0 la plage")),
                    "UTF-8")
@@ -60,7 +60,7 @@ test_that("a bare string object is taken as a one-element vector", {
 test_that("R errors in the middle of a call free all it holds", {
   skip_on_cran()
   skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs LD_PRELOAD and /proc")
-  faults <- build_native("uchardet_faults")
+  faults <- build_native("interposer")
   # Address-space limits and the sanitizers' shadow memory do not mix.
   sanitized <- grepl("asan", Sys.getenv("LD_PRELOAD"))
   found <- run_child(c(

@@ -97,6 +97,75 @@ test_that("unreadable paths give NA and one warning that lists them", {
   expect_match(message, "NA", fixed = TRUE)
 })
 
+test_that("corrupt or truncated compressed files get NA and one warning", {
+  dir <- system.file("extdata", package = "Lorvane")
+  koi8 <- file.path(dir, "russian.koi8-r.txt")
+  broken <- list()
+  for (type in c("gz", "bz2", "xz")) {
+    packed <- readBin(compressed_copy(koi8, type), "raw", 1e6)
+    broken[[paste(type, "truncated")]] <- write_bytes(packed[seq_len(length(packed) %/% 2)])
+    damaged <- packed
+    damaged[20:40] <- as.raw(0xa5)
+    broken[[paste(type, "damaged")]] <- write_bytes(damaged)
+  }
+  paths <- c(koi8, unlist(broken), koi8)
+  w <- NULL
+  got <- withCallingHandlers(detectFileEncoding(paths), warning = function(cnd) {
+    w <<- cnd
+    invokeRestart("muffleWarning")
+  })
+  expect_identical(unname(got), c("KOI8-R", rep(NA, 6), "KOI8-R"))
+  expect_s3_class(w, "lorvane_warning")
+  expect_match(conditionMessage(w), "^6 files could not be read and got NA: ")
+  for (type in c("gzip", "bzip2", "xz")) {
+    expect_match(conditionMessage(w), paste0("truncated ", type, " data"), info = type)
+    expect_match(conditionMessage(w), paste0("corrupt ", type, " data"), info = type)
+  }
+})
+
+test_that("a compressed file is told by its first bytes however few are judged", {
+  dir <- system.file("extdata", package = "Lorvane")
+  koi8 <- file.path(dir, "russian.koi8-r.txt")
+  for (type in c("gz", "bz2", "xz")) {
+    packed <- compressed_copy(koi8, type)
+    content <- readBin(koi8, "raw", 5)
+    expect_identical(detectFileEncoding(packed, bytes = 5), detectRawEncoding(content),
+                     info = type)
+  }
+  # gzip members one after another, as appending with gzip makes them.
+  gz <- readBin(compressed_copy(koi8, "gz"), "raw", 1e6)
+  twice <- write_bytes(c(gz, gz, raw(8)))
+  expect_identical(detectFileEncoding(twice),
+                   detectRawEncoding(rep(readBin(koi8, "raw", 1e6), 2)))
+})
+
+test_that("FIFOs and devices are read only up to `bytes`, never blocking", {
+  skip_on_cran()
+  skip_on_os("windows")
+  # In a child process with a time limit: a call that blocks would hang.
+  fifo <- tempfile()
+  system2("mkfifo", fifo)
+  child <- child_script(c(
+    sprintf("fifo <- %s", deparse(fifo)),
+    "paths <- c(fifo, '/dev/zero', '/dev/null')",
+    "whole <- tryCatch(detectFileEncoding(paths), warning = conditionMessage)",
+    "part <- detectFileEncoding(paths, bytes = 1e6)",
+    # A writer that keeps the FIFO open a second after writing.
+    sprintf("source <- %s", deparse(write_bytes(charToRaw(enc2utf8("caf\u00e9 cr\u00e8me"))))),
+    "system(sprintf('(cat %s; sleep 1) > %s &', source, fifo))",
+    "Sys.sleep(0.3)",
+    "written <- detectFileEncoding(fifo, bytes = 1e6)",
+    "save_result(list(whole = whole, part = part, written = written))"
+  ))
+  system2(rscript(), child$script, timeout = 60, stdout = FALSE, stderr = FALSE)
+  expect_true(file.exists(child$result))
+  found <- readRDS(child$result)
+  expect_match(found$whole, "^3 files could not be read and got NA: .*not a regular file")
+  # No writer: the FIFO has ended; the devices give zeros and nothing.
+  expect_identical(found$part, c("", "", ""))
+  expect_identical(found$written, "UTF-8")
+})
+
 test_that("a file without read permission gives NA", {
   skip_on_os("windows")
   path <- write_bytes(charToRaw("secret"))

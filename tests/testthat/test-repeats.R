@@ -47,7 +47,7 @@ test_that("repeats in vectors R materialises on demand give the plain answers", 
 test_that("wrapped vectors reuse answers; vectors made on demand do not", {
   skip_on_cran()
   skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs LD_PRELOAD")
-  faults <- build_native("uchardet_faults")
+  faults <- build_native("interposer")
   found <- run_child(c(
     sprintf("dyn.load(%s)", deparse(faults)),
     # Counts the feeds of one call.

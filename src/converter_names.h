@@ -1,0 +1,24 @@
+// A charset name is not a converter: the names the detector reports are
+// mapped to the converters that decode real text in those charsets
+// correctly, and each to the first spelling the platform's converter knows.
+#ifndef LORVANE_CONVERTER_NAMES_H
+#define LORVANE_CONVERTER_NAMES_H
+
+#include <string>
+#include <vector>
+
+namespace lorvane {
+
+// The converter names to try, in order, for a charset name.
+std::vector<std::string> converter_aliases(const std::string& charset);
+
+// The first of those the platform's converter accepts (to UTF-8), or "".
+// Remembered for the session, for a bounded number of names.
+std::string resolve_converter(const std::string& charset);
+
+// Whether the charset is HZ-GB-2312, which the package decodes itself.
+bool is_hz(const std::string& charset);
+
+} // namespace lorvane
+
+#endif

@@ -1,0 +1,67 @@
+// The bytes of one file, read in pieces: a regular file, a FIFO, device or
+// socket (opened so that it never blocks the session), or the decompressed
+// content of a gzip, bzip2 or xz file, recognised by its first bytes as R's
+// file() recognises them. Uses no R API, so any thread may read one.
+#ifndef LORVANE_FILE_BYTES_H
+#define LORVANE_FILE_BYTES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lorvane {
+
+class Decoder;
+
+class FileBytes {
+public:
+    enum class Status {
+        data,    // some bytes were read
+        end,     // no more bytes
+        waiting, // nothing arrived within a tenth of a second: ask again
+        failed   // the file cannot be read further; problem() says why
+    };
+
+    // Opens `path`; on failure returns null and says why in `problem`.
+    static std::unique_ptr<FileBytes> open(const char* path, std::string& problem);
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    // Reads up to `room` bytes of content (decompressed, for a compressed
+    // file) into `into`; `got` is how many.
+    Status read(unsigned char* into, std::size_t room, std::size_t& got);
+
+    const std::string& problem() const { return problem_; }
+    // A regular file (not a FIFO, device or socket).
+    bool regular() const { return regular_; }
+    // The size on disk of a regular file, else 0.
+    std::uint64_t disk_size() const { return disk_size_; }
+    // "gzip", "bzip2", "xz", or "" for content read as it is; known once
+    // the first read has returned.
+    const char* format() const;
+
+private:
+    explicit FileBytes(int fd, bool regular, std::uint64_t disk_size);
+
+    // Reads raw bytes of the file into the input buffer.
+    Status fill();
+    Status fail(const std::string& why);
+
+    int fd_;
+    bool regular_;
+    std::uint64_t disk_size_;
+    bool sniffed_ = false;
+    bool raw_end_ = false;
+    std::vector<unsigned char> input_;
+    std::size_t input_start_ = 0;
+    std::size_t input_end_ = 0;
+    std::unique_ptr<Decoder> decoder_;
+    std::string problem_;
+};
+
+} // namespace lorvane
+
+#endif

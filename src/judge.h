@@ -1,0 +1,75 @@
+// One uchardet detector and the rules around it that name the charset of
+// one piece of bytes: plain ASCII recognised by a scan, bytes holding NUL
+// judged by their Unicode layout, and no more bytes fed than the library
+// can count. Uses no R API, so any thread may own one.
+#ifndef LORVANE_JUDGE_H
+#define LORVANE_JUDGE_H
+
+#include <uchardet.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "charset_codes.h"
+
+namespace lorvane {
+
+class Judge {
+public:
+    // uchardet 0.0.7 takes a length as size_t but keeps 32 bits of it, so
+    // longer input would be judged on what is left over. At most this many
+    // bytes of one piece are judged.
+    static constexpr std::size_t kLargestPiece = 0xFFFFFFFFu;
+
+    // Returned when the detector reports that it could not take the bytes.
+    static constexpr Charset kFailed = -1;
+    // Returned by plain_ascii() for bytes that are not plain ASCII.
+    static constexpr Charset kNotPlainAscii = -2;
+
+    Judge();
+    Judge(const Judge&) = delete;
+    Judge& operator=(const Judge&) = delete;
+
+    // The name for the bytes of a string (which never hold NUL). Plain ASCII
+    // takes the answer the detector gave the first such piece this judge
+    // saw, so the name is always the linked release's own.
+    Charset text(const char* bytes, std::size_t length);
+
+    // The answer for plain ASCII bytes (every byte below 0x80, no ESC, no
+    // "~{"), or kNotPlainAscii; the empty string is not plain ASCII here.
+    Charset plain_ascii(const char* bytes, std::size_t length);
+
+    // The detector's answer, whatever the bytes are (no plain-ASCII scan).
+    Charset detector(const char* bytes, std::size_t length);
+
+    // The name for raw bytes, which may hold NUL: NUL bytes only at the
+    // start or end (a C string's terminator, padding) leave the text between
+    // them to be judged as a string; NUL inside means UTF-16 or UTF-32 text,
+    // or else binary data ("").
+    Charset bytes(const unsigned char* bytes, std::size_t length);
+
+    // How many times the detector was fed.
+    std::size_t feeds() const { return feeds_; }
+
+private:
+    typedef std::unique_ptr<std::remove_pointer<uchardet_t>::type,
+                            decltype(&uchardet_delete)> Handle;
+
+    Charset feed(const char* bytes, std::size_t length);
+    Charset code(const char* name);
+
+    Handle handle_;
+    Charset plain_ascii_ = kFailed;
+    std::size_t feeds_ = 0;
+    // The codes of the names this judge has seen, so the shared table's
+    // lock is taken only for a name new to it.
+    std::vector<std::pair<std::string, Charset>> seen_;
+};
+
+} // namespace lorvane
+
+#endif

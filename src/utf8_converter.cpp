@@ -1,0 +1,170 @@
+#include "utf8_converter.h"
+
+#include <R_ext/Riconv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace lorvane {
+
+namespace {
+
+// Output room asked for per converter call: enough for a small text at
+// once, bounded so that a huge one grows its output as it goes.
+std::size_t output_room(std::size_t left) {
+    return std::min<std::size_t>(left * 3 + 64, std::size_t(1) << 20);
+}
+
+bool starts_with(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+} // namespace
+
+int code_unit_size(const std::string& charset) {
+    std::string name(charset);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (starts_with(name, "UTF-16") || starts_with(name, "UTF16") ||
+        starts_with(name, "UCS-2") || starts_with(name, "UCS2"))
+        return 2;
+    if (starts_with(name, "UTF-32") || starts_with(name, "UTF32") ||
+        starts_with(name, "UCS-4") || starts_with(name, "UCS4"))
+        return 4;
+    return 1;
+}
+
+std::unique_ptr<Utf8Converter> Utf8Converter::open(const std::string& converter,
+                                                   bool hz, int unit_size) {
+    void* cd = Riconv_open("UTF-8", converter.c_str());
+    if (cd == reinterpret_cast<void*>(-1)) return nullptr;
+    return std::unique_ptr<Utf8Converter>(new Utf8Converter(cd, hz, unit_size));
+}
+
+Utf8Converter::Utf8Converter(void* cd, bool hz, int unit_size)
+    : cd_(cd), hz_(hz), unit_size_(unit_size) {}
+
+Utf8Converter::~Utf8Converter() { Riconv_close(cd_); }
+
+void Utf8Converter::end_text() {
+    Riconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    hz_decoder_.reset();
+    pending_.clear();
+    consumed_ = 0;
+    produced_ = 0;
+    in_text_ = false;
+}
+
+void Utf8Converter::reset() {
+    end_text();
+    substituted_ = 0;
+    first_invalid_ = UINT64_MAX;
+    dropped_end_ = false;
+}
+
+void Utf8Converter::invalid_at(std::uint64_t offset) {
+    if (first_invalid_ == UINT64_MAX) first_invalid_ = offset;
+}
+
+Utf8Converter::Status Utf8Converter::write(const char* in, std::size_t length,
+                                           bool last,
+                                           const Substitution& substitution,
+                                           std::string& out) {
+    if (!in_text_) {
+        substituted_ = 0;
+        first_invalid_ = UINT64_MAX;
+        dropped_end_ = false;
+        in_text_ = true;
+    }
+    if (!hz_) return convert(in, length, last, substitution, out);
+    hz_bytes_.clear();
+    if (!hz_decoder_.decode(in, length, last, substitution.enabled(), hz_bytes_)) {
+        invalid_at(consumed_);
+        return Status::invalid;
+    }
+    return convert(hz_bytes_.data(), hz_bytes_.size(), last, substitution, out);
+}
+
+Utf8Converter::Status Utf8Converter::convert(const char* in, std::size_t length,
+                                             bool last,
+                                             const Substitution& substitution,
+                                             std::string& out) {
+    // A character cut off at the end of the last piece goes first.
+    if (!pending_.empty()) {
+        joined_.assign(pending_);
+        joined_.append(in, length);
+        pending_.clear();
+        in = joined_.data();
+        length = joined_.size();
+    }
+    const char* next = in;
+    std::size_t left = length;
+    while (left > 0) {
+        const std::size_t room = output_room(left);
+        const std::size_t at = out.size();
+        out.resize(at + room);
+        char* to = &out[at];
+        std::size_t to_left = room;
+        const std::size_t status = Riconv(cd_, &next, &left, &to, &to_left);
+        // Kept before anything else can set it (resizing may allocate).
+        const int error = errno;
+        out.resize(at + (room - to_left));
+        produced_ += room - to_left;
+        if (produced_ > most_output_) return Status::too_long;
+        if (status != static_cast<std::size_t>(-1) || error == E2BIG) continue;
+        if (error == EINVAL && !last) {
+            // Incomplete at the end of this piece: the next one finishes it.
+            pending_.assign(next, left);
+            break;
+        }
+        if (error == EINVAL && unit_size_ > 1) {
+            // UTF-16 or UTF-32 text cut inside a code unit or a surrogate
+            // pair: what is whole has been converted.
+            dropped_end_ = true;
+            break;
+        }
+        // EILSEQ, or a byte-oriented text ending inside a character.
+        invalid_at(consumed_ + static_cast<std::uint64_t>(next - in));
+        if (!substitution.enabled()) return Status::invalid;
+        const std::size_t skip = std::min(left, static_cast<std::size_t>(unit_size_));
+        if (substitution.mode == Substitution::Mode::hex) {
+            for (std::size_t k = 0; k < skip; ++k) {
+                char code[8];
+                std::snprintf(code, sizeof code, "<%02x>",
+                              static_cast<unsigned>(static_cast<unsigned char>(next[k])));
+                out += code;
+            }
+        } else {
+            out += substitution.text;
+        }
+        produced_ += out.size() - (at + (room - to_left));
+        substituted_ += skip;
+        next += skip;
+        left -= skip;
+    }
+    consumed_ += length - pending_.size();
+    if (!last) return Status::ok;
+    const Status flushed = flush(out);
+    end_text();
+    return flushed;
+}
+
+// Writes out what the converter still holds (a letter a composing
+// converter keeps back for the marks that may follow it).
+Utf8Converter::Status Utf8Converter::flush(std::string& out) {
+    for (;;) {
+        char buffer[64];
+        char* to = buffer;
+        std::size_t to_left = sizeof buffer;
+        const std::size_t status = Riconv(cd_, nullptr, nullptr, &to, &to_left);
+        const int error = errno;
+        out.append(buffer, sizeof buffer - to_left);
+        produced_ += sizeof buffer - to_left;
+        if (produced_ > most_output_) return Status::too_long;
+        if (status != static_cast<std::size_t>(-1) || error != E2BIG) return Status::ok;
+    }
+}
+
+} // namespace lorvane

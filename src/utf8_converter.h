@@ -1,0 +1,93 @@
+// Converting bytes of a known charset to UTF-8 with the platform's
+// converter (R's Riconv, glibc's or libiconv's iconv), a piece at a time.
+// The converter's state and a character cut off at a piece's end carry over
+// to the next piece, so a text converts to the same bytes however it is cut.
+#ifndef LORVANE_UTF8_CONVERTER_H
+#define LORVANE_UTF8_CONVERTER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "hz_decoder.h"
+
+namespace lorvane {
+
+// What to do with bytes that are invalid in their charset.
+struct Substitution {
+    enum class Mode { none, text, hex };
+    Mode mode = Mode::none;
+    std::string text; // UTF-8, for Mode::text
+
+    bool enabled() const { return mode != Mode::none; }
+};
+
+// How a charset's text is laid out in code units: 1 for byte-oriented
+// charsets, 2 for UTF-16 and UCS-2, 4 for UTF-32 and UCS-4.
+int code_unit_size(const std::string& charset);
+
+class Utf8Converter {
+public:
+    enum class Status {
+        ok,
+        invalid, // a byte invalid in the charset, and no substitution
+        too_long // the UTF-8 text would pass `most_output` bytes
+    };
+
+    // A converter from `converter` (a name the platform's converter knows)
+    // to UTF-8, or null when there is none. With `hz`, the bytes are
+    // HZ-GB-2312, decoded here first, and `converter` reads GB2312.
+    static std::unique_ptr<Utf8Converter> open(const std::string& converter,
+                                               bool hz, int unit_size);
+    ~Utf8Converter();
+    Utf8Converter(const Utf8Converter&) = delete;
+    Utf8Converter& operator=(const Utf8Converter&) = delete;
+
+    // Converts in[0, length) and appends the UTF-8 to `out`; `last` when
+    // the text ends with this piece, which flushes the converter and
+    // resets it for the next text. After a status other than ok, call
+    // reset() before the next text.
+    Status write(const char* in, std::size_t length, bool last,
+                 const Substitution& substitution, std::string& out);
+    void reset();
+
+    // For the last text (or the one under way): bytes replaced by the substitution, the offset
+    // of the first invalid byte in the text (when any), and whether an
+    // incomplete code unit at the end of UTF-16 or UTF-32 text was dropped.
+    std::uint64_t substituted() const { return substituted_; }
+    std::uint64_t first_invalid() const { return first_invalid_; }
+    bool dropped_end() const { return dropped_end_; }
+
+    // The most UTF-8 bytes one text may make; beyond, write() says too_long.
+    void set_most_output(std::size_t most) { most_output_ = most; }
+
+private:
+    Utf8Converter(void* cd, bool hz, int unit_size);
+    Status convert(const char* in, std::size_t length, bool last,
+                   const Substitution& substitution, std::string& out);
+    Status flush(std::string& out);
+    void invalid_at(std::uint64_t offset);
+    // Back to the initial state for a new text, keeping the last one's
+    // counts until that text starts.
+    void end_text();
+
+    void* cd_;
+    bool hz_;
+    int unit_size_;
+    HzDecoder hz_decoder_;
+    std::string hz_bytes_;
+    std::string pending_; // the start of a character cut off by a piece's end
+    std::string joined_;  // pending_ and the piece that follows it
+    bool in_text_ = false;
+    std::uint64_t consumed_ = 0; // bytes of this text handled so far
+    std::size_t produced_ = 0;   // UTF-8 bytes made for this text
+    std::uint64_t substituted_ = 0;
+    std::uint64_t first_invalid_ = UINT64_MAX;
+    bool dropped_end_ = false;
+    std::size_t most_output_ = SIZE_MAX;
+};
+
+} // namespace lorvane
+
+#endif
