@@ -10,8 +10,13 @@
 #' for the same bytes in a string: the same detector, fed all of the bytes
 #' at once, and the same names.
 #'
-#' The detector counts NUL as ASCII, so bytes that hold NUL are judged by
-#' their layout instead:
+#' NUL bytes only at the start or the end (a C string's terminator, the
+#' padding of a fixed-width field) are no part of the text: the bytes
+#' between them are judged as above, so `c(charToRaw("hello"), as.raw(0))`
+#' is `"ASCII"`, and [toUTF8()] gives `"hello"`.
+#'
+#' The detector counts NUL as ASCII, so bytes that hold NUL inside are
+#' judged by their layout instead:
 #' * with a byte-order mark, `"UTF-32"` or `"UTF-16"`, the names under which
 #'   [iconv()] reads the mark and drops it;
 #' * without one, `"UTF-32LE"`, `"UTF-32BE"`, `"UTF-16LE"` or `"UTF-16BE"`
@@ -19,12 +24,18 @@
 #'   surrogates, code points up to U+10FFFF, no control characters but tab,
 #'   line and page breaks and escape, no private-use characters or
 #'   noncharacters, and (for UTF-16) the NUL bytes where that byte order
-#'   puts them;
+#'   puts them, at least twice and in at least one code unit in 64 (a
+#'   stray NUL or two in 8-bit text is no evidence of UTF-16);
 #' * otherwise `""`: no other charset holds NUL, so the bytes are binary
 #'   data (an image, a compressed stream, an executable).
 #'
 #' An incomplete last code unit is ignored, so UTF-16 and UTF-32 text cut
-#' at any byte is still recognised.
+#' at any byte is still recognised; so are code units of NUL padding at the
+#' end.
+#'
+#' The detector can count at most 4 GiB - 1 bytes (uchardet keeps 32 bits
+#' of a length), so of a longer element only its first 4 GiB - 1 bytes are
+#' judged.
 #'
 #' @param x A raw vector, or a list of raw vectors (`NULL` elements
 #'   allowed), such as a `blob` column.

@@ -15,8 +15,9 @@ a single positive number, \code{Inf} (the default) for the whole file.}
 \value{
 A character vector with one charset name per path, keeping the
 names of \code{path}. An empty file gives \code{""}. A path that cannot be read
-(missing, a directory, no permission) gives \code{NA}, and the call ends
-with one warning (class \code{lorvane_warning}) that lists those paths.
+(missing, a directory, no permission, corrupt compressed data, more
+than memory holds) gives \code{NA}, and the call ends with one warning
+(class \code{lorvane_warning}) that lists those paths and why.
 }
 \description{
 \code{detectFileEncoding()} names the charset of each file's content, judging
@@ -25,20 +26,31 @@ bytes: UTF-16 and UTF-32 files are recognised with and without a
 byte-order mark, and binary files get \code{""}.
 }
 \details{
-Files compressed with gzip, bzip2 or xz are recognised by their content,
-as R's \code{\link[=file]{file()}} does, and judged on their decompressed bytes.
+Files compressed with gzip, bzip2 or xz are recognised by their first
+bytes, as R's \code{\link[=file]{file()}} does (whatever \code{bytes} is), and judged on their
+decompressed content; gzip members and bzip2 or xz streams written one
+after another are read as one. A compressed file that is corrupt or cut
+short gets \code{NA}.
 
-A plain file is read into a buffer outside R's heap, so no part of it
-becomes an R object; a compressed one is decompressed by R a megabyte at
-a time into that buffer. Ctrl-C is answered between reads and between
-files. The detector needs the bytes it judges
+Each file is read by the package's native code (and decompressed with
+zlib, libbz2 or liblzma) into a buffer outside R's heap, so no part of it
+becomes an R object. Ctrl-C and time limits are answered between reads
+and between files. The detector needs the bytes it judges
 all at once and keeps a filtered copy of them, so judging a whole file
 takes memory of about twice the bytes judged, and time in proportion to
 them: from tens of MB per second on text to about 2.5 MB per second on
 random binary bytes, during which Ctrl-C must wait for the detector.
 \code{bytes} bounds both. The risk of a bound: text whose first non-ASCII byte
 comes after the cut is named \code{"ASCII"}, since the detector saw only
-ASCII.
+ASCII. At most 4 GiB - 1 bytes of a file are judged (see
+\code{\link[=detectRawEncoding]{detectRawEncoding()}}), and a file whose bytes cannot be held in memory
+gets \code{NA}.
+
+FIFOs, devices and sockets have no end that can be known in advance, so
+they are read only with a finite \code{bytes} (with \code{bytes = Inf} they get
+\code{NA}), and opened so that they cannot block the session: a FIFO without
+a writer reads as empty, and one whose writer is slow is waited for with
+Ctrl-C answered.
 
 In an interactive session, calls with more than a few seconds of work
 show a progress bar when the 'cli' package is installed.

@@ -17,7 +17,8 @@ recycled along \code{x} and used as given (mapped to converters as above).}
 \item{sub}{What to do with bytes that are invalid in their charset: \code{NA}
 (the default) makes the element \code{NA}; \code{"byte"} replaces each bad byte
 by its hex code, as \code{"<e9>"}; any other string replaces it by that
-string (as \code{\link[=iconv]{iconv()}}'s \code{sub}). With a \code{sub}, no \code{NA} is made.}
+string (as \code{\link[=iconv]{iconv()}}'s \code{sub}), translated to UTF-8 first. With a
+\code{sub}, no element becomes \code{NA} for invalid bytes.}
 }
 \value{
 For a data frame, the data frame with its text converted (row
@@ -25,9 +26,11 @@ names and attributes kept). Otherwise a character vector as long as
 \code{x} (1 for a raw vector), keeping its names, of UTF-8 strings marked
 \code{"UTF-8"} where they are not plain ASCII. \code{NA} stays \code{NA} and \code{""}
 stays \code{""}; a leading byte-order mark is removed. An element that cannot
-be converted (invalid bytes, or no charset found for non-empty input)
-becomes \code{NA}, and the call ends with one warning (class
-\code{lorvane_warning}) that says how many elements and which charsets.
+be converted (invalid bytes, no charset found for non-empty input, no
+converter for the charset, a NUL inside) becomes \code{NA}, and the call
+ends with one warning (class \code{lorvane_warning}) that says how many
+elements and why, by charset. A data frame's matrix and classed
+columns keep their shape and class.
 }
 \description{
 \code{toUTF8()} turns strings, raw bytes or the text columns of a data frame
@@ -67,7 +70,22 @@ element into the next, as R's \code{\link[=iconv]{iconv()}} lets them do.
 With \code{from = NULL}, bytes that are valid UTF-8 and hold a non-ASCII byte
 are taken as UTF-8 without asking the detector: valid UTF-8 is almost
 never anything else, while the detector sometimes names short UTF-8 text
-as a single-byte charset (\code{"caf\\u00e9"} as \code{WINDOWS-1250}).
+as a single-byte charset (\code{"caf\\u00e9"} as \code{WINDOWS-1250}). Bytes given
+as UTF-8 are checked by the package itself, since glibc's converter lets
+through 5- and 6-byte forms that are no UTF-8.
+}
+
+\section{NUL, cut text and long elements}{
+
+Raw bytes may hold NUL, which no R string can. NUL bytes at the start
+or end of a byte-oriented charset's text (a terminator, padding) and
+U+0000 at the end of UTF-16 or UTF-32 text are dropped; a NUL inside the
+text makes the element \code{NA}. UTF-16 and UTF-32 text cut off inside a
+character (an odd length, half a surrogate pair) is converted as far as
+it is whole, and the warning says how many elements lost such an end.
+An element whose UTF-8 would pass R's limit for a string (2^31 - 1
+bytes) becomes \code{NA}. Ctrl-C and time limits are answered within every
+megabyte converted, also inside one huge element.
 }
 
 \examples{

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "answer_cache.h"
+#include "budget.h"
 #include "charset_names.h"
 #include "converter_names.h"
 #include "entry.h"
@@ -235,10 +236,11 @@ SEXP convert_strings(SEXP x, SEXP from, const lorvane::Substitution& substitutio
     const R_xlen_t n = Rf_xlength(x);
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
     Conversion conversion(substitution);
-    lorvane::Judge judge;
+    const R_xlen_t from_length = from == R_NilValue ? 0 : Rf_xlength(from);
+    // Charsets given need no detector.
+    std::unique_ptr<lorvane::Judge> judge(from_length == 0 ? new lorvane::Judge() : nullptr);
     DetectedSlots detected;
     GivenSlots given;
-    const R_xlen_t from_length = from == R_NilValue ? 0 : Rf_xlength(from);
     // A value repeated through a column is converted once, when its result
     // does not depend on its position: the string objects stay alive.
     const bool stored = !ALTREP(x) || DATAPTR_OR_NULL(x) != nullptr;
@@ -259,10 +261,10 @@ SEXP convert_strings(SEXP x, SEXP from, const lorvane::Substitution& substitutio
         const Bytes bytes{reinterpret_cast<const unsigned char*>(R_CHAR(element)),
                           static_cast<std::size_t>(LENGTH(element))};
         if (from_length == 0) {
-            result = kept_string(element, judge);
+            result = kept_string(element, *judge);
             if (result == nullptr) {
                 const lorvane::Charset code =
-                    judge.detector(R_CHAR(element), bytes.length);
+                    judge->detector(R_CHAR(element), bytes.length);
                 if (code == lorvane::Judge::kFailed)
                     throw std::runtime_error("the charset detector failed");
                 result = conversion.convert(bytes, false, detected.get(code));
@@ -285,10 +287,10 @@ SEXP convert_raws(SEXP x, SEXP from, const lorvane::Substitution& substitution) 
     const R_xlen_t n = Rf_xlength(x);
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
     Conversion conversion(substitution);
-    lorvane::Judge judge;
+    const R_xlen_t from_length = from == R_NilValue ? 0 : Rf_xlength(from);
+    std::unique_ptr<lorvane::Judge> judge(from_length == 0 ? new lorvane::Judge() : nullptr);
     DetectedSlots detected;
     GivenSlots given;
-    const R_xlen_t from_length = from == R_NilValue ? 0 : Rf_xlength(from);
     for (R_xlen_t i = 0; i < n; ++i) {
         const SEXP element = lorvane::list_element(x, i);
         if (element == R_NilValue) {
@@ -315,7 +317,7 @@ SEXP convert_raws(SEXP x, SEXP from, const lorvane::Substitution& substitution) 
                 const char* text = reinterpret_cast<const char*>(core.data);
                 if (core.length == 0) {
                     result = R_BlankString;
-                } else if (judge.plain_ascii(text, core.length) !=
+                } else if (judge->plain_ascii(text, core.length) !=
                                lorvane::Judge::kNotPlainAscii ||
                            lorvane::is_nonascii_utf8(core.data, core.length)) {
                     if (core.length > static_cast<std::size_t>(R_LEN_T_MAX)) {
@@ -331,7 +333,7 @@ SEXP convert_raws(SEXP x, SEXP from, const lorvane::Substitution& substitution) 
                 if (result != nullptr) conversion.budget.spend(core.length);
             }
             if (result == nullptr) {
-                const lorvane::Charset code = judge.bytes(bytes.data, bytes.length);
+                const lorvane::Charset code = judge->bytes(bytes.data, bytes.length);
                 if (code == lorvane::Judge::kFailed)
                     throw std::runtime_error("the charset detector failed");
                 result = conversion.convert(bytes, true, detected.get(code));

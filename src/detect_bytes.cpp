@@ -13,6 +13,7 @@
 #include <string>
 
 #include "byte_buffer.h"
+#include "budget.h"
 #include "charset_names.h"
 #include "entry.h"
 #include "file_bytes.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "answer_cache.h"
+#include "budget.h"
 #include "charset_names.h"
 #include "judge.h"
 #include "prefetch.h"

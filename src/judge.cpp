@@ -9,6 +9,10 @@
 
 namespace lorvane {
 
+constexpr std::size_t Judge::kLargestPiece;
+constexpr Charset Judge::kFailed;
+constexpr Charset Judge::kNotPlainAscii;
+
 Judge::Judge() : handle_(uchardet_new(), &uchardet_delete) {
     if (!handle_) throw std::bad_alloc();
     seen_.reserve(16);

@@ -210,6 +210,15 @@ inline void check_interrupt() {
     r_call([] { R_CheckUserInterrupt(); });
 }
 
+// The same, sure to look at the clock: R reads it on one check in six (and
+// at most every 50 ms), which after a piece of work that took seconds would
+// leave the time limit to the caller's next statement.
+inline void check_interrupt_and_clock() {
+    r_call([] {
+        for (int i = 0; i < 6; ++i) R_CheckUserInterrupt();
+    });
+}
+
 } // namespace lorvane
 
 #endif

@@ -21,14 +21,16 @@ std::size_t ascii_prefix(const unsigned char* bytes, std::size_t length) {
 
 } // namespace
 
-bool is_valid_utf8(const unsigned char* bytes, std::size_t length) {
+std::size_t valid_utf8_prefix(const unsigned char* bytes, std::size_t length,
+                              bool& cut) {
+    cut = false;
     std::size_t i = 0;
     while (i < length) {
         i += ascii_prefix(bytes + i, length - i);
-        if (i == length) return true;
+        if (i == length) return i;
         const unsigned char c = bytes[i];
         std::size_t extra;
-        std::uint32_t low = 0x80, high = 0xBF; // bounds of the second byte
+        unsigned low = 0x80, high = 0xBF; // bounds of the second byte
         if (c >= 0xC2 && c <= 0xDF) {
             extra = 1;
         } else if (c >= 0xE0 && c <= 0xEF) {
@@ -40,16 +42,26 @@ bool is_valid_utf8(const unsigned char* bytes, std::size_t length) {
             if (c == 0xF0) low = 0x90;      // no overlong forms
             if (c == 0xF4) high = 0x8F;     // nothing above U+10FFFF
         } else {
-            return false;
+            return i;
         }
-        if (length - i <= extra) return false;
-        if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
-        for (std::size_t k = 2; k <= extra; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+        const std::size_t have = length - i - 1;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if (k > have) {
+                cut = true;
+                return i;
+            }
+            const unsigned char b = bytes[i + k];
+            const bool ok = k == 1 ? (b >= low && b <= high) : (b & 0xC0) == 0x80;
+            if (!ok) return i;
         }
         i += extra + 1;
     }
-    return true;
+    return i;
+}
+
+bool is_valid_utf8(const unsigned char* bytes, std::size_t length) {
+    bool cut = false;
+    return valid_utf8_prefix(bytes, length, cut) == length;
 }
 
 bool is_nonascii_utf8(const unsigned char* bytes, std::size_t length) {

@@ -13,6 +13,12 @@ bool is_nonascii_utf8(const unsigned char* bytes, std::size_t length);
 
 bool is_valid_utf8(const unsigned char* bytes, std::size_t length);
 
+// The length of the longest valid UTF-8 prefix of the bytes. `cut` says
+// whether what follows it is a character that the end of the bytes cut off
+// (valid as far as it goes), rather than an invalid byte.
+std::size_t valid_utf8_prefix(const unsigned char* bytes, std::size_t length,
+                              bool& cut);
+
 } // namespace lorvane
 
 #endif

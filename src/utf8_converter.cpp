@@ -1,5 +1,7 @@
 #include "utf8_converter.h"
 
+#include "utf8_check.h"
+
 #include <R_ext/Riconv.h>
 
 #include <algorithm>
@@ -11,12 +13,6 @@
 namespace lorvane {
 
 namespace {
-
-// Output room asked for per converter call: enough for a small text at
-// once, bounded so that a huge one grows its output as it goes.
-std::size_t output_room(std::size_t left) {
-    return std::min<std::size_t>(left * 3 + 64, std::size_t(1) << 20);
-}
 
 bool starts_with(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
@@ -38,6 +34,12 @@ int code_unit_size(const std::string& charset) {
 
 std::unique_ptr<Utf8Converter> Utf8Converter::open(const std::string& converter,
                                                    bool hz, int unit_size) {
+    // glibc's converter from UTF-8 lets through 5- and 6-byte forms and
+    // other bytes that are no UTF-8, so UTF-8 is checked here instead.
+    std::string name(converter);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!hz && (name == "UTF-8" || name == "UTF8"))
+        return std::unique_ptr<Utf8Converter>(new Utf8Converter(nullptr, false, 1));
     void* cd = Riconv_open("UTF-8", converter.c_str());
     if (cd == reinterpret_cast<void*>(-1)) return nullptr;
     return std::unique_ptr<Utf8Converter>(new Utf8Converter(cd, hz, unit_size));
@@ -46,10 +48,12 @@ std::unique_ptr<Utf8Converter> Utf8Converter::open(const std::string& converter,
 Utf8Converter::Utf8Converter(void* cd, bool hz, int unit_size)
     : cd_(cd), hz_(hz), unit_size_(unit_size) {}
 
-Utf8Converter::~Utf8Converter() { Riconv_close(cd_); }
+Utf8Converter::~Utf8Converter() {
+    if (cd_ != nullptr) Riconv_close(cd_);
+}
 
 void Utf8Converter::end_text() {
-    Riconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (cd_ != nullptr) Riconv(cd_, nullptr, nullptr, nullptr, nullptr);
     hz_decoder_.reset();
     pending_.clear();
     consumed_ = 0;
@@ -102,16 +106,28 @@ Utf8Converter::Status Utf8Converter::convert(const char* in, std::size_t length,
     const char* next = in;
     std::size_t left = length;
     while (left > 0) {
-        const std::size_t room = output_room(left);
-        const std::size_t at = out.size();
-        out.resize(at + room);
-        char* to = &out[at];
-        std::size_t to_left = room;
-        const std::size_t status = Riconv(cd_, &next, &left, &to, &to_left);
-        // Kept before anything else can set it (resizing may allocate).
-        const int error = errno;
-        out.resize(at + (room - to_left));
-        produced_ += room - to_left;
+        std::size_t status;
+        int error;
+        std::size_t made;
+        if (cd_ == nullptr) {
+            // UTF-8 already: the valid stretch is copied as it is.
+            bool cut = false;
+            made = valid_utf8_prefix(reinterpret_cast<const unsigned char*>(next), left, cut);
+            out.append(next, made);
+            next += made;
+            left -= made;
+            status = left == 0 ? 0 : static_cast<std::size_t>(-1);
+            error = cut ? EINVAL : EILSEQ;
+        } else {
+            char* to = buffer_;
+            std::size_t to_left = sizeof buffer_;
+            status = Riconv(cd_, &next, &left, &to, &to_left);
+            // Kept before anything else can set it (appending may allocate).
+            error = errno;
+            made = sizeof buffer_ - to_left;
+            out.append(buffer_, made);
+        }
+        produced_ += made;
         if (produced_ > most_output_) return Status::too_long;
         if (status != static_cast<std::size_t>(-1) || error == E2BIG) continue;
         if (error == EINVAL && !last) {
@@ -129,6 +145,7 @@ Utf8Converter::Status Utf8Converter::convert(const char* in, std::size_t length,
         invalid_at(consumed_ + static_cast<std::uint64_t>(next - in));
         if (!substitution.enabled()) return Status::invalid;
         const std::size_t skip = std::min(left, static_cast<std::size_t>(unit_size_));
+        const std::size_t before = out.size();
         if (substitution.mode == Substitution::Mode::hex) {
             for (std::size_t k = 0; k < skip; ++k) {
                 char code[8];
@@ -139,7 +156,7 @@ Utf8Converter::Status Utf8Converter::convert(const char* in, std::size_t length,
         } else {
             out += substitution.text;
         }
-        produced_ += out.size() - (at + (room - to_left));
+        produced_ += out.size() - before;
         substituted_ += skip;
         next += skip;
         left -= skip;
@@ -154,6 +171,7 @@ Utf8Converter::Status Utf8Converter::convert(const char* in, std::size_t length,
 // Writes out what the converter still holds (a letter a composing
 // converter keeps back for the marks that may follow it).
 Utf8Converter::Status Utf8Converter::flush(std::string& out) {
+    if (cd_ == nullptr) return Status::ok;
     for (;;) {
         char buffer[64];
         char* to = buffer;

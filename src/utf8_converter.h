@@ -86,6 +86,9 @@ private:
     std::uint64_t first_invalid_ = UINT64_MAX;
     bool dropped_end_ = false;
     std::size_t most_output_ = SIZE_MAX;
+    // The converter writes here and the bytes are appended to the output,
+    // so the output never grows by more than what was made.
+    char buffer_[16384];
 };
 
 } // namespace lorvane

@@ -74,3 +74,41 @@ run_child <- function(code, preload = NULL) {
   }
   readRDS(child$result)
 }
+
+# Code for a child R process: storm(f, n) calls f() n times while a shell
+# sends the process SIGINT every 150 ms, and returns how many of the calls
+# the signal cut short. Interrupts that land between calls are caught too.
+signal_storm_code <- c(
+  "storm <- function(f, n) {",
+  "  pidfile <- tempfile()",
+  "  system(sprintf(paste(\"sh -c 'echo $$ > %s; sleep 0.2;\",",
+  "    \"while kill -INT %d 2>/dev/null; do sleep 0.15; done' &\"), pidfile, Sys.getpid()))",
+  "  done <- 0; cut <- 0",
+  "  repeat {",
+  "    state <- tryCatch({",
+  "      while (!file.exists(pidfile) || !length(readLines(pidfile))) Sys.sleep(0.01)",
+  "      while (done < n) {",
+  "        done <- done + 1",
+  "        r <- tryCatch({ f(); 'finished' }, interrupt = function(e) 'cut')",
+  "        if (r == 'cut') cut <- cut + 1",
+  "      }",
+  "      'over'",
+  "    }, interrupt = function(e) 'again')",
+  "    if (state == 'over') break",
+  "  }",
+  "  repeat {",
+  "    stopped <- tryCatch({ system(paste('kill', readLines(pidfile)))",
+  "                          Sys.sleep(0.3); TRUE }, interrupt = function(e) FALSE)",
+  "    if (stopped) break",
+  "  }",
+  "  cut",
+  "}"
+)
+
+# Bytes of memory the system can still give, from /proc/meminfo (Linux).
+available_memory <- function() {
+  info <- tryCatch(readLines("/proc/meminfo"), error = function(e) character())
+  line <- grep("^MemAvailable:", info, value = TRUE)
+  if (!length(line)) return(0)
+  as.numeric(gsub("[^0-9]", "", line)) * 1024
+}

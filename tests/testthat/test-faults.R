@@ -150,3 +150,158 @@ test_that("R errors in the middle of a call free all it holds", {
   expect_gt(found$counts[1], 0)
   expect_identical(found$counts[1], found$counts[2])
 })
+
+test_that("each charset takes the first converter name the platform knows", {
+  skip_on_cran()
+  skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs LD_PRELOAD")
+  faults <- build_native("interposer")
+  sjis <- "\x95\x5c\x5c"
+  found <- run_child(c(
+    sprintf("dyn.load(%s)", deparse(faults)),
+    sprintf("sjis <- %s", deparse(sjis)),
+    ".Call('faults_refuse', 'CP932')",
+    "out <- list(next_name = toUTF8(sjis, from = 'SHIFT_JIS'))",
+    ".Call('faults_refuse', c('CP932', 'WINDOWS-31J', 'SHIFT_JIS'))",
+    "out$none <- tryCatch(toUTF8(sjis, from = 'Shift_JIS'), warning = conditionMessage)",
+    "save_result(out)"
+  ), preload = faults)
+  # WINDOWS-31J is Windows' Shift_JIS too: the backslash stays a backslash.
+  expect_identical(found$next_name, "\u8868\\")
+  expect_match(found$none, "Shift_JIS: no converter: 1")
+})
+
+test_that("charset names given by users are not kept for the session", {
+  skip_on_cran()
+  found <- run_child(c(
+    "heap <- function() { g <- gc(); sum(g[, 'used'] * c(56, 8)) }",
+    "for (i in 1:100) suppressWarnings(toUTF8('abc', from = paste0('warm-', i)))",
+    "h0 <- heap()",
+    "for (i in 1:10000) suppressWarnings(toUTF8('abc', from = paste0('no-such-', i)))",
+    "save_result(list(growth = heap() - h0))"
+  ))
+  # R symbols for 10,000 names took 12 MB.
+  expect_lt(found$growth, 1e6)
+})
+
+test_that("no more bytes than the library can count reach the detector", {
+  skip_on_cran()
+  skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs LD_PRELOAD and mkfifo")
+  skip_if(available_memory() < 16e9, "needs 16 GB of free memory")
+  skip_if(grepl("asan", Sys.getenv("LD_PRELOAD")), "too large under the sanitizers")
+  faults <- build_native("interposer")
+  fifo <- tempfile()
+  system2("mkfifo", fifo)
+  found <- run_child(c(
+    sprintf("dyn.load(%s)", deparse(faults)),
+    sprintf("fifo <- %s", deparse(fifo)),
+    "longest <- function() .Call('faults_counts')[4]",
+    "utf8 <- charToRaw(enc2utf8(paste(rep('Stra\\u00dfe und Br\\u00fccke', 20), collapse = ' ')))",
+    # The real answer for 4 GiB of UTF-8 (the library once saw 0 bytes).
+    "x <- rep_len(utf8, 2^32)",
+    ".Call('faults_set', 0L, 0L)",
+    "out <- list(utf8 = detectRawEncoding(x), utf8_fed = longest())",
+    "rm(x); invisible(gc())",
+    # Past 4 GiB, as a raw vector and from a FIFO: only the longest piece
+    # the library can count is handed to it (64 KiB of it forwarded).
+    ".Call('faults_set', 4L, 0L)",
+    "x <- rep_len(charToRaw('plain words '), 2^32 + 64)",
+    "out$raw <- detectRawEncoding(x); out$raw_fed <- longest()",
+    "rm(x); invisible(gc())",
+    ".Call('faults_set', 4L, 0L)",
+    "system(sprintf('yes plain words > %s 2>/dev/null &', fifo))",
+    "Sys.sleep(0.2)",
+    "out$fifo <- detectFileEncoding(fifo, bytes = 2^33); out$fifo_fed <- longest()",
+    "save_result(out)"
+  ), preload = faults)
+  expect_identical(found$utf8, "UTF-8")
+  expect_identical(found$utf8_fed, 2^32 - 1)
+  expect_identical(found$raw, "ASCII")
+  expect_identical(found$raw_fed, 2^32 - 1)
+  expect_identical(found$fifo, "ASCII")
+  expect_identical(found$fifo_fed, 2^32 - 1)
+})
+
+test_that("short of memory: valid text converts or R says so, never NA", {
+  skip_on_cran()
+  skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs setrlimit and /proc")
+  skip_if(grepl("asan", Sys.getenv("LD_PRELOAD")), "address-space limits break the sanitizers")
+  faults <- build_native("interposer")
+  found <- run_child(c(
+    sprintf("dyn.load(%s)", deparse(faults)),
+    "vm <- function() { s <- grep('^VmSize:', readLines('/proc/self/status'), value = TRUE)",
+    "                   as.numeric(gsub('[^0-9]', '', s)) * 1024 }",
+    "x <- strrep('\\xe9t\\xe9 ', 2.5e7)",
+    "outcomes <- character()",
+    "for (room in c(150e6, 250e6, 350e6, 450e6)) {",
+    "  .Call('faults_limit_address_space', vm() + room)",
+    "  got <- tryCatch(toUTF8(x, from = 'latin1'), warning = function(w) 'warning',",
+    "                  error = function(e) paste('error:', conditionMessage(e)))",
+    "  .Call('faults_limit_address_space', -1)",
+    "  outcomes <- c(outcomes, if (identical(got, strrep('\\u00e9t\\u00e9 ', 2.5e7))) 'converted' else got)",
+    "  rm(got); invisible(gc())",
+    "}",
+    "save_result(outcomes)"
+  ), preload = faults)
+  expect_false(any(found == "warning"))
+  expect_true(all(found == "converted" | grepl("^error: .*(memory|allocate)", found)), info = paste(found, collapse = "; "))
+  expect_true(any(found == "converted"))
+})
+
+test_that("a decompression bomb is held without doubling, or gets NA", {
+  skip_on_cran()
+  skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs setrlimit and /proc")
+  skip_if(available_memory() < 4e9, "needs 4 GB of free memory")
+  skip_if(grepl("asan", Sys.getenv("LD_PRELOAD")), "address-space limits break the sanitizers")
+  faults <- build_native("interposer")
+  bomb <- tempfile(fileext = ".gz")
+  con <- gzfile(bomb, "wb")
+  block <- raw(1e8)
+  for (i in 1:8) writeBin(block, con)
+  close(con)
+  rm(block)
+  ok <- tempfile()
+  writeBin(charToRaw("plain words"), ok)
+  found <- run_child(c(
+    sprintf("dyn.load(%s)", deparse(faults)),
+    sprintf("bomb <- %s; ok <- %s", deparse(bomb), deparse(ok)),
+    "status <- function(key) { s <- grep(paste0('^', key, ':'), readLines('/proc/self/status'), value = TRUE)",
+    "                           as.numeric(gsub('[^0-9]', '', s)) * 1024 }",
+    "before <- status('VmHWM')",
+    "out <- list(answer = detectFileEncoding(bomb), peak = status('VmHWM') - before)",
+    ".Call('faults_limit_address_space', status('VmSize') + 300e6)",
+    "out$limited <- tryCatch(detectFileEncoding(c(ok, bomb, ok)), warning = function(w)",
+    "  list(value = suppressWarnings(detectFileEncoding(c(ok, bomb, ok))), message = conditionMessage(w)),",
+    "  error = function(e) conditionMessage(e))",
+    ".Call('faults_limit_address_space', -1)",
+    # Reads cut short by a time limit leave nothing behind.
+    "cut <- function() tryCatch({ setTimeLimit(elapsed = 0.3, transient = TRUE)",
+    "  detectFileEncoding(bomb) }, error = conditionMessage, finally = setTimeLimit())",
+    "out$cut <- cut(); invisible(gc()); rss <- status('VmRSS')",
+    "for (i in 1:5) cut()",
+    "invisible(gc()); out$cut_growth <- status('VmRSS') - rss",
+    "save_result(out)"
+  ), preload = faults)
+  expect_identical(found$cut, "reached elapsed time limit")
+  # Each buffer left behind would keep hundreds of MB.
+  expect_lt(found$cut_growth, 50e6)
+  # 800 MB of zeros: NUL bytes only, no text.
+  expect_identical(found$answer, "")
+  expect_lt(found$peak, 1.25 * 8e8)
+  expect_identical(unname(found$limited$value), c("ASCII", NA, "ASCII"))
+  expect_match(found$limited$message, "too large to hold in memory")
+})
+
+test_that("a raw element too long for an R string becomes NA", {
+  skip_on_cran()
+  skip_if(available_memory() < 8e9, "needs 8 GB of free memory")
+  skip_if(grepl("asan", Sys.getenv("LD_PRELOAD")), "too large under the sanitizers")
+  found <- run_child(c(
+    "x <- list(rep_len(charToRaw('plain words '), 2^31), charToRaw('ok'))",
+    "w <- NULL",
+    "got <- withCallingHandlers(toUTF8(x), warning = function(cnd) {",
+    "  w <<- conditionMessage(cnd); invokeRestart('muffleWarning') })",
+    "save_result(list(got = got, warning = w))"
+  ))
+  expect_identical(found$got, c(NA, "ok"))
+  expect_match(found$warning, "too long for an R string: 1")
+})
