@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace lorvane {
 
@@ -39,21 +40,39 @@ std::unique_ptr<Utf8Converter> Utf8Converter::open(const std::string& converter,
     std::string name(converter);
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!hz && (name == "UTF-8" || name == "UTF8"))
-        return std::unique_ptr<Utf8Converter>(new Utf8Converter(nullptr, false, 1));
+        return std::unique_ptr<Utf8Converter>(new Utf8Converter(nullptr, converter, false, 1));
     void* cd = Riconv_open("UTF-8", converter.c_str());
     if (cd == reinterpret_cast<void*>(-1)) return nullptr;
-    return std::unique_ptr<Utf8Converter>(new Utf8Converter(cd, hz, unit_size));
+    return std::unique_ptr<Utf8Converter>(new Utf8Converter(cd, converter, hz, unit_size));
 }
 
-Utf8Converter::Utf8Converter(void* cd, bool hz, int unit_size)
-    : cd_(cd), hz_(hz), unit_size_(unit_size) {}
+Utf8Converter::Utf8Converter(void* cd, const std::string& converter, bool hz,
+                             int unit_size)
+    : cd_(cd), name_(converter), hz_(hz), unit_size_(unit_size) {
+    if (unit_size > 1) {
+        std::string upper(converter);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::size_t n = upper.size();
+        const bool ordered = n >= 2 && (upper.compare(n - 2, 2, "LE") == 0 ||
+                                        upper.compare(n - 2, 2, "BE") == 0);
+        reopen_ = !ordered;
+    }
+}
 
 Utf8Converter::~Utf8Converter() {
     if (cd_ != nullptr) Riconv_close(cd_);
 }
 
 void Utf8Converter::end_text() {
-    if (cd_ != nullptr) Riconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (reopen_ && in_text_) {
+        void* fresh = Riconv_open("UTF-8", name_.c_str());
+        // It opened before, so only a lack of memory can stop it now.
+        if (fresh == reinterpret_cast<void*>(-1)) throw std::bad_alloc();
+        Riconv_close(cd_);
+        cd_ = fresh;
+    } else if (cd_ != nullptr) {
+        Riconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
     hz_decoder_.reset();
     pending_.clear();
     consumed_ = 0;

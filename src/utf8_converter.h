@@ -63,7 +63,7 @@ public:
     void set_most_output(std::size_t most) { most_output_ = most; }
 
 private:
-    Utf8Converter(void* cd, bool hz, int unit_size);
+    Utf8Converter(void* cd, const std::string& converter, bool hz, int unit_size);
     Status convert(const char* in, std::size_t length, bool last,
                    const Substitution& substitution, std::string& out);
     Status flush(std::string& out);
@@ -72,7 +72,11 @@ private:
     // counts until that text starts.
     void end_text();
 
-    void* cd_;
+    void* cd_;       // null when UTF-8 is checked by the package itself
+    std::string name_;
+    // glibc's UTF-16 and UTF-32 keep the byte order a byte-order mark set
+    // through a reset, so such converters are opened afresh for each text.
+    bool reopen_ = false;
     bool hz_;
     int unit_size_;
     HzDecoder hz_decoder_;

@@ -97,6 +97,17 @@ test_that("UTF-16 and UTF-32 bytes convert in every layout", {
   }
 })
 
+test_that("a byte-order mark sets the order of its own element only", {
+  # glibc's UTF-16 and UTF-32 converters keep the order a mark set.
+  be <- unicode_bytes("A\u00e9", "UTF-16BE", mark = TRUE)
+  plain <- unicode_bytes("B\u00e9", "UTF-16LE")
+  expect_identical(toUTF8(list(be, plain, plain), from = "UTF-16"),
+                   toUTF8(list(be, plain, plain), from = c("UTF-16", "UTF-16LE", "UTF-16LE")))
+  be32 <- unicode_bytes("A", "UTF-32BE", mark = TRUE)
+  plain32 <- unicode_bytes("B", "UTF-32LE")
+  expect_identical(toUTF8(list(be32, plain32), from = "UTF-32"), c("A", "B"))
+})
+
 test_that("`from` is used as given, recycled", {
   latin1 <- iconv("caf\u00e9", "UTF-8", "latin1")
   expect_identical(toUTF8(c(latin1, latin1), from = "latin1"),

@@ -1,0 +1,184 @@
+#' Convert files of any size to UTF-8
+#'
+#' `toUTF8File()` converts each file in `path` to UTF-8 and writes it to
+#' the file of the same position in `output`, a piece at a time, so that
+#' files of any size (gzip, bzip2 and xz ones too) need only a few megabytes
+#' of memory. It decodes as [toUTF8()] does, with the converter that reads
+#' text in the file's charset as its writer meant it, so it chains safely
+#' into R's readers: `read.csv(toUTF8File(f, tempfile()))`.
+#'
+#' @section Which charset:
+#' With `from = NULL`, each file's charset is judged from its first `bytes`
+#' bytes of content, as [detectFileEncoding()] judges them, except that a
+#' file whose first `bytes` bytes are plain ASCII is judged from the first
+#' stretch that is not: the file is read on to the first byte the ASCII
+#' answer cannot hold, and a window of `bytes` from there is judged, so a
+#' file whose first accented letter is on line 200,000 is not named ASCII
+#' (it is then read a second time to be converted). A window that is valid
+#' UTF-8 makes the file UTF-8. A byte-order mark at the start is dropped. A
+#' `from` given is used as given, mapped to converters as [toUTF8()] maps
+#' it.
+#'
+#' @section Nothing is lost:
+#' Each output is written to a temporary file in the output's folder and
+#' renamed into place only when the whole file converted; after a failure,
+#' Ctrl-C or an error no partial output is left, and an existing `output`
+#' keeps its content. An `output` that exists already, or that is the same
+#' file as its `path`, is refused unless `overwrite = TRUE` (which replaces
+#' it, keeping its permissions).
+#'
+#' With `sub = NA`, a file holding a byte that is invalid in its charset is
+#' not converted: its element of the result is `NA`, nothing is written for
+#' it, and the other files go on. The call then ends with one warning (class
+#' `lorvane_warning`) naming each such file with the byte offset (from 0,
+#' in the decompressed content) and line of its first invalid byte. With a
+#' `sub`, invalid bytes are replaced as in [toUTF8()] and the warning gives
+#' their count per file. Paths that cannot be read get `NA` and the same
+#' warning. Files are read as [detectFileEncoding()] reads them; FIFOs and
+#' devices are read to their end.
+#'
+#' In an interactive session with the 'cli' package installed, a progress
+#' bar shows for work of more than a few megabytes. Ctrl-C is answered
+#' within a fraction of a second.
+#'
+#' @param path A character vector of file names to read; `~` is expanded.
+#' @param output A character vector of file names to write, as long as
+#'   `path`.
+#' @param from `NULL` to judge each file's charset, or charset names, one
+#'   for all files or one per file.
+#' @param sub As in [toUTF8()]: `NA`, `"byte"` or a replacement string for
+#'   invalid bytes.
+#' @param bytes How many bytes of content the charset is judged from.
+#' @param overwrite Whether an existing `output` may be replaced.
+#' @return `output`, invisibly, with `NA` for the files not converted, and
+#'   the charset each file was converted from as attribute `"from"`.
+#' @family conversion
+#' @seealso [detectFileEncoding()] to only name the charset; [toUTF8()] for
+#'   text already in R.
+#' @examples
+#' dir <- system.file("extdata", package = "Lorvane")
+#' files <- file.path(dir, c("russian.koi8-r.txt", "japanese.shift_jis.txt"))
+#' out <- toUTF8File(files, c(tempfile(), tempfile()))
+#' attr(out, "from")
+#' readLines(out[1], encoding = "UTF-8", warn = FALSE)
+#'
+#' # A CSV export in WINDOWS-1251, read after conversion.
+#' csv <- tempfile(fileext = ".csv")
+#' writeLines(iconv(c("city,river", "\u041c\u043e\u0441\u043a\u0432\u0430,\u041c\u043e\u0441\u043a\u0432\u0430-\u0440\u0435\u043a\u0430"),
+#'                  "UTF-8", "WINDOWS-1251"), csv, useBytes = TRUE)
+#' read.csv(toUTF8File(csv, tempfile(fileext = ".csv"), from = "WINDOWS-1251"),
+#'          encoding = "UTF-8")
+#' @export
+toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
+                       overwrite = FALSE) {
+  if (!is.character(path)) {
+    abort("`path` must be a character vector of file names, not ",
+          describe_type(path), ".")
+  }
+  if (!is.character(output) || length(output) != length(path) || anyNA(output)) {
+    abort("`output` must be a character vector of file names as long as ",
+          "`path` (", length(path), "), without NA, not ", describe_type(output),
+          " of length ", length(output), ".")
+  }
+  if (!is.null(from) && (!is.character(from) || anyNA(from) || !all(nzchar(from)) ||
+                         !(length(from) %in% c(1L, length(path))))) {
+    abort("`from` must be NULL, one charset name or one per file (",
+          length(path), "), not ", describe_type(from), " of length ",
+          length(from), ".")
+  }
+  sub <- check_sub(sub)
+  if (!is.numeric(bytes) || length(bytes) != 1L || is.na(bytes) || bytes < 1) {
+    abort("`bytes` must be a single number of at least 1, not ",
+          if (is.numeric(bytes) && length(bytes) == 1L) format(bytes)
+          else describe_type(bytes), ".")
+  }
+  if (!(isTRUE(overwrite) || isFALSE(overwrite))) {
+    abort("`overwrite` must be TRUE or FALSE, not ", describe_type(overwrite), ".")
+  }
+  targets <- normalizePath(path.expand(output), mustWork = FALSE)
+  if (anyDuplicated(targets)) {
+    abort("`output` names the same file twice: ",
+          encodeString(output[duplicated(targets)][1], quote = "'"), ".")
+  }
+  if (!overwrite) {
+    taken <- file.exists(output) |
+      (!is.na(path) & normalizePath(path.expand(path), mustWork = FALSE) == targets)
+    if (any(taken)) {
+      shown <- encodeString(output[taken], quote = "'")
+      abort("`output` exists already (set `overwrite = TRUE` to replace it): ",
+            paste(utils_head(shown, 5L), collapse = ", "),
+            if (length(shown) > 5L) paste(" and", length(shown) - 5L, "more"), ".")
+    }
+  }
+  result <- convert_files(path, output, from, sub, floor(bytes))
+  warn_file_conversions(path, result)
+  out <- output
+  out[!is.na(result[[2]])] <- NA_character_
+  attr(out, "from") <- result[[1]]
+  invisible(out)
+}
+
+# The native conversion of each file, with a progress bar where one is
+# wanted; `pieces` are the sizes of the pieces converted at a time, taken in
+# turn (the tests cut files at every size).
+convert_files <- function(path, output, from, sub, bytes, pieces = 2^20) {
+  with_progress(path, function(progress) {
+    .Call(Lorvane_toUTF8File, path, output, from, sub, bytes,
+          as.double(pieces), progress)
+  })
+}
+
+utils_head <- function(x, n) x[seq_len(min(n, length(x)))]
+
+# f(progress) with progress NULL, or a function that moves a cli progress
+# bar, in an interactive session with cli installed.
+with_progress <- function(path, f) {
+  sizes <- suppressWarnings(file.size(path))
+  total <- sum(sizes, na.rm = TRUE)
+  if (!interactive() || total < 8e6 || !requireNamespace("cli", quietly = TRUE)) {
+    return(f(NULL))
+  }
+  done_before <- c(0, cumsum(ifelse(is.na(sizes), 0, sizes)))
+  bar <- cli::cli_progress_bar("Converting to UTF-8", total = total, clear = TRUE)
+  on.exit(cli::cli_progress_done(id = bar))
+  f(function(done, file) {
+    cli::cli_progress_update(set = min(total, done_before[file] + done), id = bar)
+  })
+}
+
+# One warning for the files not converted, and those with bytes replaced or
+# a cut-off character dropped.
+warn_file_conversions <- function(path, result, call = sys.call(-1)) {
+  problems <- result[[2]]
+  offsets <- result[[3]]
+  lines <- result[[4]]
+  replaced <- result[[5]]
+  dropped <- result[[6]]
+  notes <- character()
+  failed <- which(!is.na(problems))
+  if (length(failed)) {
+    where <- ifelse(is.na(offsets[failed]), "",
+                    paste0(" at byte ", format(offsets[failed], scientific = FALSE, trim = TRUE),
+                           " (line ", format(lines[failed], scientific = FALSE, trim = TRUE), ")"))
+    shown <- paste0(encodeString(path[failed], quote = "'"), ": ", problems[failed], where)
+    notes <- c(notes, paste0(length(failed), if (length(failed) == 1L) " file was" else " files were",
+                             " not converted and got NA: ", paste(utils_head(shown, 20L), collapse = "; "),
+                             if (length(shown) > 20L) paste0("; and ", length(shown) - 20L, " more")))
+  }
+  changed <- which(is.na(problems) & replaced > 0)
+  if (length(changed)) {
+    shown <- paste0(encodeString(path[changed], quote = "'"), ": ",
+                    format(replaced[changed], scientific = FALSE, trim = TRUE), " bytes")
+    notes <- c(notes, paste0("invalid bytes were replaced in ", length(changed),
+                             if (length(changed) == 1L) " file" else " files", ": ",
+                             paste(utils_head(shown, 20L), collapse = "; ")))
+  }
+  cut <- which(is.na(problems) & dropped)
+  if (length(cut)) {
+    notes <- c(notes, paste0(length(cut), if (length(cut) == 1L) " file ends" else " files end",
+                             " in a UTF-16 or UTF-32 character cut off, which was dropped: ",
+                             paste(encodeString(path[cut], quote = "'"), collapse = ", ")))
+  }
+  if (length(notes)) warn(paste(notes, collapse = "; "), call = call)
+  invisible()
+}

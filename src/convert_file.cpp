@@ -1,0 +1,435 @@
+// toUTF8File(): each file converted to UTF-8 on disk, a piece at a time,
+// so that files of any size need only a few megabytes of memory. The
+// charset is judged from a window of the file's content (or given); the
+// output goes to a temporary file beside it and is renamed into place only
+// when the whole file converted.
+
+#include <Rcpp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "budget.h"
+#include "byte_buffer.h"
+#include "converter_names.h"
+#include "entry.h"
+#include "file_bytes.h"
+#include "judge.h"
+#include "pending_output.h"
+#include "r_calls.h"
+#include "utf8_check.h"
+#include "utf8_converter.h"
+
+namespace {
+
+// How one file went.
+struct Outcome {
+    std::string charset;       // the charset used, "" when none
+    std::string problem;       // why it was not converted, "" when it was
+    double first_invalid = -1; // offset of the first invalid byte
+    double line = -1;          // and its line (from 1)
+    double substituted = 0;    // bytes replaced by `sub`
+    bool dropped_end = false;  // a UTF-16/32 character cut off at the end
+};
+
+// Reads pieces of a file's content, answering Ctrl-C and time limits
+// while it waits or works.
+class Reader {
+public:
+    Reader(lorvane::FileBytes& file, lorvane::Budget& budget)
+        : file_(file), budget_(budget) {}
+
+    // Up to `room` bytes into `into`; 0 at the end. Throws nothing of its
+    // own: a failed read leaves problem() set and returns 0.
+    std::size_t read(unsigned char* into, std::size_t room) {
+        for (;;) {
+            std::size_t got = 0;
+            const lorvane::FileBytes::Status status = file_.read(into, room, got);
+            switch (status) {
+            case lorvane::FileBytes::Status::data:
+                budget_.spend(got);
+                return got;
+            case lorvane::FileBytes::Status::waiting:
+                lorvane::check_interrupt();
+                continue;
+            case lorvane::FileBytes::Status::end:
+                return 0;
+            case lorvane::FileBytes::Status::failed:
+                problem_ = file_.problem();
+                return 0;
+            }
+        }
+    }
+
+    const std::string& problem() const { return problem_; }
+
+private:
+    lorvane::FileBytes& file_;
+    lorvane::Budget& budget_;
+    std::string problem_;
+};
+
+// Where the detector's plain-ASCII answer stops holding: the first byte of
+// 0x80 or more, ESC, NUL, or the "{" of "~{". `tilde` carries a "~" that
+// ended the previous piece. Returns `length` when none.
+std::size_t end_of_plain_ascii(const unsigned char* bytes, std::size_t length, bool& tilde) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = bytes[i];
+        if (c >= 0x80 || c == 0x1B || c == 0 || (tilde && c == '{'))
+            return tilde && c == '{' && i > 0 ? i - 1 : i;
+        tilde = c == '~';
+    }
+    return length;
+}
+
+std::size_t count_line_feeds(const unsigned char* bytes, std::size_t length) {
+    return static_cast<std::size_t>(std::count(bytes, bytes + length, '\n'));
+}
+
+// The charset for the window of content the detector is to judge: valid
+// UTF-8 (a character cut off by the window's end allowed) stays UTF-8.
+std::string judge_window(lorvane::Judge& judge, const unsigned char* bytes,
+                         std::size_t length) {
+    bool cut = false;
+    const std::size_t valid = lorvane::valid_utf8_prefix(bytes, length, cut);
+    const bool has_nul = length != 0 && std::memchr(bytes, 0, length) != nullptr;
+    if (!has_nul && (valid == length || (cut && length - valid < 4)) &&
+        judge.plain_ascii(reinterpret_cast<const char*>(bytes), length) ==
+            lorvane::Judge::kNotPlainAscii &&
+        lorvane::is_nonascii_utf8(bytes, valid))
+        return "UTF-8";
+    const lorvane::Charset code = judge.bytes(bytes, length);
+    if (code == lorvane::Judge::kFailed) throw std::runtime_error("the charset detector failed");
+    return lorvane::charset_name(code);
+}
+
+class FileConversion {
+public:
+    FileConversion(const lorvane::Substitution& substitution, std::size_t window,
+                   std::vector<std::size_t> pieces, SEXP progress)
+        : substitution_(substitution), window_(window), pieces_(std::move(pieces)),
+          piece_(*std::max_element(pieces_.begin(), pieces_.end())), progress_(progress) {}
+
+    // The file being converted, from 1, for the progress function.
+    void set_file(R_xlen_t number) {
+        file_number_ = number;
+        reported_ = 0;
+    }
+
+    Outcome convert(const std::string& path, const std::string& output,
+                    const std::string& given) {
+        Outcome outcome;
+        std::unique_ptr<lorvane::FileBytes> file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
+        if (!file) return outcome;
+        Reader reader(*file, budget);
+        // The first window of content: judged, and converted first.
+        lorvane::ByteBuffer head;
+        if (!head.reserve(std::max<std::size_t>(window_, 1)))
+            throw std::bad_alloc();
+        while (head.size() < window_) {
+            const std::size_t got = reader.read(head.data() + head.size(), window_ - head.size());
+            if (got == 0) break;
+            head.grow(got);
+        }
+        if (!reader.problem().empty()) {
+            outcome.problem = reader.problem();
+            return outcome;
+        }
+        const bool ended = head.size() < window_;
+        bool again = false; // convert from a fresh read of the file
+        if (!given.empty()) {
+            outcome.charset = given;
+        } else if (head.size() == 0) {
+            // An empty file is empty in any charset.
+            outcome.charset = lorvane::charset_name(judge()->text("a", 1));
+        } else {
+            bool tilde = false;
+            const std::size_t stop = end_of_plain_ascii(head.data(), head.size(), tilde);
+            if (stop < head.size() || ended || !file->regular()) {
+                outcome.charset = judge_window(*judge(), head.data(), head.size());
+            } else {
+                // Plain ASCII so far: judge the first stretch that is not.
+                outcome.charset = judge_later(reader, tilde, outcome);
+                if (!outcome.problem.empty()) return outcome;
+                again = true;
+            }
+        }
+        if (outcome.charset.empty()) {
+            outcome.problem = "no charset found";
+            return outcome;
+        }
+        const std::string name = lorvane::resolve_converter(outcome.charset);
+        std::unique_ptr<lorvane::Utf8Converter> converter;
+        if (!name.empty())
+            converter = lorvane::Utf8Converter::open(
+                name, lorvane::is_hz(outcome.charset), lorvane::code_unit_size(name));
+        if (!converter) {
+            outcome.problem = "no converter for " + outcome.charset;
+            return outcome;
+        }
+        lorvane::PendingOutput pending(output);
+        if (!pending.ok()) {
+            outcome.problem = pending.problem();
+            return outcome;
+        }
+        Stream stream{*converter, pending, outcome};
+        if (again) {
+            // Reading anew costs what the judging scan read, but keeps the
+            // prefix exact for every charset.
+            head.release();
+            file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
+            if (!file) return outcome;
+            Reader fresh(*file, budget);
+            if (!convert_rest(fresh, stream)) return outcome;
+        } else {
+            if (!convert_piece(stream, head.data(), head.size(), false)) return outcome;
+            head.release();
+            if (!convert_rest(reader, stream)) return outcome;
+        }
+        if (!convert_piece(stream, nullptr, 0, true)) return outcome;
+        outcome.substituted = static_cast<double>(converter->substituted());
+        outcome.dropped_end = converter->dropped_end();
+        if (!pending.commit()) outcome.problem = pending.problem();
+        return outcome;
+    }
+
+    lorvane::Budget budget;
+
+private:
+    struct Stream {
+        lorvane::Utf8Converter& converter;
+        lorvane::PendingOutput& pending;
+        Outcome& outcome;
+        std::uint64_t offset = 0;     // bytes of content converted
+        std::uint64_t line_feeds = 0; // "\n" among them
+        bool at_start = true;
+    };
+
+    lorvane::Judge* judge() {
+        if (!judge_) judge_.reset(new lorvane::Judge());
+        return judge_.get();
+    }
+
+    // Reads on past plain ASCII to the first byte it cannot hold and judges
+    // a window from there; plain ASCII to the end gets the ASCII answer.
+    std::string judge_later(Reader& reader, bool tilde, Outcome& outcome) {
+        lorvane::ByteBuffer buffer;
+        if (!buffer.reserve(std::max(window_, piece_))) throw std::bad_alloc();
+        std::size_t stop = 0;
+        std::size_t got = 0;
+        for (;;) {
+            got = reader.read(buffer.data(), piece_);
+            if (got == 0) break;
+            stop = end_of_plain_ascii(buffer.data(), got, tilde);
+            if (stop < got) break;
+        }
+        if (!reader.problem().empty()) {
+            outcome.problem = reader.problem();
+            return std::string();
+        }
+        if (got == 0) {
+            const lorvane::Charset code = judge()->text("a", 1);
+            return lorvane::charset_name(code);
+        }
+        // The window: from the byte found (with its "~"), `window_` long.
+        std::memmove(buffer.data(), buffer.data() + stop, got - stop);
+        std::size_t have = got - stop;
+        while (have < window_) {
+            const std::size_t more = reader.read(buffer.data() + have, window_ - have);
+            if (more == 0) break;
+            have += more;
+        }
+        if (!reader.problem().empty()) {
+            outcome.problem = reader.problem();
+            return std::string();
+        }
+        return judge_window(*judge(), buffer.data(), std::min(have, window_));
+    }
+
+    bool convert_rest(Reader& reader, Stream& stream) {
+        lorvane::ByteBuffer buffer;
+        if (!buffer.reserve(piece_)) throw std::bad_alloc();
+        for (;;) {
+            const std::size_t got = reader.read(buffer.data(), next_piece());
+            if (got == 0) break;
+            if (!convert_piece(stream, buffer.data(), got, false)) return false;
+        }
+        if (!reader.problem().empty()) {
+            stream.outcome.problem = reader.problem();
+            return false;
+        }
+        return true;
+    }
+
+    // Converts one piece of content and writes what it makes; false when
+    // the file cannot be converted (the outcome says why).
+    bool convert_piece(Stream& stream, const unsigned char* bytes, std::size_t length,
+                       bool last) {
+        out_.clear();
+        const lorvane::Utf8Converter::Status status = stream.converter.write(
+            reinterpret_cast<const char*>(bytes), length, last, substitution_, out_);
+        if (status != lorvane::Utf8Converter::Status::ok) {
+            const double at = static_cast<double>(stream.converter.first_invalid());
+            stream.outcome.first_invalid = at;
+            // The bad byte is in this piece, or (cut off at its start) among
+            // the few bytes kept from the last one, which hold no line feed.
+            const double into = at - static_cast<double>(stream.offset);
+            const std::size_t before = into > 0 ? std::min(length, static_cast<std::size_t>(into)) : 0;
+            stream.outcome.line =
+                static_cast<double>(stream.line_feeds + count_line_feeds(bytes, before)) + 1;
+            stream.outcome.problem = "invalid in " + stream.outcome.charset;
+            return false;
+        }
+        stream.offset += length;
+        if (length != 0) stream.line_feeds += count_line_feeds(bytes, length);
+        std::size_t skip = 0;
+        if (stream.at_start) {
+            // A byte-order mark at the start of the text is no part of it;
+            // the first three bytes made are looked at together, however
+            // small the pieces.
+            held_ += out_;
+            out_.clear();
+            if (held_.size() < 3 && !last) return true;
+            out_.swap(held_);
+            held_.clear();
+            if (out_.compare(0, 3, "\xEF\xBB\xBF") == 0) skip = 3;
+            stream.at_start = false;
+        }
+        if (!stream.pending.write(out_.data() + skip, out_.size() - skip)) {
+            stream.outcome.problem = stream.pending.problem();
+            return false;
+        }
+        if (progress_ != R_NilValue && stream.offset - reported_ >= kProgressBytes) {
+            reported_ = stream.offset;
+            report(static_cast<double>(stream.offset));
+        }
+        return true;
+    }
+
+    // Calls progress(bytes converted so far, file number).
+    void report(double done) {
+        const double number = static_cast<double>(file_number_);
+        lorvane::r_call([&] {
+            SEXP call = PROTECT(Rf_lang3(progress_, Rf_ScalarReal(done), Rf_ScalarReal(number)));
+            Rf_eval(call, R_GlobalEnv);
+            UNPROTECT(1);
+        });
+    }
+
+    static constexpr std::uint64_t kProgressBytes = std::uint64_t(16) << 20;
+
+    // The size of the next piece to convert: the sizes given in turn (one,
+    // normally; several to show that the cut does not change the output).
+    std::size_t next_piece() {
+        const std::size_t size = pieces_[turn_];
+        turn_ = (turn_ + 1) % pieces_.size();
+        return size;
+    }
+
+    const lorvane::Substitution& substitution_;
+    const std::size_t window_;
+    const std::vector<std::size_t> pieces_;
+    const std::size_t piece_; // the largest
+    std::size_t turn_ = 0;
+    const SEXP progress_;
+    std::unique_ptr<lorvane::Judge> judge_;
+    std::string out_;
+    std::string held_;
+    R_xlen_t file_number_ = 0;
+    std::uint64_t reported_ = 0;
+};
+
+const char* native_path(SEXP path) {
+    const char* out = nullptr;
+    lorvane::r_call([&] { out = R_ExpandFileName(Rf_translateChar(path)); });
+    return out;
+}
+
+std::string given_charset(SEXP from, R_xlen_t i) {
+    if (from == R_NilValue) return std::string();
+    const char* text = nullptr;
+    lorvane::r_call([&] { text = Rf_translateCharUTF8(STRING_ELT(from, i % XLENGTH(from))); });
+    return text;
+}
+
+} // namespace
+
+// .Call(Lorvane_toUTF8File, path, output, from, sub, window, piece,
+// progress): each
+// file converted to UTF-8 into its output. Returns a list: the charset used
+// per file (NA when none), why a file was not converted (NA when it was),
+// the offset and line of its first invalid byte, the bytes `sub` replaced,
+// and whether a cut-off UTF-16 or UTF-32 character was dropped at its end.
+// `window` is how many bytes the charset is judged from, `piece` how many
+// are converted at a time (several sizes are taken in turn); `progress` is NULL or an R function called
+// every 16 MiB with the bytes converted so far and the file's number.
+extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub,
+                                   SEXP window, SEXP piece, SEXP progress) {
+    return lorvane::entry([&]() -> SEXP {
+        const R_xlen_t n = Rf_xlength(path);
+        lorvane::Substitution substitution;
+        if (TYPEOF(sub) == STRSXP && XLENGTH(sub) == 1 && STRING_ELT(sub, 0) != NA_STRING) {
+            substitution.text = CHAR(STRING_ELT(sub, 0));
+            substitution.mode = substitution.text == "byte" ? lorvane::Substitution::Mode::hex
+                                                            : lorvane::Substitution::Mode::text;
+        }
+        const double window_bytes = Rf_asReal(window);
+        std::vector<std::size_t> pieces;
+        for (R_xlen_t k = 0; k < Rf_xlength(piece); ++k)
+            pieces.push_back(static_cast<std::size_t>(std::max(1.0, std::min(REAL(piece)[k], 1e9))));
+        if (pieces.empty()) pieces.push_back(std::size_t(1) << 20);
+        FileConversion conversion(
+            substitution,
+            static_cast<std::size_t>(std::min(window_bytes, double(lorvane::Judge::kLargestPiece))),
+            pieces, progress);
+        SEXP charsets = PROTECT(lorvane::allocate_vector(STRSXP, n));
+        SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
+        SEXP offsets = PROTECT(lorvane::allocate_vector(REALSXP, n));
+        SEXP lines = PROTECT(lorvane::allocate_vector(REALSXP, n));
+        SEXP substituted = PROTECT(lorvane::allocate_vector(REALSXP, n));
+        SEXP dropped = PROTECT(lorvane::allocate_vector(LGLSXP, n));
+        for (R_xlen_t i = 0; i < n; ++i) {
+            Outcome outcome;
+            if (STRING_ELT(path, i) == NA_STRING) {
+                outcome.problem = "NA";
+            } else {
+                const void* mark = vmaxget();
+                const std::string source = native_path(STRING_ELT(path, i));
+                const std::string target = native_path(STRING_ELT(output, i));
+                vmaxset(mark);
+                conversion.set_file(i + 1);
+                outcome = conversion.convert(source, target, given_charset(from, i));
+            }
+            SET_STRING_ELT(charsets, i, outcome.charset.empty()
+                                            ? NA_STRING
+                                            : lorvane::make_utf8(outcome.charset.data(),
+                                                                 static_cast<int>(outcome.charset.size())));
+            SET_STRING_ELT(problems, i, outcome.problem.empty()
+                                            ? NA_STRING
+                                            : lorvane::make_utf8(outcome.problem.data(),
+                                                                 static_cast<int>(outcome.problem.size())));
+            REAL(offsets)[i] = outcome.first_invalid < 0 ? NA_REAL : outcome.first_invalid;
+            REAL(lines)[i] = outcome.line < 0 ? NA_REAL : outcome.line;
+            REAL(substituted)[i] = outcome.substituted;
+            LOGICAL(dropped)[i] = outcome.dropped_end;
+            conversion.budget.spend(0);
+        }
+        SEXP out = PROTECT(lorvane::allocate_vector(VECSXP, 6));
+        SET_VECTOR_ELT(out, 0, charsets);
+        SET_VECTOR_ELT(out, 1, problems);
+        SET_VECTOR_ELT(out, 2, offsets);
+        SET_VECTOR_ELT(out, 3, lines);
+        SET_VECTOR_ELT(out, 4, substituted);
+        SET_VECTOR_ELT(out, 5, dropped);
+        UNPROTECT(7);
+        return out;
+    });
+}

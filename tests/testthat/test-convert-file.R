@@ -1,0 +1,217 @@
+# toUTF8File(): files to UTF-8 on disk, a piece at a time, all or nothing.
+
+write_bytes <- function(bytes, fileext = ".txt") {
+  path <- tempfile(fileext = fileext)
+  writeBin(bytes, path)
+  path
+}
+
+file_bytes <- function(path) readBin(path, "raw", file.size(path))
+
+`%||%` <- function(x, y) if (is.null(x)) y else x
+
+gzip_copy <- function(path) {
+  out <- tempfile(fileext = ".gz")
+  con <- gzfile(out, "wb")
+  writeBin(file_bytes(path), con)
+  close(con)
+  out
+}
+
+# Whether a folder holds a temporary output left behind.
+leftovers <- function(folder) {
+  list.files(folder, pattern = "\\.lorvane-", all.files = TRUE)
+}
+
+# Texts whose bytes cross every kind of piece edge: multi-byte characters,
+# shift states, surrogate pairs, a composing converter, CR LF.
+edge_texts <- function() {
+  japanese <- "\u6628\u65e5\u306e\u5348\u5f8c\u3001\u53cb\u9054\u3068\u53e4\u3044\u795e\u793e\u3092\u8a2a\u306d\u307e\u3057\u305f\u3002"
+  list(
+    utf8 = list(enc2utf8(paste(japanese, "caf\u00e9 \U0001F600\n")), "UTF-8", NULL),
+    shift_jis = list(paste0(japanese, "\r\n", japanese, "\r\n"), "CP932", "SHIFT_JIS"),
+    euc_jp = list(paste(japanese, japanese), "EUC-JP", "EUC-JP"),
+    iso_2022_jp = list(paste("abc", japanese, "def", japanese, "\n"), "ISO-2022-JP", "ISO-2022-JP"),
+    gb18030 = list("\u4e0a\u4e2a\u5468\u672b \U0001F600 \u00e9\u4e2d\u6587", "GB18030", "GB18030"),
+    utf16 = list("Emoji \U0001F600\U0001F680 caf\u00e9\r\n", "UTF-16", "UTF-16"),
+    utf32be = list("\u0432\u0435\u0441\u043d\u0430 \U00020BB7", "UTF-32BE", "UTF-32BE"),
+    hebrew = list("\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u05e2\u05d5\u05b9\u05dc\u05b8\u05dd", "WINDOWS-1255", "WINDOWS-1255")
+  )
+}
+
+test_that("files convert to the text their writer meant", {
+  samples <- read_samples()
+  dir <- system.file("extdata", package = "Lorvane")
+  paths <- file.path(dir, samples$file)
+  outputs <- replicate(length(paths), tempfile())
+  got <- toUTF8File(paths, outputs)
+  expect_identical(as.vector(got), outputs)
+  expect_identical(attr(got, "from"), samples$charset)
+  expected <- toUTF8(lapply(paths, file_bytes))
+  for (k in seq_along(paths)) {
+    expect_identical(rawToChar(file_bytes(outputs[k])), enc2native(expected[k]),
+                     info = samples$file[k])
+  }
+  # Compressed input gives the same output.
+  again <- toUTF8File(gzip_copy(paths[7]), tempfile())
+  expect_identical(file_bytes(again), file_bytes(outputs[7]))
+  # HZ, which the package decodes itself.
+  hz <- write_bytes(charToRaw("~{<:Ky2;S{#,NpJ)l6HK!#~} a~~b ~\nc"))
+  out <- toUTF8File(hz, tempfile())
+  expect_identical(attr(out, "from"), "HZ-GB-2312")
+  expect_identical(rawToChar(file_bytes(out)),
+                   enc2native("\u5df1\u6240\u4e0d\u6b32\uff0c\u52ff\u65bd\u65bc\u4eba\u3002 a~b c"))
+})
+
+test_that("the output is the same however the content is cut into pieces", {
+  convert_files <- getFromNamespace("convert_files", "Lorvane")
+  set.seed(11)
+  cuts <- list(1, 2, 3, c(1, 4, 2, 7), sample(1:40, 30, TRUE), 4093)
+  for (name in names(edge_texts())) {
+    case <- edge_texts()[[name]]
+    bytes <- iconv(strrep(case[[1]], 3), "UTF-8", case[[2]], toRaw = TRUE)[[1]]
+    sources <- list(plain = write_bytes(bytes))
+    sources$gz <- gzip_copy(sources$plain)
+    whole <- tempfile()
+    convert_files(sources$plain, whole, case[[3]], NA_character_, 1e6, 1e9)
+    # As toUTF8() converts the bytes all at once (a composing converter
+    # gives precomposed letters).
+    expect_identical(rawToChar(file_bytes(whole)),
+                     enc2native(toUTF8(list(bytes), from = case[[3]] %||% "UTF-8")),
+                     info = name)
+    for (source in names(sources)) {
+      for (cut in cuts) {
+        out <- tempfile()
+        convert_files(sources[[source]], out, case[[3]], NA_character_, 1e6, cut)
+        expect_identical(file_bytes(out), file_bytes(whole),
+                         info = paste(name, source, paste(cut, collapse = ",")))
+      }
+    }
+  }
+})
+
+test_that("a file whose first non-ASCII letter comes late is judged by it", {
+  late <- tempfile()
+  line <- iconv("\u0416\u0443\u0440\u043d\u0430\u043b \u043f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440 \u0434\u0440\u0443\u0437\u044c\u044f \u0438 \u0441\u043e\u0441\u0435\u0434\u0438",
+                "UTF-8", "WINDOWS-1251")
+  writeLines(c(rep("plain ascii line", 2e5), rep(line, 3)), late, useBytes = TRUE)
+  expect_identical(detectFileEncoding(late, bytes = 1e6), "ASCII")
+  out <- toUTF8File(late, tempfile())
+  expect_identical(attr(out, "from"), "WINDOWS-1251")
+  text <- readLines(out, encoding = "UTF-8")
+  expect_identical(length(text), 200003L)
+  expect_identical(text[2e5 + 1], iconv(line, "WINDOWS-1251", "UTF-8"))
+  # All plain ASCII: the ASCII answer, the same bytes.
+  ascii <- write_bytes(charToRaw(strrep("plain words\n", 2e5)))
+  out <- toUTF8File(ascii, tempfile(), bytes = 1000)
+  expect_identical(attr(out, "from"), "ASCII")
+  expect_identical(file_bytes(out), file_bytes(ascii))
+})
+
+test_that("invalid bytes: NA, nothing written and a warning saying where", {
+  folder <- tempfile()
+  dir.create(folder)
+  good <- write_bytes(charToRaw(enc2utf8("caf\u00e9\n")))
+  bad <- write_bytes(c(charToRaw("first line\nsecond \xc3\xa9 line\nthird "), as.raw(0xff),
+                       charToRaw(" end\n")))
+  outputs <- file.path(folder, c("good.txt", "bad.txt", "missing.txt"))
+  w <- NULL
+  got <- withCallingHandlers(
+    toUTF8File(c(good, bad, file.path(folder, "no-such")), outputs, from = "UTF-8"),
+    warning = function(cnd) {
+      w <<- cnd
+      invokeRestart("muffleWarning")
+    })
+  expect_identical(as.vector(got), c(outputs[1], NA, NA))
+  expect_identical(file.exists(outputs), c(TRUE, FALSE, FALSE))
+  expect_identical(leftovers(folder), character())
+  expect_s3_class(w, "lorvane_warning")
+  expect_match(conditionMessage(w), "^2 files were not converted and got NA: ")
+  expect_match(conditionMessage(w), "invalid in UTF-8 at byte 32 \\(line 3\\)")
+  expect_match(conditionMessage(w), "no-such")
+  # With `sub`, the bad bytes are replaced and counted.
+  expect_warning(out <- toUTF8File(bad, tempfile(), from = "UTF-8", sub = "byte"),
+                 "invalid bytes were replaced in 1 file: .*: 1 bytes")
+  expect_identical(readLines(out, encoding = "UTF-8")[3], "third <ff> end")
+})
+
+test_that("an existing output is refused, or replaced whole", {
+  folder <- tempfile()
+  dir.create(folder)
+  source <- write_bytes(charToRaw(iconv("Stra\u00dfe\n", "UTF-8", "latin1")))
+  existing <- file.path(folder, "out.txt")
+  writeLines("keep me", existing)
+  Sys.chmod(existing, "640")
+  expect_error(toUTF8File(source, existing), class = "lorvane_error",
+               regexp = "`output` exists already")
+  expect_error(toUTF8File(source, source, from = "latin1"), class = "lorvane_error",
+               regexp = "`output` exists already")
+  expect_identical(readLines(existing), "keep me")
+  # A file that fails part way leaves the existing output as it was.
+  gz <- file_bytes(gzip_copy(write_bytes(rep(file_bytes(source), 5000))))
+  truncated <- write_bytes(gz[seq_len(length(gz) - 20)])
+  expect_warning(got <- toUTF8File(truncated, existing, from = "latin1", overwrite = TRUE),
+                 "truncated gzip data")
+  expect_identical(as.vector(got), NA_character_)
+  expect_identical(readLines(existing), "keep me")
+  expect_identical(leftovers(folder), character())
+  # Replaced whole, keeping its permissions; the source itself too.
+  toUTF8File(source, existing, from = "latin1", overwrite = TRUE)
+  expect_identical(readLines(existing, encoding = "UTF-8"), "Stra\u00dfe")
+  expect_identical(as.character(file.mode(existing)), "640")
+  toUTF8File(source, source, from = "latin1", overwrite = TRUE)
+  expect_identical(readLines(source, encoding = "UTF-8"), "Stra\u00dfe")
+})
+
+test_that("Ctrl-C mid-file leaves no partial output and the old one whole", {
+  skip_on_cran()
+  skip_on_os("windows")
+  folder <- tempfile()
+  dir.create(folder)
+  existing <- file.path(folder, "out.txt")
+  writeLines("keep me", existing)
+  child <- child_script(c(
+    sprintf("existing <- %s", deparse(existing)),
+    "big <- tempfile()",
+    "con <- file(big, 'wb')",
+    "line <- charToRaw(iconv(strrep('\\u0416\\u0443\\u0440\\u043d\\u0430\\u043b ', 20), 'UTF-8', 'WINDOWS-1251'))",
+    "for (i in 1:40) writeBin(rep(c(line, as.raw(10)), 2e4), con)",
+    "close(con)",
+    "ready_file <- paste0(result_file, '.pid')",
+    "writeLines(as.character(Sys.getpid()), ready_file)",
+    "out <- tryCatch({ toUTF8File(rep(big, 20), c(existing, replicate(19, tempfile())),",
+    "                             overwrite = TRUE); 'finished' },",
+    "                interrupt = function(e) 'interrupted')",
+    "save_result(out)"
+  ))
+  system2(rscript(), child$script, wait = FALSE, stdout = FALSE, stderr = FALSE)
+  ready_file <- paste0(child$result, ".pid")
+  deadline <- Sys.time() + 120
+  while (!file.exists(ready_file) && Sys.time() < deadline) Sys.sleep(0.05)
+  Sys.sleep(0.3)
+  tools::pskill(as.integer(readLines(ready_file)), tools::SIGINT)
+  while (!file.exists(child$result) && Sys.time() < deadline) Sys.sleep(0.05)
+  expect_identical(readRDS(child$result), "interrupted")
+  expect_identical(readLines(existing), "keep me")
+  expect_identical(leftovers(folder), character())
+})
+
+test_that("wrong arguments are refused with a lorvane_error naming them", {
+  source <- write_bytes(charToRaw("abc"))
+  cases <- list(
+    list(quote(toUTF8File(1, "a")), "^`path` must be"),
+    list(quote(toUTF8File(source, 1)), "^`output` must be"),
+    list(quote(toUTF8File(c(source, source), tempfile())), "^`output` must be .* as long as `path` \\(2\\)"),
+    list(quote(toUTF8File(source, NA_character_)), "^`output` must be"),
+    list(quote(toUTF8File(source, tempfile(), from = 1)), "^`from` must be"),
+    list(quote(toUTF8File(source, tempfile(), sub = 1)), "^`sub` must be"),
+    list(quote(toUTF8File(source, tempfile(), bytes = 0)), "^`bytes` must be"),
+    list(quote(toUTF8File(source, tempfile(), overwrite = NA)), "^`overwrite` must be"),
+    list(quote(toUTF8File(c(source, source), rep(tempfile(), 2))), "^`output` names the same file twice")
+  )
+  for (case in cases) {
+    err <- tryCatch(eval(case[[1]]), error = identity)
+    expect_s3_class(err, "lorvane_error")
+    expect_match(conditionMessage(err), case[[2]], info = deparse(case[[1]]))
+  }
+})

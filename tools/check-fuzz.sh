@@ -1,0 +1,56 @@
+#!/bin/sh
+# Builds the libFuzzer targets in tools/fuzz with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang) and runs each from its seed corpus for
+# FUZZ_SECONDS seconds (default 60). Any finding fails the check; its input
+# is printed in hex and kept in FUZZ_ARTIFACTS (default: a temporary folder
+# that is kept on failure).
+#
+#   sh tools/check-fuzz.sh                   # a minute per target
+#   FUZZ_SECONDS=600 FUZZ_JOBS=4 sh tools/check-fuzz.sh  # longer, 4 processes each
+set -eu
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-60}
+jobs=${FUZZ_JOBS:-1}
+cxx=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
+cc=${FUZZ_CC:-$(command -v clang-14 || command -v clang)}
+work=$(mktemp -d)
+artifacts=${FUZZ_ARTIFACTS:-$work/artifacts}
+mkdir -p "$work/build" "$artifacts"
+
+sanitize="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
+includes="-Isrc -Itools/fuzz $(R CMD config --cppflags) $(pkg-config --cflags uchardet)"
+"$cc" $sanitize -c tools/fuzz/riconv_shim.c -o "$work/build/riconv_shim.o"
+common="src/unicode_layout.cpp src/utf8_check.cpp src/utf8_converter.cpp src/hz_decoder.cpp src/file_bytes.cpp"
+
+status=0
+for source in tools/fuzz/fuzz_*.cpp; do
+  target=$(basename "$source" .cpp)
+  echo "== $target"
+  "$cxx" -std=c++14 $sanitize $includes "$source" $common "$work/build/riconv_shim.o" \
+    -lz -lbz2 -llzma -o "$work/build/$target"
+  mkdir -p "$work/corpus/$target"
+  cp tools/fuzz/corpus/"$target"/* "$work/corpus/$target/"
+  fork=""
+  [ "$jobs" -gt 1 ] && fork="-fork=$jobs"
+  if ! UBSAN_OPTIONS=print_stacktrace=1 "$work/build/$target" $fork \
+      -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$artifacts/$target-" "$work/corpus/$target" \
+      > "$work/$target.log" 2>&1; then
+    status=1
+    tail -n 60 "$work/$target.log"
+    for finding in "$artifacts/$target"-*; do
+      [ -f "$finding" ] || continue
+      echo "reproducer $finding:"
+      od -A d -t x1 "$finding" | head -n 40
+    done
+  fi
+  grep -E "^stat::number_of_executed_units|^Done [0-9]+ runs" "$work/$target.log" | tail -n 1
+done
+
+if [ "$status" -ne 0 ]; then
+  echo "fuzzing: findings kept in $artifacts" >&2
+  exit 1
+fi
+rm -rf "$work"
+echo "fuzzing: 0 findings"
