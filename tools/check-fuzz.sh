@@ -45,7 +45,9 @@ for source in tools/fuzz/fuzz_*.cpp; do
       od -A d -t x1 "$finding" | head -n 40
     done
   fi
-  grep -E "^stat::number_of_executed_units|^Done [0-9]+ runs" "$work/$target.log" | tail -n 1
+  # Executions: libFuzzer's final stats, or the last progress line of its
+  # fork mode.
+  grep -E "^stat::number_of_executed_units|^#[0-9]+" "$work/$target.log" | tail -n 1
 done
 
 if [ "$status" -ne 0 ]; then
