@@ -61,7 +61,8 @@
 #' # The name decodes the bytes:
 #' iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8")
 #' @export
-detectRawEncoding <- function(x) {
+detectRawEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {
+  threads <- check_threads(threads)
   if (is.raw(x)) {
     x <- list(x)
   } else if (!is.list(x) || is.data.frame(x)) {
@@ -74,7 +75,8 @@ detectRawEncoding <- function(x) {
             "vector or NULL, not ", describe_type(.subset2(x, bad)), ".")
     }
   }
-  out <- .Call(Lorvane_detectRawEncoding, x)
+  out <- if (threads == 1L) .Call(Lorvane_detectRawEncoding, x) else
+    .Call(Lorvane_detectRawEncodingThreads, x, threads)
   names(out) <- names(x)
   out
 }

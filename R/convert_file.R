@@ -50,6 +50,8 @@
 #'   invalid bytes.
 #' @param bytes How many bytes of content the charset is judged from.
 #' @param overwrite Whether an existing `output` may be replaced.
+#' @param threads How many threads convert files at once (each file is
+#'   converted by one thread); see [detectEncoding()].
 #' @return `output`, invisibly, with `NA` for the files not converted, and
 #'   the charset each file was converted from as attribute `"from"`.
 #' @family conversion
@@ -70,7 +72,8 @@
 #'          encoding = "UTF-8")
 #' @export
 toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
-                       overwrite = FALSE) {
+                       overwrite = FALSE, threads = getOption("Lorvane.threads", 1L)) {
+  threads <- check_threads(threads)
   if (!is.character(path)) {
     abort("`path` must be a character vector of file names, not ",
           describe_type(path), ".")
@@ -110,7 +113,7 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
             if (length(shown) > 5L) paste(" and", length(shown) - 5L, "more"), ".")
     }
   }
-  result <- convert_files(path, output, from, sub, floor(bytes))
+  result <- convert_files(path, output, from, sub, floor(bytes), threads = threads)
   warn_file_conversions(path, result)
   out <- output
   out[!is.na(result[[2]])] <- NA_character_
@@ -121,10 +124,16 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
 # The native conversion of each file, with a progress bar where one is
 # wanted; `pieces` are the sizes of the pieces converted at a time, taken in
 # turn (the tests cut files at every size).
-convert_files <- function(path, output, from, sub, bytes, pieces = 2^20) {
+convert_files <- function(path, output, from, sub, bytes, pieces = 2^20,
+                          threads = 1L) {
   with_progress(path, function(progress) {
-    .Call(Lorvane_toUTF8File, path, output, from, sub, bytes,
-          as.double(pieces), progress)
+    if (threads == 1L) {
+      .Call(Lorvane_toUTF8File, path, output, from, sub, bytes,
+            as.double(pieces), progress)
+    } else {
+      .Call(Lorvane_toUTF8FileThreads, path, output, from, sub, bytes,
+            as.double(pieces), progress, threads)
+    }
   })
 }
 
@@ -138,12 +147,10 @@ with_progress <- function(path, f) {
   if (!interactive() || total < 8e6 || !requireNamespace("cli", quietly = TRUE)) {
     return(f(NULL))
   }
-  done_before <- c(0, cumsum(ifelse(is.na(sizes), 0, sizes)))
   bar <- cli::cli_progress_bar("Converting to UTF-8", total = total, clear = TRUE)
   on.exit(cli::cli_progress_done(id = bar))
-  f(function(done, file) {
-    cli::cli_progress_update(set = min(total, done_before[file] + done), id = bar)
-  })
+  # Called with the bytes read from disk so far.
+  f(function(done) cli::cli_progress_update(set = min(total, done), id = bar))
 }
 
 # One warning for the files not converted, and those with bytes replaced or

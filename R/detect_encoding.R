@@ -71,6 +71,11 @@
 #'                 USE.NAMES = FALSE)
 #' identical(fixed, utf8)
 #' @export
-detectEncoding <- function(x) {
-    .Call(Lorvane_detectEncoding, x)
+detectEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {
+  if (identical(threads, 1L) || identical(threads, 1)) {
+    return(.Call(Lorvane_detectEncoding, x))
+  }
+  threads <- check_threads(threads)
+  if (threads == 1L || !is.character(x)) return(.Call(Lorvane_detectEncoding, x))
+  .Call(Lorvane_detectEncodingThreads, x, threads)
 }

@@ -62,7 +62,9 @@
 #' detectFileEncoding(c(utf16 = utf16, gz = gz, missing = tempfile()))
 #' readLines(file(utf16, encoding = detectFileEncoding(utf16)), warn = FALSE)
 #' @export
-detectFileEncoding <- function(path, bytes = Inf) {
+detectFileEncoding <- function(path, bytes = Inf,
+                               threads = getOption("Lorvane.threads", 1L)) {
+  threads <- check_threads(threads)
   if (!is.character(path)) {
     abort("`path` must be a character vector of file names, not ",
           describe_type(path), ".")
@@ -74,8 +76,9 @@ detectFileEncoding <- function(path, bytes = Inf) {
           else describe_type(bytes), ".")
   }
   bytes <- if (is.finite(bytes)) floor(bytes) else Inf
-  out <- in_batches(path, "Judging files", function(files) {
-    .Call(Lorvane_detectFileEncoding, files, bytes)
+  out <- in_batches(path, "Judging files", threads, function(files) {
+    if (threads == 1L) .Call(Lorvane_detectFileEncoding, files, bytes) else
+      .Call(Lorvane_detectFileEncodingThreads, files, bytes, threads)
   })
   warn_unreadable(path, attr(out, "problems"))
   attributes(out) <- NULL
@@ -84,13 +87,13 @@ detectFileEncoding <- function(path, bytes = Inf) {
 }
 
 # f(paths) for all paths at once, or, in an interactive session with cli
-# installed, a few at a time with a progress bar between. Each result
+# installed, a few at a time (16 per thread) with a progress bar between. Each result
 # carries the attribute "problems", combined here.
-in_batches <- function(paths, label, f) {
+in_batches <- function(paths, label, threads, f) {
   progress <- interactive() && length(paths) > 1L &&
     requireNamespace("cli", quietly = TRUE)
   if (!progress) return(f(unname(paths)))
-  batches <- split(seq_along(paths), ceiling(seq_along(paths) / 16))
+  batches <- split(seq_along(paths), ceiling(seq_along(paths) / (16 * threads)))
   cli::cli_progress_bar(label, total = length(paths), clear = TRUE)
   results <- lapply(batches, function(at) {
     out <- f(unname(paths[at]))

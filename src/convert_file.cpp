@@ -7,6 +7,8 @@
 #include <Rcpp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include "r_calls.h"
 #include "utf8_check.h"
 #include "utf8_converter.h"
+#include "workers.h"
 
 namespace {
 
@@ -40,25 +43,37 @@ struct Outcome {
     bool dropped_end = false;  // a UTF-16/32 character cut off at the end
 };
 
-// Reads pieces of a file's content, answering Ctrl-C and time limits
-// while it waits or works.
+// What a conversion does between reads: pause(bytes read) after each read
+// (0 while a pipe has nothing yet), which returns false to give up. On R's
+// thread it spends the interrupt budget (and may throw); on a worker it
+// looks whether the workers were told to stop.
+typedef std::function<bool(std::size_t)> Pause;
+
+// Reads pieces of a file's content, pausing between reads.
 class Reader {
 public:
-    Reader(lorvane::FileBytes& file, lorvane::Budget& budget)
-        : file_(file), budget_(budget) {}
+    Reader(lorvane::FileBytes& file, const Pause& pause, std::atomic<std::uint64_t>& disk_done)
+        : file_(file), pause_(pause), disk_done_(disk_done), disk_start_(disk_done.load()) {}
 
-    // Up to `room` bytes into `into`; 0 at the end. Throws nothing of its
-    // own: a failed read leaves problem() set and returns 0.
+    // Up to `room` bytes into `into`; 0 at the end, or when the file failed
+    // or the pause said to stop (problem() then says why).
     std::size_t read(unsigned char* into, std::size_t room) {
         for (;;) {
             std::size_t got = 0;
             const lorvane::FileBytes::Status status = file_.read(into, room, got);
+            disk_done_.store(disk_start_ + file_.disk_read(), std::memory_order_relaxed);
             switch (status) {
             case lorvane::FileBytes::Status::data:
-                budget_.spend(got);
+                if (!pause_(got)) {
+                    problem_ = "stopped";
+                    return 0;
+                }
                 return got;
             case lorvane::FileBytes::Status::waiting:
-                lorvane::check_interrupt();
+                if (!pause_(0)) {
+                    problem_ = "stopped";
+                    return 0;
+                }
                 continue;
             case lorvane::FileBytes::Status::end:
                 return 0;
@@ -73,7 +88,9 @@ public:
 
 private:
     lorvane::FileBytes& file_;
-    lorvane::Budget& budget_;
+    const Pause& pause_;
+    std::atomic<std::uint64_t>& disk_done_;
+    const std::uint64_t disk_start_;
     std::string problem_;
 };
 
@@ -114,22 +131,19 @@ std::string judge_window(lorvane::Judge& judge, const unsigned char* bytes,
 class FileConversion {
 public:
     FileConversion(const lorvane::Substitution& substitution, std::size_t window,
-                   std::vector<std::size_t> pieces, SEXP progress)
+                   std::vector<std::size_t> pieces, Pause pause)
         : substitution_(substitution), window_(window), pieces_(std::move(pieces)),
-          piece_(*std::max_element(pieces_.begin(), pieces_.end())), progress_(progress) {}
+          piece_(*std::max_element(pieces_.begin(), pieces_.end())), pause_(std::move(pause)) {}
 
-    // The file being converted, from 1, for the progress function.
-    void set_file(R_xlen_t number) {
-        file_number_ = number;
-        reported_ = 0;
-    }
+    // Bytes read from disk by this conversion, over all its files.
+    std::uint64_t disk_done() const { return disk_done_.load(std::memory_order_relaxed); }
 
     Outcome convert(const std::string& path, const std::string& output,
                     const std::string& given) {
         Outcome outcome;
         std::unique_ptr<lorvane::FileBytes> file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
         if (!file) return outcome;
-        Reader reader(*file, budget);
+        Reader reader(*file, pause_, disk_done_);
         // The first window of content: judged, and converted first.
         lorvane::ByteBuffer head;
         if (!head.reserve(std::max<std::size_t>(window_, 1)))
@@ -187,7 +201,7 @@ public:
             head.release();
             file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
             if (!file) return outcome;
-            Reader fresh(*file, budget);
+            Reader fresh(*file, pause_, disk_done_);
             if (!convert_rest(fresh, stream)) return outcome;
         } else {
             if (!convert_piece(stream, head.data(), head.size(), false)) return outcome;
@@ -200,8 +214,6 @@ public:
         if (!pending.commit()) outcome.problem = pending.problem();
         return outcome;
     }
-
-    lorvane::Budget budget;
 
 private:
     struct Stream {
@@ -307,24 +319,8 @@ private:
             stream.outcome.problem = stream.pending.problem();
             return false;
         }
-        if (progress_ != R_NilValue && stream.offset - reported_ >= kProgressBytes) {
-            reported_ = stream.offset;
-            report(static_cast<double>(stream.offset));
-        }
         return true;
     }
-
-    // Calls progress(bytes converted so far, file number).
-    void report(double done) {
-        const double number = static_cast<double>(file_number_);
-        lorvane::r_call([&] {
-            SEXP call = PROTECT(Rf_lang3(progress_, Rf_ScalarReal(done), Rf_ScalarReal(number)));
-            Rf_eval(call, R_GlobalEnv);
-            UNPROTECT(1);
-        });
-    }
-
-    static constexpr std::uint64_t kProgressBytes = std::uint64_t(16) << 20;
 
     // The size of the next piece to convert: the sizes given in turn (one,
     // normally; several to show that the cut does not change the output).
@@ -339,12 +335,11 @@ private:
     const std::vector<std::size_t> pieces_;
     const std::size_t piece_; // the largest
     std::size_t turn_ = 0;
-    const SEXP progress_;
+    const Pause pause_;
+    std::atomic<std::uint64_t> disk_done_{0};
     std::unique_ptr<lorvane::Judge> judge_;
     std::string out_;
     std::string held_;
-    R_xlen_t file_number_ = 0;
-    std::uint64_t reported_ = 0;
 };
 
 const char* native_path(SEXP path) {
@@ -360,76 +355,179 @@ std::string given_charset(SEXP from, R_xlen_t i) {
     return text;
 }
 
+lorvane::Substitution substitution_of(SEXP sub) {
+    lorvane::Substitution substitution;
+    if (TYPEOF(sub) == STRSXP && XLENGTH(sub) == 1 && STRING_ELT(sub, 0) != NA_STRING) {
+        substitution.text = CHAR(STRING_ELT(sub, 0));
+        substitution.mode = substitution.text == "byte" ? lorvane::Substitution::Mode::hex
+                                                        : lorvane::Substitution::Mode::text;
+    }
+    return substitution;
+}
+
+std::size_t window_of(SEXP window) {
+    return static_cast<std::size_t>(
+        std::min(Rf_asReal(window), double(lorvane::Judge::kLargestPiece)));
+}
+
+std::vector<std::size_t> pieces_of(SEXP piece) {
+    std::vector<std::size_t> pieces;
+    for (R_xlen_t k = 0; k < Rf_xlength(piece); ++k)
+        pieces.push_back(static_cast<std::size_t>(std::max(1.0, std::min(REAL(piece)[k], 1e9))));
+    if (pieces.empty()) pieces.push_back(std::size_t(1) << 20);
+    return pieces;
+}
+
+// Calls progress(bytes read from disk so far) on R's thread.
+void report(SEXP progress, double done) {
+    if (progress == R_NilValue) return;
+    lorvane::r_call([&] {
+        SEXP call = PROTECT(Rf_lang2(progress, Rf_ScalarReal(done)));
+        Rf_eval(call, R_GlobalEnv);
+        UNPROTECT(1);
+    });
+}
+
+// The files of a call: their native paths and given charsets, taken on
+// R's thread before any work, and what became of each.
+struct Batch {
+    std::vector<std::string> sources;
+    std::vector<std::string> targets;
+    std::vector<std::string> given;
+    std::vector<unsigned char> missing;
+    std::vector<Outcome> outcomes;
+
+    Batch(SEXP path, SEXP output, SEXP from) {
+        const R_xlen_t n = Rf_xlength(path);
+        for (R_xlen_t i = 0; i < n; ++i) {
+            const bool absent = STRING_ELT(path, i) == NA_STRING;
+            const void* mark = vmaxget();
+            sources.push_back(absent ? std::string() : native_path(STRING_ELT(path, i)));
+            targets.push_back(native_path(STRING_ELT(output, i)));
+            vmaxset(mark);
+            given.push_back(given_charset(from, i));
+            missing.push_back(absent);
+        }
+        outcomes.resize(sources.size());
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            if (missing[k]) outcomes[k].problem = "NA";
+        }
+    }
+};
+
+SEXP text_or_na(const std::string& text) {
+    if (text.empty()) return NA_STRING;
+    return lorvane::make_utf8(text.data(), static_cast<int>(text.size()));
+}
+
+// The list R's side takes: charsets, problems, offsets, lines, bytes
+// replaced, and cut-off ends dropped, one element per file.
+SEXP outcome_list(const std::vector<Outcome>& outcomes) {
+    const R_xlen_t n = static_cast<R_xlen_t>(outcomes.size());
+    SEXP out = PROTECT(lorvane::allocate_vector(VECSXP, 6));
+    SEXP charsets = lorvane::allocate_vector(STRSXP, n);
+    SET_VECTOR_ELT(out, 0, charsets);
+    SEXP problems = lorvane::allocate_vector(STRSXP, n);
+    SET_VECTOR_ELT(out, 1, problems);
+    SEXP offsets = lorvane::allocate_vector(REALSXP, n);
+    SET_VECTOR_ELT(out, 2, offsets);
+    SEXP lines = lorvane::allocate_vector(REALSXP, n);
+    SET_VECTOR_ELT(out, 3, lines);
+    SEXP substituted = lorvane::allocate_vector(REALSXP, n);
+    SET_VECTOR_ELT(out, 4, substituted);
+    SEXP dropped = lorvane::allocate_vector(LGLSXP, n);
+    SET_VECTOR_ELT(out, 5, dropped);
+    for (R_xlen_t i = 0; i < n; ++i) {
+        const Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+        const bool failed = !outcome.problem.empty();
+        SET_STRING_ELT(charsets, i, text_or_na(outcome.charset));
+        SET_STRING_ELT(problems, i, text_or_na(outcome.problem));
+        REAL(offsets)[i] = outcome.first_invalid < 0 ? NA_REAL : outcome.first_invalid;
+        REAL(lines)[i] = outcome.line < 0 ? NA_REAL : outcome.line;
+        REAL(substituted)[i] = failed ? 0 : outcome.substituted;
+        LOGICAL(dropped)[i] = !failed && outcome.dropped_end;
+    }
+    UNPROTECT(1);
+    return out;
+}
+
 } // namespace
 
 // .Call(Lorvane_toUTF8File, path, output, from, sub, window, piece,
-// progress): each
-// file converted to UTF-8 into its output. Returns a list: the charset used
-// per file (NA when none), why a file was not converted (NA when it was),
-// the offset and line of its first invalid byte, the bytes `sub` replaced,
-// and whether a cut-off UTF-16 or UTF-32 character was dropped at its end.
-// `window` is how many bytes the charset is judged from, `piece` how many
-// are converted at a time (several sizes are taken in turn); `progress` is NULL or an R function called
-// every 16 MiB with the bytes converted so far and the file's number.
+// progress): each file converted to UTF-8 into its output. Returns a list:
+// the charset used per file (NA when none), why a file was not converted
+// (NA when it was), the offset and line of its first invalid byte, the
+// bytes `sub` replaced, and whether a cut-off UTF-16 or UTF-32 character
+// was dropped at its end. `window` is how many bytes the charset is judged
+// from, `piece` how many are converted at a time (several sizes are taken
+// in turn); `progress` is NULL or an R function called every 16 MiB read
+// with the bytes read from disk so far.
 extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub,
                                    SEXP window, SEXP piece, SEXP progress) {
     return lorvane::entry([&]() -> SEXP {
-        const R_xlen_t n = Rf_xlength(path);
-        lorvane::Substitution substitution;
-        if (TYPEOF(sub) == STRSXP && XLENGTH(sub) == 1 && STRING_ELT(sub, 0) != NA_STRING) {
-            substitution.text = CHAR(STRING_ELT(sub, 0));
-            substitution.mode = substitution.text == "byte" ? lorvane::Substitution::Mode::hex
-                                                            : lorvane::Substitution::Mode::text;
-        }
-        const double window_bytes = Rf_asReal(window);
-        std::vector<std::size_t> pieces;
-        for (R_xlen_t k = 0; k < Rf_xlength(piece); ++k)
-            pieces.push_back(static_cast<std::size_t>(std::max(1.0, std::min(REAL(piece)[k], 1e9))));
-        if (pieces.empty()) pieces.push_back(std::size_t(1) << 20);
-        FileConversion conversion(
-            substitution,
-            static_cast<std::size_t>(std::min(window_bytes, double(lorvane::Judge::kLargestPiece))),
-            pieces, progress);
-        SEXP charsets = PROTECT(lorvane::allocate_vector(STRSXP, n));
-        SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
-        SEXP offsets = PROTECT(lorvane::allocate_vector(REALSXP, n));
-        SEXP lines = PROTECT(lorvane::allocate_vector(REALSXP, n));
-        SEXP substituted = PROTECT(lorvane::allocate_vector(REALSXP, n));
-        SEXP dropped = PROTECT(lorvane::allocate_vector(LGLSXP, n));
-        for (R_xlen_t i = 0; i < n; ++i) {
-            Outcome outcome;
-            if (STRING_ELT(path, i) == NA_STRING) {
-                outcome.problem = "NA";
+        const lorvane::Substitution substitution = substitution_of(sub);
+        Batch batch(path, output, from);
+        lorvane::Budget budget;
+        std::uint64_t reported = 0;
+        FileConversion* self = nullptr;
+        FileConversion conversion(substitution, window_of(window), pieces_of(piece),
+                                  [&](std::size_t got) {
+            if (got != 0) {
+                budget.spend(got);
             } else {
-                const void* mark = vmaxget();
-                const std::string source = native_path(STRING_ELT(path, i));
-                const std::string target = native_path(STRING_ELT(output, i));
-                vmaxset(mark);
-                conversion.set_file(i + 1);
-                outcome = conversion.convert(source, target, given_charset(from, i));
+                lorvane::check_interrupt();
             }
-            SET_STRING_ELT(charsets, i, outcome.charset.empty()
-                                            ? NA_STRING
-                                            : lorvane::make_utf8(outcome.charset.data(),
-                                                                 static_cast<int>(outcome.charset.size())));
-            SET_STRING_ELT(problems, i, outcome.problem.empty()
-                                            ? NA_STRING
-                                            : lorvane::make_utf8(outcome.problem.data(),
-                                                                 static_cast<int>(outcome.problem.size())));
-            REAL(offsets)[i] = outcome.first_invalid < 0 ? NA_REAL : outcome.first_invalid;
-            REAL(lines)[i] = outcome.line < 0 ? NA_REAL : outcome.line;
-            REAL(substituted)[i] = outcome.substituted;
-            LOGICAL(dropped)[i] = outcome.dropped_end;
-            conversion.budget.spend(0);
+            if (self->disk_done() - reported >= (std::uint64_t(16) << 20)) {
+                reported = self->disk_done();
+                report(progress, static_cast<double>(reported));
+            }
+            return true;
+        });
+        self = &conversion;
+        for (std::size_t k = 0; k < batch.sources.size(); ++k) {
+            if (!batch.missing[k])
+                batch.outcomes[k] = conversion.convert(batch.sources[k], batch.targets[k],
+                                                       batch.given[k]);
+            budget.spend(0);
         }
-        SEXP out = PROTECT(lorvane::allocate_vector(VECSXP, 6));
-        SET_VECTOR_ELT(out, 0, charsets);
-        SET_VECTOR_ELT(out, 1, problems);
-        SET_VECTOR_ELT(out, 2, offsets);
-        SET_VECTOR_ELT(out, 3, lines);
-        SET_VECTOR_ELT(out, 4, substituted);
-        SET_VECTOR_ELT(out, 5, dropped);
-        UNPROTECT(7);
-        return out;
+        return outcome_list(batch.outcomes);
+    });
+}
+
+// .Call(Lorvane_toUTF8FileThreads, path, output, from, sub, window, piece,
+// progress, threads): the same, each file converted by one of up to
+// `threads` worker threads, each with converters of its own.
+extern "C" SEXP Lorvane_toUTF8FileThreads(SEXP path, SEXP output, SEXP from, SEXP sub,
+                                          SEXP window, SEXP piece, SEXP progress,
+                                          SEXP threads) {
+    return lorvane::entry([&]() -> SEXP {
+        const lorvane::Substitution substitution = substitution_of(sub);
+        Batch batch(path, output, from);
+        const double wanted = Rf_asReal(threads);
+        if (!(wanted >= 1)) throw std::invalid_argument("`threads` must be a whole number from 1");
+        lorvane::Workers workers(lorvane::Workers::count_for(static_cast<int>(std::min(wanted, 1e6)),
+                                                             batch.sources.size()));
+        std::vector<std::unique_ptr<FileConversion>> conversions;
+        const std::size_t window_bytes = window_of(window);
+        const std::vector<std::size_t> pieces = pieces_of(piece);
+        for (int w = 0; w < workers.size(); ++w) {
+            conversions.emplace_back(new FileConversion(
+                substitution, window_bytes, pieces,
+                [&workers](std::size_t) { return !workers.stopping(); }));
+        }
+        const lorvane::Workers::Task convert = [&](int worker, std::size_t begin, std::size_t end) {
+            FileConversion& own = *conversions[static_cast<std::size_t>(worker)];
+            for (std::size_t k = begin; k < end; ++k) {
+                if (!batch.missing[k])
+                    batch.outcomes[k] = own.convert(batch.sources[k], batch.targets[k], batch.given[k]);
+            }
+        };
+        const std::function<void()> waiting = [&] {
+            double done = 0;
+            for (const auto& conversion : conversions) done += static_cast<double>(conversion->disk_done());
+            report(progress, done);
+        };
+        workers.run(batch.sources.size(), 1, convert, waiting);
+        return outcome_list(batch.outcomes);
     });
 }

@@ -1,6 +1,6 @@
 #include "converter_names.h"
 
-#include <R_ext/Riconv.h>
+#include <iconv.h>
 
 #include <cctype>
 #include <cstring>
@@ -45,9 +45,9 @@ std::string upper(const std::string& text) {
 }
 
 bool accepts(const std::string& converter) {
-    void* cd = Riconv_open("UTF-8", converter.c_str());
-    if (cd == reinterpret_cast<void*>(-1)) return false;
-    Riconv_close(cd);
+    iconv_t cd = iconv_open("UTF-8", converter.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
     return true;
 }
 

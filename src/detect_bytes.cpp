@@ -13,6 +13,7 @@
 #include <string>
 
 #include "byte_buffer.h"
+#include "file_content.h"
 #include "budget.h"
 #include "charset_names.h"
 #include "entry.h"
@@ -21,55 +22,6 @@
 #include "r_calls.h"
 
 namespace {
-
-// Bytes read at a time from a file: enough to keep system calls few, small
-// enough to look at Ctrl-C often.
-constexpr std::size_t kReadBytes = std::size_t(1) << 22;
-// The first buffer for a file of unknown size (compressed, or not regular).
-constexpr std::size_t kFirstBuffer = std::size_t(1) << 16;
-
-[[noreturn]] void detector_failed(R_xlen_t element) {
-    throw std::runtime_error("the charset detector failed on element " +
-                             std::to_string(static_cast<long long>(element) + 1));
-}
-
-// Reads up to `limit` bytes of the file's content into `buffer`; returns
-// the reason it could not, or "" when it could.
-std::string read_content(lorvane::FileBytes& file, std::size_t limit,
-                         lorvane::ByteBuffer& buffer, lorvane::Budget& budget) {
-    // The first read tells a compressed file, whose size on disk says
-    // nothing of its content.
-    std::size_t first = kFirstBuffer;
-    if (file.regular() && file.disk_size() < limit)
-        first = static_cast<std::size_t>(file.disk_size()) + 1;
-    first = std::min(first, limit);
-    if (!buffer.reserve(first)) return "too large to hold in memory";
-    while (buffer.size() < limit) {
-        if (!buffer.make_room(std::min(kReadBytes, limit - buffer.size()), limit))
-            return "too large to hold in memory (" +
-                   std::to_string(static_cast<unsigned long long>(buffer.size())) +
-                   " bytes read)";
-        const std::size_t room =
-            std::min(buffer.capacity() - buffer.size(), limit - buffer.size());
-        std::size_t got = 0;
-        const lorvane::FileBytes::Status status =
-            file.read(buffer.data() + buffer.size(), std::min(room, kReadBytes), got);
-        buffer.grow(got);
-        switch (status) {
-        case lorvane::FileBytes::Status::data:
-            budget.spend(got);
-            break;
-        case lorvane::FileBytes::Status::waiting:
-            lorvane::check_interrupt();
-            break;
-        case lorvane::FileBytes::Status::end:
-            return std::string();
-        case lorvane::FileBytes::Status::failed:
-            return file.problem();
-        }
-    }
-    return std::string();
-}
 
 // A path as the system takes it; R_alloc'd memory, released by the caller.
 const char* native_path(SEXP path) {
@@ -122,7 +74,7 @@ extern "C" SEXP Lorvane_detectRawEncoding(SEXP x) {
                     static_cast<long long>(i) + 1) + " is not a raw vector");
             const std::size_t length = static_cast<std::size_t>(XLENGTH(element));
             const lorvane::Charset code = judge.bytes(lorvane::raw_bytes(element), length);
-            if (code == lorvane::Judge::kFailed) detector_failed(i);
+            if (code == lorvane::Judge::kFailed) lorvane::detector_failed(i);
             SET_STRING_ELT(out, i, names.get(code));
             budget.spend(std::min(length, lorvane::Judge::kLargestPiece));
         }
@@ -148,6 +100,16 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
         SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
         lorvane::Budget budget;
+        // Between reads: spend the budget, and wait for a slow pipe with
+        // Ctrl-C answered.
+        auto pause = [&](std::size_t got) {
+            if (got != 0) {
+                budget.spend(got);
+            } else {
+                lorvane::check_interrupt();
+            }
+            return true;
+        };
         for (R_xlen_t i = 0; i < n; ++i) {
             SET_STRING_ELT(out, i, NA_STRING);
             SET_STRING_ELT(problems, i, NA_STRING);
@@ -157,25 +119,16 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
                 problem = "NA";
             } else {
                 const void* mark = vmaxget();
-                std::unique_ptr<lorvane::FileBytes> file =
-                    lorvane::FileBytes::open(native_path(element), problem);
+                const std::string native = native_path(element);
                 vmaxset(mark);
-                if (file && whole && !file->regular()) {
-                    problem = "not a regular file; give `bytes` to read part of it";
-                } else if (file) {
-                    lorvane::ByteBuffer content;
-                    try {
-                        problem = read_content(*file, limit, content, budget);
-                    } catch (const std::bad_alloc&) {
-                        problem = "too large to hold in memory";
-                    }
-                    if (problem.empty()) {
-                        const lorvane::Charset code =
-                            judge.bytes(content.data(), content.size());
-                        if (code == lorvane::Judge::kFailed) detector_failed(i);
-                        SET_STRING_ELT(out, i, names.get(code));
-                        budget.spend(content.size());
-                    }
+                lorvane::Charset code = lorvane::kNoCharset;
+                std::size_t judged = 0;
+                problem = lorvane::judge_file(native.c_str(), limit, whole, judge, pause,
+                                              code, judged);
+                if (problem.empty()) {
+                    if (code == lorvane::Judge::kFailed) lorvane::detector_failed(i);
+                    SET_STRING_ELT(out, i, names.get(code));
+                    budget.spend(judged);
                 }
             }
             if (!problem.empty())

@@ -26,11 +26,6 @@ const SEXP* stored_elements(SEXP x) {
     return static_cast<const SEXP*>(DATAPTR_OR_NULL(x));
 }
 
-[[noreturn]] void detector_failed(R_xlen_t element) {
-    throw std::runtime_error("the charset detector failed on element " +
-                             std::to_string(static_cast<long long>(element) + 1));
-}
-
 // The names for `strings`, as a new vector left protected once: every C++
 // object the work needs lives and dies in here, so nothing of it is alive
 // while Rcpp preserves the result afterwards.
@@ -67,7 +62,7 @@ SEXP judge_strings(SEXP strings) {
             answer = cache.find(element);
             if (answer == nullptr) {
                 code = judge.detector(bytes, length);
-                if (code == lorvane::Judge::kFailed) detector_failed(i);
+                if (code == lorvane::Judge::kFailed) lorvane::detector_failed(i);
                 answer = names.get(code);
                 if (cache.enabled()) cache.store(element, answer);
                 budget.spend(length);
@@ -75,7 +70,7 @@ SEXP judge_strings(SEXP strings) {
                 budget.spend(0);
             }
         } else {
-            if (code == lorvane::Judge::kFailed) detector_failed(i);
+            if (code == lorvane::Judge::kFailed) lorvane::detector_failed(i);
             answer = names.get(code);
             budget.spend(length);
         }

@@ -301,6 +301,7 @@ FileBytes::Status FileBytes::fill() {
 #endif
     if (got > 0) {
         input_end_ += static_cast<std::size_t>(got);
+        disk_read_ += static_cast<std::uint64_t>(got);
         return Status::data;
     }
     if (got == 0) {

@@ -42,6 +42,9 @@ public:
     // "gzip", "bzip2", "xz", or "" for content read as it is; known once
     // the first read has returned.
     const char* format() const;
+    // Bytes read from the file itself so far (compressed, for a compressed
+    // file): how far through it the reading is.
+    std::uint64_t disk_read() const { return disk_read_; }
 
 private:
     explicit FileBytes(int fd, bool regular, std::uint64_t disk_size);
@@ -58,6 +61,7 @@ private:
     std::vector<unsigned char> input_;
     std::size_t input_start_ = 0;
     std::size_t input_end_ = 0;
+    std::uint64_t disk_read_ = 0;
     std::unique_ptr<Decoder> decoder_;
     std::string problem_;
 };

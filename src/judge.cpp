@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "plain_ascii.h"
 #include "unicode_layout.h"
@@ -75,6 +76,11 @@ Charset Judge::bytes(const unsigned char* bytes, std::size_t length) {
     if (std::memchr(bytes + start, 0, end - start) == nullptr)
         return text(text_bytes + start, end - start);
     return code(unicode_layout(bytes, length));
+}
+
+void detector_failed(std::size_t element) {
+    throw std::runtime_error("the charset detector failed on element " +
+                             std::to_string(static_cast<unsigned long long>(element) + 1));
 }
 
 } // namespace lorvane

@@ -70,6 +70,10 @@ private:
     std::vector<std::pair<std::string, Charset>> seen_;
 };
 
+// Throws the error for a detector that reported a failure on `element`
+// (counted from 0).
+[[noreturn]] void detector_failed(std::size_t element);
+
 } // namespace lorvane
 
 #endif

@@ -2,7 +2,7 @@
 
 #include "utf8_check.h"
 
-#include <R_ext/Riconv.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +14,25 @@
 namespace lorvane {
 
 namespace {
+
+// iconv() takes its input as char** on glibc and as const char** where
+// ICONV_CONST says so (libiconv); this adapts to either.
+template <typename In>
+std::size_t call_iconv(std::size_t (*convert)(iconv_t, In, std::size_t*, char**, std::size_t*),
+                       void* cd, const char** in, std::size_t* in_left, char** out,
+                       std::size_t* out_left) {
+    return convert(static_cast<iconv_t>(cd), const_cast<In>(in), in_left, out, out_left);
+}
+
+std::size_t run_iconv(void* cd, const char** in, std::size_t* in_left, char** out,
+                      std::size_t* out_left) {
+    return call_iconv(&iconv, cd, in, in_left, out, out_left);
+}
+
+void* open_iconv(const char* from) {
+    iconv_t cd = iconv_open("UTF-8", from);
+    return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : static_cast<void*>(cd);
+}
 
 bool starts_with(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
@@ -41,8 +60,8 @@ std::unique_ptr<Utf8Converter> Utf8Converter::open(const std::string& converter,
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!hz && (name == "UTF-8" || name == "UTF8"))
         return std::unique_ptr<Utf8Converter>(new Utf8Converter(nullptr, converter, false, 1));
-    void* cd = Riconv_open("UTF-8", converter.c_str());
-    if (cd == reinterpret_cast<void*>(-1)) return nullptr;
+    void* cd = open_iconv(converter.c_str());
+    if (cd == nullptr) return nullptr;
     return std::unique_ptr<Utf8Converter>(new Utf8Converter(cd, converter, hz, unit_size));
 }
 
@@ -60,18 +79,18 @@ Utf8Converter::Utf8Converter(void* cd, const std::string& converter, bool hz,
 }
 
 Utf8Converter::~Utf8Converter() {
-    if (cd_ != nullptr) Riconv_close(cd_);
+    if (cd_ != nullptr) iconv_close(static_cast<iconv_t>(cd_));
 }
 
 void Utf8Converter::end_text() {
     if (reopen_ && in_text_) {
-        void* fresh = Riconv_open("UTF-8", name_.c_str());
+        void* fresh = open_iconv(name_.c_str());
         // It opened before, so only a lack of memory can stop it now.
-        if (fresh == reinterpret_cast<void*>(-1)) throw std::bad_alloc();
-        Riconv_close(cd_);
+        if (fresh == nullptr) throw std::bad_alloc();
+        iconv_close(static_cast<iconv_t>(cd_));
         cd_ = fresh;
     } else if (cd_ != nullptr) {
-        Riconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        run_iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
     hz_decoder_.reset();
     pending_.clear();
@@ -140,7 +159,7 @@ Utf8Converter::Status Utf8Converter::convert(const char* in, std::size_t length,
         } else {
             char* to = buffer_;
             std::size_t to_left = sizeof buffer_;
-            status = Riconv(cd_, &next, &left, &to, &to_left);
+            status = run_iconv(cd_, &next, &left, &to, &to_left);
             // Kept before anything else can set it (appending may allocate).
             error = errno;
             made = sizeof buffer_ - to_left;
@@ -195,7 +214,7 @@ Utf8Converter::Status Utf8Converter::flush(std::string& out) {
         char buffer[64];
         char* to = buffer;
         std::size_t to_left = sizeof buffer;
-        const std::size_t status = Riconv(cd_, nullptr, nullptr, &to, &to_left);
+        const std::size_t status = run_iconv(cd_, nullptr, nullptr, &to, &to_left);
         const int error = errno;
         out.append(buffer, sizeof buffer - to_left);
         produced_ += sizeof buffer - to_left;

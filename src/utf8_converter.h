@@ -1,5 +1,7 @@
 // Converting bytes of a known charset to UTF-8 with the platform's
-// converter (R's Riconv, glibc's or libiconv's iconv), a piece at a time.
+// converter (glibc's or libiconv's iconv, which R's own Riconv wraps), a
+// piece at a time. A converter used by one thread at a time is safe to use
+// from any thread (POSIX: iconv() is MT-safe for distinct descriptors).
 // The converter's state and a character cut off at a piece's end carry over
 // to the next piece, so a text converts to the same bytes however it is cut.
 #ifndef LORVANE_UTF8_CONVERTER_H

@@ -13,21 +13,19 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-1}
 cxx=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
-cc=${FUZZ_CC:-$(command -v clang-14 || command -v clang)}
 work=$(mktemp -d)
 artifacts=${FUZZ_ARTIFACTS:-$work/artifacts}
 mkdir -p "$work/build" "$artifacts"
 
 sanitize="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
-includes="-Isrc -Itools/fuzz $(R CMD config --cppflags) $(pkg-config --cflags uchardet)"
-"$cc" $sanitize -c tools/fuzz/riconv_shim.c -o "$work/build/riconv_shim.o"
+includes="-Isrc -Itools/fuzz $(pkg-config --cflags uchardet)"
 common="src/unicode_layout.cpp src/utf8_check.cpp src/utf8_converter.cpp src/hz_decoder.cpp src/file_bytes.cpp"
 
 status=0
 for source in tools/fuzz/fuzz_*.cpp; do
   target=$(basename "$source" .cpp)
   echo "== $target"
-  "$cxx" -std=c++14 $sanitize $includes "$source" $common "$work/build/riconv_shim.o" \
+  "$cxx" -std=c++14 $sanitize $includes "$source" $common \
     -lz -lbz2 -llzma -o "$work/build/$target"
   mkdir -p "$work/corpus/$target"
   cp tools/fuzz/corpus/"$target"/* "$work/corpus/$target/"

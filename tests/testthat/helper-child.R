@@ -59,13 +59,12 @@ child_script <- function(code) {
 
 # Runs code in a child R process and returns what it saved, or fails with
 # the child's output.
-run_child <- function(code, preload = NULL) {
+run_child <- function(code, preload = NULL, env = character()) {
   child <- child_script(code)
-  env <- character()
   if (!is.null(preload)) {
     # Keep what is preloaded already (a sanitizer runtime must stay first).
-    env <- paste0("LD_PRELOAD='",
-                  trimws(paste(Sys.getenv("LD_PRELOAD"), preload)), "'")
+    env <- c(env, paste0("LD_PRELOAD='",
+                         trimws(paste(Sys.getenv("LD_PRELOAD"), preload)), "'"))
   }
   output <- suppressWarnings(system2(rscript(), child$script, env = env,
                                      stdout = TRUE, stderr = TRUE))

@@ -1,0 +1,103 @@
+#include "workers.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "r_calls.h"
+
+namespace lorvane {
+
+int Workers::count_for(int wanted, std::size_t items) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::size_t count = static_cast<std::size_t>(std::max(1, wanted));
+    count = std::min(count, static_cast<std::size_t>(cores));
+    count = std::min(count, std::max<std::size_t>(items, 1));
+    return static_cast<int>(count);
+}
+
+Workers::Workers(int count) {
+    threads_.reserve(static_cast<std::size_t>(count));
+    try {
+        for (int k = 0; k < count; ++k) threads_.emplace_back(&Workers::work, this, k);
+    } catch (...) {
+        stop_and_join();
+        throw;
+    }
+}
+
+Workers::~Workers() { stop_and_join(); }
+
+void Workers::stop_and_join() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        stop_.store(true);
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) {
+        if (thread.joinable()) thread.join();
+    }
+}
+
+void Workers::work(int worker) {
+    std::size_t seen = 0;
+    for (;;) {
+        const Task* task;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            wake_.wait(hold, [&] { return stop_.load() || generation_ != seen; });
+            if (stop_.load()) return;
+            seen = generation_;
+            task = task_;
+        }
+        try {
+            for (;;) {
+                if (stop_.load(std::memory_order_relaxed)) break;
+                const std::size_t begin = next_.fetch_add(chunk_);
+                if (begin >= items_) break;
+                (*task)(worker, begin, std::min(items_, begin + chunk_));
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(lock_);
+            if (!failure_) failure_ = std::current_exception();
+            stop_.store(true);
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+}
+
+void Workers::run(std::size_t n, std::size_t chunk, const Task& task,
+                  const std::function<void()>& waiting) {
+    if (n == 0) return;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        task_ = &task;
+        items_ = n;
+        chunk_ = std::max<std::size_t>(chunk, 1);
+        next_.store(0);
+        busy_ = size();
+        ++generation_;
+    }
+    wake_.notify_all();
+    std::unique_lock<std::mutex> hold(lock_);
+    while (busy_ != 0) {
+        if (done_.wait_for(hold, std::chrono::milliseconds(100)) == std::cv_status::timeout &&
+            busy_ != 0) {
+            hold.unlock();
+            // An interrupt or time limit throws from here; the destructor
+            // then stops and joins the workers.
+            check_interrupt_and_clock();
+            if (waiting) waiting();
+            hold.lock();
+        }
+    }
+    if (failure_) {
+        const std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+} // namespace lorvane
