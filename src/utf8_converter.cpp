@@ -76,6 +76,18 @@ Utf8Converter::Utf8Converter(void* cd, const std::string& converter, bool hz,
                                         upper.compare(n - 2, 2, "BE") == 0);
         reopen_ = !ordered;
     }
+    if (cd_ != nullptr && unit_size == 1) {
+        const char probe[] = "\xA2\xE8R";
+        const char* next = probe;
+        std::size_t left = 3;
+        char out[16];
+        char* to = out;
+        std::size_t room = sizeof out;
+        const std::size_t status = run_iconv(cd_, &next, &left, &to, &room);
+        blames_after_a2e8_ = status == static_cast<std::size_t>(-1) && errno == EILSEQ &&
+                             left == 1 && to == out;
+        run_iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 Utf8Converter::~Utf8Converter() {
@@ -144,6 +156,7 @@ Utf8Converter::Status Utf8Converter::convert(const char* in, std::size_t length,
     const char* next = in;
     std::size_t left = length;
     while (left > 0) {
+        const char* call_start = next;
         std::size_t status;
         int error;
         std::size_t made;
@@ -179,23 +192,31 @@ Utf8Converter::Status Utf8Converter::convert(const char* in, std::size_t length,
             dropped_end_ = true;
             break;
         }
-        // EILSEQ, or a byte-oriented text ending inside a character.
-        invalid_at(consumed_ + static_cast<std::uint64_t>(next - in));
+        // EILSEQ, or a byte-oriented text ending inside a character: the
+        // bytes at `bad` are replaced, then `skip` bytes from `next` passed.
+        const char* bad = next;
+        std::size_t count = std::min(left, static_cast<std::size_t>(unit_size_));
+        std::size_t skip = count;
+        if (error == EILSEQ && blames_after_a2e8_ && took_a2e8(call_start, next)) {
+            bad = next - 2;
+            count = 2;
+            skip = 0;
+        }
+        invalid_at(consumed_ + static_cast<std::uint64_t>(bad - in));
         if (!substitution.enabled()) return Status::invalid;
-        const std::size_t skip = std::min(left, static_cast<std::size_t>(unit_size_));
         const std::size_t before = out.size();
         if (substitution.mode == Substitution::Mode::hex) {
-            for (std::size_t k = 0; k < skip; ++k) {
+            for (std::size_t k = 0; k < count; ++k) {
                 char code[8];
                 std::snprintf(code, sizeof code, "<%02x>",
-                              static_cast<unsigned>(static_cast<unsigned char>(next[k])));
+                              static_cast<unsigned>(static_cast<unsigned char>(bad[k])));
                 out += code;
             }
         } else {
             out += substitution.text;
         }
         produced_ += out.size() - before;
-        substituted_ += skip;
+        substituted_ += count;
         next += skip;
         left -= skip;
     }
@@ -204,6 +225,33 @@ Utf8Converter::Status Utf8Converter::convert(const char* in, std::size_t length,
     const Status flushed = flush(out);
     end_text();
     return flushed;
+}
+
+// Whether the converter, stopping at `next` in a call that began at the
+// character boundary `start`, took the pair A2 E8 just before it as one
+// invalid character: then converting [start, next) alone ends on that
+// pair's error with nothing left over. (Bytes A2 E8 may also be the end of
+// one character and the start of another.)
+bool Utf8Converter::took_a2e8(const char* start, const char* next) {
+    if (next - start < 2 || static_cast<unsigned char>(next[-2]) != 0xA2 ||
+        static_cast<unsigned char>(next[-1]) != 0xE8)
+        return false;
+    void* probe = open_iconv(name_.c_str());
+    if (probe == nullptr) return false;
+    const char* from = start;
+    std::size_t left = static_cast<std::size_t>(next - start);
+    bool took = false;
+    for (;;) {
+        char* to = buffer_;
+        std::size_t room = sizeof buffer_;
+        const std::size_t status = run_iconv(probe, &from, &left, &to, &room);
+        if (status != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        took = errno == EILSEQ && left == 0;
+        break;
+    }
+    iconv_close(static_cast<iconv_t>(probe));
+    return took;
 }
 
 // Writes out what the converter still holds (a letter a composing

@@ -69,6 +69,7 @@ private:
     Status convert(const char* in, std::size_t length, bool last,
                    const Substitution& substitution, std::string& out);
     Status flush(std::string& out);
+    bool took_a2e8(const char* start, const char* next);
     void invalid_at(std::uint64_t offset);
     // Back to the initial state for a new text, keeping the last one's
     // counts until that text starts.
@@ -79,6 +80,10 @@ private:
     // glibc's UTF-16 and UTF-32 keep the byte order a byte-order mark set
     // through a reset, so such converters are opened afresh for each text.
     bool reopen_ = false;
+    // glibc's CP949 (UHC) reports the unassigned pair A2 E8 as invalid only
+    // after taking it, blaming the byte that follows; found by a probe when
+    // the converter opens, so the right bytes are blamed.
+    bool blames_after_a2e8_ = false;
     bool hz_;
     int unit_size_;
     HzDecoder hz_decoder_;

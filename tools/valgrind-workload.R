@@ -30,7 +30,7 @@ setTimeLimit()
 # unreadable, and every converter path.
 invisible(testthat::test_dir(
   "tests/testthat", package = "Lorvane", load_package = "installed",
-  filter = "^(bytes|files|convert|convert-file)$", reporter = "summary",
+  filter = "^(bytes|files|convert|convert-file|threads)$", reporter = "summary",
   stop_on_failure = TRUE))
 invisible(detectRawEncoding(list(as.raw(sample(0:255, 1e4, TRUE)), NULL,
                                  raw(0), charToRaw(odd[1]))))

@@ -111,3 +111,7 @@ available_memory <- function() {
   if (!length(line)) return(0)
   as.numeric(gsub("[^0-9]", "", line)) * 1024
 }
+
+# Whether this process runs under a preloaded sanitizer runtime ("asan",
+# "tsan"): child processes and address-space limits do not work with some.
+under_sanitizer <- function(name) grepl(name, Sys.getenv("LD_PRELOAD"), fixed = TRUE)

@@ -193,6 +193,15 @@ test_that("NUL: a terminator or padding is dropped, a NUL inside makes NA", {
   expect_identical(got, c(NA, ""))
 })
 
+test_that("`sub` replaces the invalid bytes themselves, not their neighbours", {
+  # glibc's CP949 takes the unassigned pair A2 E8 before it calls it
+  # invalid; A2 E8 can also be one character's end and the next's start.
+  got <- toUTF8(c("\xa2\xe8R", "\xdf\xa2\xe8\xff", "a\xa2\xe8"), from = "UHC", sub = "byte")
+  expect_identical(got, c("<a2><e8>R", paste0(toUTF8("\xdf\xa2", from = "UHC"), "<e8><ff>"),
+                          "a<a2><e8>"))
+  expect_warning(toUTF8("\xa2\xe8R", from = "UHC"), "UHC: 1")
+})
+
 test_that("`sub` is UTF-8 in the result whatever its mark", {
   latin1 <- iconv("\u00e9", "UTF-8", "latin1")
   expect_identical(Encoding(latin1), "latin1")

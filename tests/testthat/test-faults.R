@@ -22,6 +22,11 @@ test_that("detector faults become R errors and every detector is freed", {
     "inject(0L); out$after_feed_fails <- detectEncoding(x)",
     "inject(3L, 600L); out$feed_throws <- catch(detectEncoding(x))",
     "inject(0L); out$after_feed_throws <- detectEncoding(x)",
+    # The same on four worker threads, where a worker meets the fault.
+    "inject(1L); out$threads_no_detector <- catch(detectEncoding(x, threads = 4))",
+    "inject(2L, 600L); out$threads_feed_fails <- catch(detectEncoding(x, threads = 4))",
+    "inject(3L, 600L); out$threads_feed_throws <- catch(detectRawEncoding(lapply(x, charToRaw), threads = 4))",
+    "inject(0L); out$threads_after <- detectEncoding(x, threads = 4)",
     "out$counts <- .Call('faults_counts')",
     "save_result(out)"
   ), preload = faults)
@@ -40,9 +45,13 @@ test_that("detector faults become R errors and every detector is freed", {
                   "after_feed_throws")) {
     expect_identical(found[[after]], found$baseline, info = after)
   }
-  # Six detectors were made (all calls but the one whose creation failed)
-  # and each of them was freed.
-  expect_identical(found$counts[1:2], c(6, 6))
+  expect_identical(found$threads_no_detector$message, "not enough memory")
+  expect_match(found$threads_feed_fails$message, "^the charset detector failed on element [0-9]+$")
+  expect_identical(found$threads_feed_throws$message, "not enough memory")
+  expect_identical(found$threads_after, found$baseline)
+  # Every detector made was freed, on one thread and on four.
+  expect_gt(found$counts[1], 6)
+  expect_identical(found$counts[1], found$counts[2])
 })
 
 test_that("a bare string object is taken as a one-element vector", {

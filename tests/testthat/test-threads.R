@@ -46,6 +46,7 @@ test_that("the option and the environment variable set the default", {
   expect_error(detectEncoding(x), class = "lorvane_error",
                regexp = "^`threads` must be a whole number of at least 1, not a character vector")
   skip_on_cran()
+  skip_if(under_sanitizer("tsan"), "no child processes under ThreadSanitizer")
   found <- run_child("save_result(getOption('Lorvane.threads'))", env = "LORVANE_THREADS=6")
   expect_identical(found, 6)
 })

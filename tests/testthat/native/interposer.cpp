@@ -9,6 +9,7 @@
 #include <Rinternals.h>
 #include <uchardet.h>
 
+#include <atomic>
 #include <dlfcn.h>
 #include <iconv.h>
 #include <sys/resource.h>
@@ -30,14 +31,16 @@ enum Mode {
     kFeedPrefix = 4    // every feed hands the library at most 64 KiB
 };
 
-int mode = kNone;
-long fault_at = 0;   // the feed (1-based, counted from faults_set) to fail
-long feeds = 0;
-long created = 0;
-long deleted = 0;
-double longest_feed = 0;
-long converters_opened = 0;
-long converters_closed = 0;
+// Worker threads feed detectors and open converters at once, so the counts
+// are atomic.
+std::atomic<int> mode{kNone};
+std::atomic<long> fault_at{0};   // the feed (1-based, counted from faults_set) to fail
+std::atomic<long> feeds{0};
+std::atomic<long> created{0};
+std::atomic<long> deleted{0};
+std::atomic<double> longest_feed{0};
+std::atomic<long> converters_opened{0};
+std::atomic<long> converters_closed{0};
 std::set<std::string>* refused = nullptr; // converter names iconv_open refuses
 
 template <typename F>
@@ -71,10 +74,13 @@ void uchardet_delete(uchardet_t ud) {
 int uchardet_handle_data(uchardet_t ud, const char* data, size_t len) {
     static auto next =
         real<int (*)(uchardet_t, const char*, size_t)>("uchardet_handle_data");
-    ++feeds;
-    if (static_cast<double>(len) > longest_feed) longest_feed = static_cast<double>(len);
-    if (feeds == fault_at && mode == kFeedFails) return 1;
-    if (feeds == fault_at && mode == kFeedThrows) throw std::bad_alloc();
+    const long feed = ++feeds;
+    double longest = longest_feed.load();
+    while (static_cast<double>(len) > longest &&
+           !longest_feed.compare_exchange_weak(longest, static_cast<double>(len))) {
+    }
+    if (feed == fault_at && mode == kFeedFails) return 1;
+    if (feed == fault_at && mode == kFeedThrows) throw std::bad_alloc();
     if (mode == kFeedPrefix && len > 65536) len = 65536;
     return next(ud, data, len);
 }
