@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
+#ifndef _WIN32
+#include <pthread.h>
+#include <signal.h>
+#endif
+
 #include "r_calls.h"
 
 namespace lorvane {
@@ -15,9 +20,34 @@ int Workers::count_for(int wanted, std::size_t items) {
     return static_cast<int>(count);
 }
 
+namespace {
+
+#ifndef _WIN32
+// Blocks every signal on the thread that makes workers while it makes them,
+// so that they start with all signals blocked: R's handlers (Ctrl-C among
+// them) run R code and must run on R's thread, which the kernel then picks.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &previous_);
+    }
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_;
+};
+#else
+struct SignalsBlocked {};
+#endif
+
+} // namespace
+
 Workers::Workers(int count) {
     threads_.reserve(static_cast<std::size_t>(count));
     try {
+        SignalsBlocked blocked;
         for (int k = 0; k < count; ++k) threads_.emplace_back(&Workers::work, this, k);
     } catch (...) {
         stop_and_join();
