@@ -3,6 +3,7 @@
 
 #' @useDynLib Lorvane Lorvane_detectEncoding Lorvane_detectRawEncoding
 #' @useDynLib Lorvane Lorvane_firstNonRaw Lorvane_detectFileEncoding
-#' @useDynLib Lorvane Lorvane_toUTF8
+#' @useDynLib Lorvane Lorvane_toUTF8 Lorvane_toUTF8Pooled
+#' @useDynLib Lorvane Lorvane_detectSharedEncoding
 #' @importFrom Rcpp evalCpp
 NULL

@@ -92,19 +92,20 @@
 #' df <- data.frame(id = 1:3, text = unname(messy))
 #' toUTF8(df)$text
 #' @export
-toUTF8 <- function(x, from = NULL, sub = NA) {
+toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE) {
   sub <- check_sub(sub)
+  check_pool(pool)
   if (is.data.frame(x)) {
     failures <- list()
     for (j in seq_along(x)) {
       column <- .subset2(x, j)
       if (is.character(column)) {
-        converted <- convert_text(column, from, sub)
+        converted <- convert_text(column, from, sub, pool)
         # A matrix or classed column keeps its shape and class.
         attributes(converted$text) <- attributes(column)
         x[[j]] <- converted$text
       } else if (is.factor(column)) {
-        converted <- convert_text(levels(column), from, sub)
+        converted <- convert_text(levels(column), from, sub, pool)
         levels(x[[j]]) <- converted$text
       } else {
         next
@@ -114,9 +115,19 @@ toUTF8 <- function(x, from = NULL, sub = NA) {
     warn_failures(failures)
     return(x)
   }
-  converted <- convert_text(x, from, sub)
+  converted <- convert_text(x, from, sub, pool)
   warn_failures(list(converted))
   converted$text
+}
+
+# `pool` must be TRUE or FALSE.
+check_pool <- function(pool, call = sys.call(-1)) {
+  if (!(is.logical(pool) && length(pool) == 1L && !is.na(pool))) {
+    what <- if (is.logical(pool) && length(pool) == 1L) "NA" else
+      paste0(describe_type(pool), if (length(pool) != 1L) paste(" of length", length(pool)))
+    abort("`pool` must be TRUE or FALSE, not ", what, ".", call = call)
+  }
+  invisible()
 }
 
 # `sub` as the native code takes it: NA, or one string in UTF-8.
@@ -155,8 +166,9 @@ check_text <- function(x, call = sys.call(-1)) {
   x
 }
 
-# The text of x in UTF-8, and why elements failed.
-convert_text <- function(x, from, sub, call = sys.call(-1)) {
+# The text of x in UTF-8, and why elements failed. With `pool` and no
+# `from`, x is one column, judged as a whole.
+convert_text <- function(x, from, sub, pool = FALSE, call = sys.call(-1)) {
   x <- check_text(x, call = call)
   n <- length(x)
   if (!is.null(from) &&
@@ -165,7 +177,11 @@ convert_text <- function(x, from, sub, call = sys.call(-1)) {
           "`x` (", n, "), not ", describe_type(from), " of length ",
           length(from), ".", call = call)
   }
-  text <- .Call(Lorvane_toUTF8, x, if (n > 0L) from, sub)
+  text <- if (is.null(from) && pool) {
+    .Call(Lorvane_toUTF8Pooled, x, sub)
+  } else {
+    .Call(Lorvane_toUTF8, x, if (n > 0L) from, sub)
+  }
   failures <- attr(text, "failures")
   dropped <- attr(text, "dropped_ends")
   attributes(text) <- NULL
