@@ -146,6 +146,44 @@ for (nm in c("paragraphs", "whole texts")) {
 long_md <- c("| values | column | count | right, pool = FALSE | right, pool = TRUE | right made wrong |",
              "|---|---|---:|---:|---:|---:|", long_rows)
 
+# Sentences of the texts: one column per source, and small columns of a few
+# sentences each from another source (a comment column filled from several
+# systems), which have too few values for any group.
+sentences_of <- do.call(rbind, lapply(seq_len(nrow(par)), function(i) {
+  t <- strsplit(par$truth[i], "(?<=[.!?\u3002])\\s*", perl = TRUE)[[1]]
+  t <- trimws(t[nzchar(trimws(t))])
+  cs <- fx$sources$charset[fx$sources$source == par$source[i]]
+  v <- if (cs == "HZ-GB-2312") rep(NA_character_, length(t)) else
+    vapply(t, function(u) iconv(u, "UTF-8", cs), "", USE.NAMES = FALSE)
+  data.frame(source = rep(par$source[i], length(t)), charset = rep(cs, length(t)),
+             value = v, truth = t)
+}))
+sentences_of <- sentences_of[!is.na(sentences_of$value) & !duplicated(sentences_of$value), ]
+Encoding(sentences_of$value) <- "bytes"
+set.seed(20240612)
+few <- lapply(1:200, function(k) {
+  size <- sample(3:6, 1)
+  charsets <- sample(unique(sentences_of$charset), size)
+  vapply(charsets, function(cs) {
+    at <- which(sentences_of$charset == cs)
+    at[sample.int(length(at), 1)]
+  }, 1L)
+})
+sentence_sets <- list("one column per source" = split(seq_len(nrow(sentences_of)), sentences_of$source),
+                      "3 to 6 sentences, each of another charset (200 columns)" = few)
+sentence_rows <- character()
+for (nm in names(sentence_sets)) {
+  a <- b <- lost <- 0
+  for (i in sentence_sets[[nm]]) {
+    ai <- right(each(sentences_of$value[i]), sentences_of$truth[i])
+    bi <- right(pooled(sentences_of$value[i]), sentences_of$truth[i])
+    a <- a + sum(ai); b <- b + sum(bi); lost <- lost + sum(ai & !bi)
+  }
+  sentence_rows <- c(sentence_rows, sprintf("| sentences | %s | %d | %d | %d | %d |", nm,
+                                            length(unlist(sentence_sets[[nm]])), a, b, lost))
+}
+long_md <- c(long_md, sentence_rows)
+
 # ---- cost: the benchmark's workloads, timed interleaved in this process ----
 set.seed(20261222)
 source(file.path(out_dir, "common.R"))
@@ -218,7 +256,7 @@ report <- c(
   "## Fields converted to the intended text", "", fields_md, "",
   "## detectSharedEncoding()", "", names_md, "",
   if (!is.null(agreement)) c(agreement, ""),
-  "## Long values, one per element", "", long_md, "",
+  "## Long values and sentences, one per element", "", long_md, "",
   "## Cost", "",
   paste("The benchmark's workloads (bench/common.R): 10,000 distinct sentences of",
         "about 120 bytes in the 18 charsets of the sample texts, all in one vector,",

@@ -101,6 +101,9 @@ private:
     bool same_reading(std::size_t j, int a, int b);
 
     int pooled_answer();
+    // The score with which values (read as `label` reads them) may join
+    // accepted charset `a`, or false when they may not (step 4's test).
+    bool join_score(const std::vector<std::size_t>& values, int label, int a, double& score);
     void accept(int slot);
     void group_step();
     void leftovers();
@@ -257,6 +260,44 @@ void ColumnJudgement::accept(int slot) {
     }
 }
 
+bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int label, int a,
+                                 double& score) {
+    std::size_t readable = 0;
+    long odd_own = 0, odd_here = 0;
+    for (std::size_t j : values) {
+        if (!valid(j, a)) continue;
+        ++readable;
+        odd_own += odd(j, label);
+        odd_here += odd(j, a);
+    }
+    if (readable == 0 || 2 * readable < values.size()) return false;
+    const double gain = double(odd_own - odd_here) / double(readable);
+    if (gain <= -rules_.odd_margin) return false;
+    if (gain >= rules_.odd_margin) {
+        score = 1 + gain;
+        return true;
+    }
+    std::vector<std::uint64_t> mine, theirs, missing;
+    for (std::size_t j : values) {
+        if (!valid(j, a)) continue;
+        pairs(j, a, theirs);
+        distinct_pairs(theirs);
+        pairs(j, label, mine);
+        distinct_pairs(mine);
+        pairs_missing(theirs, mine, missing);
+    }
+    const bool thin = missing.size() < rules_.min_pairs;
+    double share = 0;
+    if (!missing.empty()) {
+        std::size_t seen = 0;
+        for (std::uint64_t key : missing) seen += slots_[a]->model.count(key) > 0;
+        share = double(seen) / double(missing.size());
+    }
+    if (!thin && share < rules_.same_text_share) return false;
+    score = thin ? 0 : share;
+    return true;
+}
+
 // Step 4: groups of the short values that no accepted charset covers, by
 // own answer, largest first (ties by name). The group of an own answer L is
 // the uncovered values that support L, so that L's group also takes values
@@ -270,7 +311,6 @@ void ColumnJudgement::accept(int slot) {
 // cannot be told apart, and one charset is kept). Otherwise L is accepted.
 void ColumnJudgement::group_step() {
     std::vector<std::size_t> rest, group;
-    std::vector<std::uint64_t> mine, theirs, missing;
     for (;;) {
         rest.clear();
         for (std::size_t j : short_)
@@ -300,40 +340,8 @@ void ColumnJudgement::group_step() {
         int best = -1;
         double best_score = -std::numeric_limits<double>::infinity();
         for (int a : accepted_) {
-            std::size_t readable = 0;
-            long odd_own = 0, odd_here = 0;
-            for (std::size_t j : group) {
-                if (!valid(j, a)) continue;
-                ++readable;
-                odd_own += odd(j, label);
-                odd_here += odd(j, a);
-            }
-            if (2 * readable < group.size()) continue;
-            const double gain = double(odd_own - odd_here) / double(readable);
-            if (gain <= -rules_.odd_margin) continue;
             double score;
-            if (gain >= rules_.odd_margin) {
-                score = 1 + gain;
-            } else {
-                missing.clear();
-                for (std::size_t j : group) {
-                    if (!valid(j, a)) continue;
-                    pairs(j, a, theirs);
-                    distinct_pairs(theirs);
-                    pairs(j, label, mine);
-                    distinct_pairs(mine);
-                    pairs_missing(theirs, mine, missing);
-                }
-                const bool thin = missing.size() < rules_.min_pairs;
-                double share = 0;
-                if (!missing.empty()) {
-                    std::size_t seen = 0;
-                    for (std::uint64_t key : missing) seen += slots_[a]->model.count(key) > 0;
-                    share = double(seen) / double(missing.size());
-                }
-                if (!thin && share < rules_.same_text_share) continue;
-                score = thin ? 0 : share;
-            }
+            if (!join_score(group, label, a, score)) continue;
             if (score > best_score) {
                 best = a;
                 best_score = score;
@@ -354,16 +362,26 @@ void ColumnJudgement::group_step() {
 // Step 5: every short value not yet assigned goes to the accepted charset
 // that reads it with the fewest odd spots; ties go to the most of its letter
 // pairs seen in that charset's model, then to the charset accepted first.
-// A value no accepted charset reads keeps its own answer.
+// A value no accepted charset reads keeps its own answer. With
+// leftover_test, a value that its own answer reads is given an accepted
+// charset only if that charset passes step 4's test on the value alone:
+// in a small column that mixes sources (a few sentences, each from another
+// system), the prototype gave a KOI8-R sentence to the column's Shift_JIS,
+// which reads it without error as half-width katakana.
 void ColumnJudgement::leftovers() {
     std::vector<std::uint64_t> keys;
+    std::vector<std::size_t> alone(1);
     for (std::size_t j : short_) {
         if (assigned_[j] >= 0) continue;
         int best = -1;
         int best_odd = std::numeric_limits<int>::max();
         double best_share = -1;
+        alone[0] = j;
         for (int a : accepted_) {
             if (!valid(j, a)) continue;
+            double score;
+            if (rules_.leftover_test && own_valid_[j] && !join_score(alone, own_[j], a, score))
+                continue;
             const int o = odd(j, a);
             pairs(j, a, keys);
             double share = 0;

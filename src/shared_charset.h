@@ -38,6 +38,10 @@ struct SharedRules {
     double same_text_share = 0.3;
     std::size_t min_pairs = 10;
     bool final_pass = true;
+    // A value left over by the groups takes an accepted charset only when
+    // that charset passes, on the value alone, the test a group must pass
+    // to join it (added in the port; see leftovers()).
+    bool leftover_test = true;
 };
 
 struct ColumnCharsets {
