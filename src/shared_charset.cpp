@@ -82,6 +82,7 @@ private:
         bool accepted = false;
         PairModel model;
         std::vector<char> member;    // values whose reading is in the model
+        std::size_t supporters = 0;  // how many
     };
 
     int slot_of(Charset code);
@@ -103,7 +104,8 @@ private:
     int pooled_answer();
     // The score with which values (read as `label` reads them) may join
     // accepted charset `a`, or false when they may not (step 4's test).
-    bool join_score(const std::vector<std::size_t>& values, int label, int a, double& score);
+    // `strict`: too few differing pairs to tell is not enough; only none is.
+    bool join_score(const std::vector<std::size_t>& values, int label, int a, double& score, bool strict = false);
     void accept(int slot);
     void group_step();
     void leftovers();
@@ -253,6 +255,7 @@ void ColumnJudgement::accept(int slot) {
         pairs(j, slot, keys);
         s.model.add(keys);
         s.member[j] = 1;
+        ++s.supporters;
         if (!covered_[j]) {
             assigned_[j] = slot;
             covered_[j] = 1;
@@ -261,7 +264,7 @@ void ColumnJudgement::accept(int slot) {
 }
 
 bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int label, int a,
-                                 double& score) {
+                                 double& score, bool strict) {
     std::size_t readable = 0;
     long odd_own = 0, odd_here = 0;
     for (std::size_t j : values) {
@@ -286,7 +289,7 @@ bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int lab
         distinct_pairs(mine);
         pairs_missing(theirs, mine, missing);
     }
-    const bool thin = missing.size() < rules_.min_pairs;
+    const bool thin = strict ? missing.empty() : missing.size() < rules_.min_pairs;
     double share = 0;
     if (!missing.empty()) {
         std::size_t seen = 0;
@@ -362,12 +365,17 @@ void ColumnJudgement::group_step() {
 // Step 5: every short value not yet assigned goes to the accepted charset
 // that reads it with the fewest odd spots; ties go to the most of its letter
 // pairs seen in that charset's model, then to the charset accepted first.
-// A value no accepted charset reads keeps its own answer. With
-// leftover_test, a value that its own answer reads is given an accepted
-// charset only if that charset passes step 4's test on the value alone:
-// in a small column that mixes sources (a few sentences, each from another
-// system), the prototype gave a KOI8-R sentence to the column's Shift_JIS,
-// which reads it without error as half-width katakana.
+// A value no accepted charset reads keeps its own answer.
+// Added in the port (leftover_test): a value that its own answer reads
+// takes an accepted charset only if that charset passes step 4's test on
+// the value alone, and a charset with fewer than MIN_GROUP supporters
+// cannot take it on "too few pairs to tell": with that little text, not
+// telling is no evidence. Without this, in small columns of a few
+// sentences from as many systems, the column's Shift_JIS took a KOI8-R
+// sentence (which it reads without error as half-width katakana), and
+// 252 of 846 sentences that value by value converts right came out wrong;
+// with it 2 do. The fixtures' numbers do not change for single-source
+// columns and rise for mixed ones (bench/columns.md).
 void ColumnJudgement::leftovers() {
     std::vector<std::uint64_t> keys;
     std::vector<std::size_t> alone(1);
@@ -380,7 +388,7 @@ void ColumnJudgement::leftovers() {
         for (int a : accepted_) {
             if (!valid(j, a)) continue;
             double score;
-            if (rules_.leftover_test && own_valid_[j] && !join_score(alone, own_[j], a, score))
+            if (rules_.leftover_test && own_valid_[j] && !join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
                 continue;
             const int o = odd(j, a);
             pairs(j, a, keys);

@@ -40,7 +40,8 @@ struct SharedRules {
     bool final_pass = true;
     // A value left over by the groups takes an accepted charset only when
     // that charset passes, on the value alone, the test a group must pass
-    // to join it (added in the port; see leftovers()).
+    // to join it, strictly when the charset has few supporters (added in
+    // the port; see leftovers() in shared_charset.cpp).
     bool leftover_test = true;
 };
 
