@@ -17,17 +17,18 @@
 #' within 64 KB, and the charset named for them all is the first one the
 #' column is taken to be written in. Groups of values that it does not read
 #' as their own answers do (at least 5 values alike) join it when reading
-#' them so gives fewer odd letters (`pÍches`, `k°bmand`: capitals inside
-#' words, symbols between letters) or letter pairs its other values have;
-#' otherwise they are a second charset of a mixed column. A value that
+#' them so gives fewer odd spots (a capital inside a word, a symbol
+#' between two letters, letters of two scripts side by side) or the letter
+#' pairs its other values have; otherwise they are a second charset of a
+#' mixed column. A value left alone joins a charset on the same test. A value that
 #' cannot be valid in a charset (an invalid multi-byte sequence, a C1
 #' control character) is never given it.
 #'
 #' The column's name is a charset that reads every value as the value's own
 #' chosen charset does; when there is none, the values do not share one
 #' charset and the answer is `NA`. On the fixtures of `bench/columns.R`,
-#' 97% of single-source columns get their charset and 77% of columns that
-#' mix two or three sources get `NA`.
+#' 97.1% of single-source columns get a charset that converts every value
+#' right, and 79.0% of columns that mix two or three sources get `NA`.
 #'
 #' @param x A character vector, a raw vector (one value) or a list of raw
 #'   vectors (one column), or a data frame, whose character columns and
