@@ -118,6 +118,12 @@ if (has_proto) {
                           (!is.na(all_cols$name) & !is.na(all_cols$proto_name) &
                              all_cols$name == all_cols$proto_name)),
     sum(all_cols$pool == all_cols$proto))
+  differ <- all_cols$pool != all_cols$proto
+  agreement <- paste(agreement, sprintf(paste(
+    "Where the fields right differ (%d columns, the port's leftover test; see",
+    "src/shared_charset.cpp), the port has %d of their %d fields right and the",
+    "prototype %d."), sum(differ), sum(all_cols$pool[differ]), sum(all_cols$n[differ]),
+    sum(all_cols$proto[differ])))
 }
 
 # Long values: paragraphs and whole texts, one per element.
@@ -191,7 +197,9 @@ sentences <- distinct(10000, function() random_text(120))
 sentences_pool <- distinct(1000, function() random_text(120))
 column <- sample(sentences_pool, 1e5, replace = TRUE)
 workloads <- list("sentences (10,000 distinct, one vector)" = sentences,
-                  "column, 1% distinct" = column)
+                  "column, 1% distinct" = column,
+                  "short non-ASCII (20,000 distinct, one vector)" =
+                    distinct(20000, function() random_text(16)))
 contenders <- list("pool = FALSE" = each, "pool = TRUE" = pooled)
 cost_rows <- list()
 for (name in names(workloads)) {
@@ -260,7 +268,9 @@ report <- c(
   "## Cost", "",
   paste("The benchmark's workloads (bench/common.R): 10,000 distinct sentences of",
         "about 120 bytes in the 18 charsets of the sample texts, all in one vector,",
-        "and 100,000 sentences drawn from 1,000. Medians of 7 interleaved rounds."), "",
+        "100,000 sentences drawn from 1,000, and (no target) 20,000 distinct",
+        "values of about 16 bytes, most of them short enough to be pooled.",
+        "Medians of 7 interleaved rounds."), "",
   cost_md, "", "## Targets", "", targets_md)
 writeLines(report, file.path(out_dir, "columns.md"))
 cat(report, sep = "\n")
