@@ -12,10 +12,11 @@ void letter_pairs(const std::vector<std::uint32_t>& text, std::vector<std::uint6
     if (n < 2) return;
     // A key holds the two lower-case code points (each below 0x110000).
     constexpr std::uint64_t kCodeSpace = 0x110000;
+    const CharTable& table = CharTable::get();
     std::uint32_t last = 0;
     bool last_letter = false;
     for (std::size_t i = 0; i < n; ++i) {
-        const CharInfo info = char_info(text[i]);
+        const CharInfo info = table.info(text[i]);
         const bool letter = is_letter(info.kind) || info.kind == CharClass::mark;
         if (i > 0 && letter && last_letter && (last > 127 || info.lower > 127))
             keys.push_back(std::uint64_t(last) * kCodeSpace + info.lower);

@@ -17,8 +17,9 @@ int odd_spots(const std::vector<std::uint32_t>& text) {
     };
     thread_local std::vector<Spot> at;
     at.resize(n);
+    const CharTable& table = CharTable::get();
     for (std::size_t i = 0; i < n; ++i) {
-        const CharInfo info = char_info(text[i]);
+        const CharInfo info = table.info(text[i]);
         Spot& s = at[i];
         s.kind = info.kind;
         s.script = info.script;

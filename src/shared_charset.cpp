@@ -73,7 +73,7 @@ private:
     struct Cell {
         std::int8_t valid = -1;    // -1: not read yet
         std::int8_t supports = 0;  // equal to the reading in its own answer
-        std::int32_t odd = 0;      // odd spots of the reading
+        std::int32_t odd = -1;     // odd spots of the reading; -1: not counted yet
     };
     struct Slot {
         Charset code = kNoCharset;
@@ -91,7 +91,7 @@ private:
     Cell& cell(std::size_t j, int slot);
     bool valid(std::size_t j, int slot) { return cell(j, slot).valid == 1; }
     bool supports(std::size_t j, int slot) { return cell(j, slot).supports == 1; }
-    int odd(std::size_t j, int slot) { return cell(j, slot).odd; }
+    int odd(std::size_t j, int slot);
     // The letter pairs of value j's reading in `slot` (which reads it).
     void pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys);
     // Copies value j's reading in its own answer into `out`.
@@ -177,11 +177,26 @@ ColumnJudgement::Cell& ColumnJudgement::cell(std::size_t j, int slot) {
                      own_text_.compare(own_start_[j], scratch_.size(), scratch_) == 0;
     }
     c.valid = ok;
-    if (ok) {
-        code_points(scratch_, points_);
-        c.odd = odd_spots(points_);
-    }
     return c;
+}
+
+// Counted when first asked for: most readings are only checked for
+// validity and support. A supporter reads as its own answer does.
+int ColumnJudgement::odd(std::size_t j, int slot) {
+    Cell& c = cell(j, slot);
+    if (c.odd >= 0) return c.odd;
+    if (c.supports && slot != own_[j]) {
+        c.odd = odd(j, own_[j]);
+        return c.odd;
+    }
+    if (c.supports) {
+        own_text(j, scratch_);
+    } else {
+        read(j, slot, scratch_);
+    }
+    code_points(scratch_, points_);
+    c.odd = odd_spots(points_);
+    return c.odd;
 }
 
 void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {

@@ -33,8 +33,24 @@ struct CharInfo {
     std::uint32_t lower;
 };
 
-// Looked up in a table made on first use (thread-safe).
-CharInfo char_info(std::uint32_t code_point);
+// The flat table behind char_info(), expanded on first use (thread-safe)
+// from the compact data of unicode_classes.cpp: 64 K class-and-script
+// bytes (class in the low 4 bits) and 64 K lower-case forms.
+struct CharTable {
+    const std::uint8_t* value;
+    const std::uint16_t* lower;
+    static const CharTable& get();
+
+    CharInfo info(std::uint32_t code_point) const {
+        if (code_point > 0xFFFF) return CharInfo{CharClass::other_letter, 0, code_point};
+        const std::uint8_t v = value[code_point];
+        return CharInfo{static_cast<CharClass>(v & 0x0F), v >> 4, lower[code_point]};
+    }
+};
+
+inline CharInfo char_info(std::uint32_t code_point) {
+    return CharTable::get().info(code_point);
+}
 
 inline bool is_letter(CharClass kind) {
     return kind == CharClass::upper || kind == CharClass::lower ||

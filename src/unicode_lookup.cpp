@@ -1,6 +1,5 @@
 // The flat table behind char_info(), expanded once from the compact runs
-// and stretches of unicode_classes.cpp: 64 K class-and-script bytes and
-// 64 K lower-case forms (192 KB).
+// and stretches of unicode_classes.cpp (192 KB).
 #include "unicode_classes.h"
 
 #include <vector>
@@ -30,18 +29,12 @@ struct Table {
     }
 };
 
-const Table& table() {
-    static const Table built;
-    return built;
-}
-
 } // namespace
 
-CharInfo char_info(std::uint32_t code_point) {
-    if (code_point > 0xFFFF) return CharInfo{CharClass::other_letter, 0, code_point};
-    const Table& t = table();
-    const std::uint8_t v = t.value[code_point];
-    return CharInfo{static_cast<CharClass>(v & 0x0F), v >> 4, t.lower[code_point]};
+const CharTable& CharTable::get() {
+    static const Table built;
+    static const CharTable table{built.value.data(), built.lower.data()};
+    return table;
 }
 
 } // namespace lorvane
