@@ -33,8 +33,17 @@ public:
     bool usable() const { return converter_ != nullptr; }
 
 private:
+    // For a single-byte charset whose converter keeps no state between
+    // bytes, what each byte reads as, found once through the converter:
+    // then a reading is a lookup per byte, as the converter would give it,
+    // without a converter call per value.
+    void make_table();
+
     std::unique_ptr<Utf8Converter> converter_;
     int unit_size_ = 1;
+    bool table_ = false;
+    unsigned char table_length_[256] = {0}; // 0: the byte is invalid
+    char table_bytes_[256][4] = {{0}};
 };
 
 // The code points of valid UTF-8 (as a reading is), replacing `out`.
