@@ -168,7 +168,6 @@ ColumnJudgement::Cell& ColumnJudgement::cell(std::size_t j, int slot) {
     bool ok;
     if (slot == own_[j]) {
         ok = own_valid_[j] != 0;
-        own_text(j, scratch_);
         c.supports = ok;
     } else {
         ok = read(j, slot, scratch_);

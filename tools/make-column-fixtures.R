@@ -236,7 +236,9 @@ Encoding(paragraphs$value) <- "bytes"
 
 fixtures <- list(sources = sources, fields = fields, single = single,
                  mixed = mixed, minority = minority, paragraphs = paragraphs)
-saveRDS(fixtures, output, compress = "xz")
+# Version 2, which R older than 3.5 reads too: the package asks for no
+# newer R than it needs.
+saveRDS(fixtures, output, compress = "xz", version = 2)
 cat(sprintf(paste("%d sources, %d fields; columns: %d single-source (%.0f fields",
                   "on average), %d mixed (%d that one charset converts right),",
                   "%d with a small minority; %d paragraphs -> %s (%.0f KB)\n"),

@@ -1,9 +1,12 @@
+// The .Call entries of a column's judgement: detectSharedEncoding() and
 // toUTF8(x, pool = TRUE) for one column (a character vector, or a list of
-// raw vectors): the column judged as a whole from its distinct values
-// (shared_charset.h), and each distinct value converted once, from the
-// charset chosen for it; plain ASCII and valid UTF-8 stay as they are.
-// Every element gets its value's result, and failures are counted per
-// element, as the value-by-value conversion counts them.
+// raw vectors). For toUTF8(), the column is judged as a whole from its
+// distinct values (shared_charset.h), and each distinct value is converted
+// once, from the charset chosen for it; plain ASCII and valid UTF-8 stay as
+// they are. Every element gets its value's result, and failures are counted
+// per element, as the value-by-value conversion counts them. (One file for
+// both, so that the package's library carries Rcpp's debugging data for
+// them once.)
 
 #include <Rcpp.h>
 
@@ -130,6 +133,36 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub) {
         }
         lorvane::attach_failures(out, conversion.failures);
         UNPROTECT(3);
+        return out;
+    });
+}
+
+// .Call(Lorvane_detectSharedEncoding, x): the charset the values of x (a
+// character vector or a list of raw vectors and NULLs) share, NA when they
+// do not share one, "ASCII", "UTF-8", or "" for no non-empty value.
+extern "C" SEXP Lorvane_detectSharedEncoding(SEXP x) {
+    return lorvane::entry([&]() -> SEXP {
+        if (TYPEOF(x) != STRSXP && TYPEOF(x) != VECSXP)
+            throw std::invalid_argument("`x` must be a character vector or a list");
+        const bool strings = TYPEOF(x) == STRSXP;
+        SEXP keep = R_NilValue;
+        if (strings && lorvane::ColumnValues::needs_keep(x))
+            keep = lorvane::allocate_vector(STRSXP, Rf_xlength(x));
+        PROTECT(keep);
+        SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, 1));
+        lorvane::Budget budget;
+        lorvane::Judge judge;
+        lorvane::ColumnValues values;
+        if (strings) {
+            values.collect_strings(x, keep, budget);
+        } else {
+            values.collect_raws(x, budget);
+        }
+        const lorvane::ColumnCharsets charsets = lorvane::judge_values(values, judge, budget);
+        SET_STRING_ELT(out, 0, charsets.mixed
+                                   ? NA_STRING
+                                   : lorvane::make_string(lorvane::charset_name(charsets.column)));
+        UNPROTECT(2);
         return out;
     });
 }
