@@ -30,6 +30,34 @@
 #' `WINDOWS-1255` and `WINDOWS-1258` cannot carry a letter from one
 #' element into the next, as R's [iconv()] lets them do.
 #'
+#' @section One column, one charset (`pool = TRUE`):
+#' Text that needs converting usually arrives as a column: the values of
+#' one field of one export or one site, all in one charset, each a few
+#' words long. Judged one at a time, short values are often misnamed and
+#' come back as the wrong letters or `NA`. With `from = NULL` and
+#' `pool = TRUE` (the default), a character vector or a list of raw vectors
+#' is judged as one column from all its distinct values together, as
+#' [detectSharedEncoding()] describes, and each value is converted from the
+#' charset judged for it: the column's charset when its values share one;
+#' in a column that mixes sources, the charset of the group the value was
+#' found to belong to. A data frame's text columns are each judged on their
+#' own; a single raw vector is one value. Values of 256 bytes or more (or 64
+#' bytes of 0x80 and above) are long enough to be judged alone and keep
+#' their own answer.
+#'
+#' On the fixtures of `bench/columns.R` (fields of 8 to 24 characters cut
+#' from texts in 37 charsets), pooling converts 99.6% of the fields of
+#' single-source columns right, against 88.9% value by value, and 97.7% of
+#' the fields of columns that mix 2 or 3 sources, against 93.2%. It costs
+#' about as much as `pool = FALSE`: each distinct value is fed to the
+#' detector once alone, and the short ones once more within one pooled
+#' judgement of at most 64 KB per column.
+#'
+#' Set `pool = FALSE` when the elements of a vector are not one column: a
+#' vector that gathers whole files, pages or messages from unrelated
+#' sources, or a column whose every value stands on its own and whose
+#' values you want each judged as [detectEncoding()] judges them.
+#'
 #' @section Valid UTF-8 stays as it is:
 #' With `from = NULL`, bytes that are valid UTF-8 and hold a non-ASCII byte
 #' are taken as UTF-8 without asking the detector: valid UTF-8 is almost
@@ -52,13 +80,20 @@
 #' @param x A character vector, a raw vector or a list of raw vectors (as
 #'   [detectRawEncoding()] takes), or a data frame, whose character columns
 #'   and factor levels are converted (other columns are left as they are).
-#' @param from `NULL` to detect each element's charset, or charset names,
-#'   recycled along `x` and used as given (mapped to converters as above).
+#' @param from `NULL` to detect the charsets, or charset names, recycled
+#'   along `x` and used as given (mapped to converters as above).
 #' @param sub What to do with bytes that are invalid in their charset: `NA`
 #'   (the default) makes the element `NA`; `"byte"` replaces each bad byte
 #'   by its hex code, as `"<e9>"`; any other string replaces it by that
 #'   string (as [iconv()]'s `sub`), translated to UTF-8 first. With a
 #'   `sub`, no element becomes `NA` for invalid bytes.
+#' @param threads How many threads judge and convert at once: a whole
+#'   number from 1 (see [detectEncoding()]); the answers are the same for
+#'   any number.
+#' @param pool `TRUE` (the default) to judge the charset of a vector, or of
+#'   each text column of a data frame, from all its distinct values
+#'   together; `FALSE` to judge each element alone. Used only with
+#'   `from = NULL`.
 #' @return For a data frame, the data frame with its text converted (row
 #'   names and attributes kept). Otherwise a character vector as long as
 #'   `x` (1 for a raw vector), keeping its names, of UTF-8 strings marked
@@ -69,7 +104,7 @@
 #'   ends with one warning (class `lorvane_warning`) that says how many
 #'   elements and why, by charset. A data frame's matrix and classed
 #'   columns keep their shape and class.
-#' @seealso [detectEncoding()], [detectRawEncoding()],
+#' @seealso [detectSharedEncoding()], [detectEncoding()], [detectRawEncoding()],
 #'   [detectFileEncoding()]; `vignette("to-utf8", package = "Lorvane")`.
 #' @examples
 #' utf8 <- c(
@@ -91,20 +126,42 @@
 #' toUTF8(list(iconv(utf8[2], "UTF-8", "UTF-16LE", toRaw = TRUE)[[1]]))
 #' df <- data.frame(id = 1:3, text = unname(messy))
 #' toUTF8(df)$text
+#'
+#' # A column of short Romanian fields from one ISO-8859-16 export: one at
+#' # a time, some are misnamed and come back wrong; judged together, all
+#' # come back right.
+#' fields <- c("\u0219i a\u0219a mai departe", "\u00een \u021bara noastr\u0103",
+#'   "pe strad\u0103 \u0219i \u00een pia\u021b\u0103", "\u0219coala din ora\u0219",
+#'   "for\u021ba \u0219i cur\u0103jul", "mul\u021bumesc frumos",
+#'   "o c\u0103su\u021b\u0103 mic\u0103", "pe malul m\u0103rii",
+#'   "\u021b\u0103ranii din sat", "b\u0103tr\u00e2na \u0219tia tot",
+#'   "a\u0219tept\u0103m vara", "\u0219i-a f\u0103cut treaba",
+#'   "la \u021bar\u0103, la bunici", "un pe\u0219te mare",
+#'   "ne-am \u00eent\u00e2lnit acolo", "cu pu\u021bin\u0103 r\u0103bdare",
+#'   "toat\u0103 lumea \u0219tie", "ni\u0219te prieteni vechi")
+#' legacy <- iconv(fields, "UTF-8", "ISO-8859-16")
+#' table(detectEncoding(legacy))
+#' detectSharedEncoding(legacy)
+#' identical(toUTF8(legacy), fields)
+#' alone <- toUTF8(legacy, pool = FALSE)
+#' alone[alone != fields]
 #' @export
-toUTF8 <- function(x, from = NULL, sub = NA) {
+toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
+                   threads = getOption("Lorvane.threads", 1L)) {
   sub <- check_sub(sub)
+  check_pool(pool)
+  threads <- check_threads(threads)
   if (is.data.frame(x)) {
     failures <- list()
     for (j in seq_along(x)) {
       column <- .subset2(x, j)
       if (is.character(column)) {
-        converted <- convert_text(column, from, sub)
+        converted <- convert_text(column, from, sub, pool, threads)
         # A matrix or classed column keeps its shape and class.
         attributes(converted$text) <- attributes(column)
         x[[j]] <- converted$text
       } else if (is.factor(column)) {
-        converted <- convert_text(levels(column), from, sub)
+        converted <- convert_text(levels(column), from, sub, pool, threads)
         levels(x[[j]]) <- converted$text
       } else {
         next
@@ -114,9 +171,19 @@ toUTF8 <- function(x, from = NULL, sub = NA) {
     warn_failures(failures)
     return(x)
   }
-  converted <- convert_text(x, from, sub)
+  converted <- convert_text(x, from, sub, pool, threads)
   warn_failures(list(converted))
   converted$text
+}
+
+# `pool` must be TRUE or FALSE.
+check_pool <- function(pool, call = sys.call(-1)) {
+  if (!(is.logical(pool) && length(pool) == 1L && !is.na(pool))) {
+    what <- if (is.logical(pool) && length(pool) == 1L) "NA" else
+      paste0(describe_type(pool), if (length(pool) != 1L) paste(" of length", length(pool)))
+    abort("`pool` must be TRUE or FALSE, not ", what, ".", call = call)
+  }
+  invisible()
 }
 
 # `sub` as the native code takes it: NA, or one string in UTF-8.
@@ -155,8 +222,10 @@ check_text <- function(x, call = sys.call(-1)) {
   x
 }
 
-# The text of x in UTF-8, and why elements failed.
-convert_text <- function(x, from, sub, call = sys.call(-1)) {
+# The text of x in UTF-8, and why elements failed. With `pool` and no
+# `from`, x is one column, judged as a whole.
+convert_text <- function(x, from, sub, pool = FALSE, threads = 1L,
+                         call = sys.call(-1)) {
   x <- check_text(x, call = call)
   n <- length(x)
   if (!is.null(from) &&
@@ -165,7 +234,11 @@ convert_text <- function(x, from, sub, call = sys.call(-1)) {
           "`x` (", n, "), not ", describe_type(from), " of length ",
           length(from), ".", call = call)
   }
-  text <- .Call(Lorvane_toUTF8, x, if (n > 0L) from, sub)
+  text <- if (is.null(from) && pool) {
+    .Call(Lorvane_toUTF8Pooled, x, sub, threads)
+  } else {
+    .Call(Lorvane_toUTF8, x, if (n > 0L) from, sub, threads)
+  }
   failures <- attr(text, "failures")
   dropped <- attr(text, "dropped_ends")
   attributes(text) <- NULL

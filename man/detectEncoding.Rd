@@ -4,7 +4,7 @@
 \alias{detectEncoding}
 \title{Guess the character encoding of each string}
 \usage{
-detectEncoding(x)
+detectEncoding(x, threads = getOption("Lorvane.threads", 1L))
 }
 \arguments{
 \item{x}{A character vector. Logical, integer, double, complex and raw

@@ -4,7 +4,11 @@
 \alias{detectFileEncoding}
 \title{Guess the character encoding of files}
 \usage{
-detectFileEncoding(path, bytes = Inf)
+detectFileEncoding(
+  path,
+  bytes = Inf,
+  threads = getOption("Lorvane.threads", 1L)
+)
 }
 \arguments{
 \item{path}{A character vector of file names; \code{~} is expanded.}

@@ -4,7 +4,7 @@
 \alias{detectRawEncoding}
 \title{Guess the character encoding of raw bytes}
 \usage{
-detectRawEncoding(x)
+detectRawEncoding(x, threads = getOption("Lorvane.threads", 1L))
 }
 \arguments{
 \item{x}{A raw vector, or a list of raw vectors (\code{NULL} elements

@@ -4,21 +4,36 @@
 \alias{toUTF8}
 \title{Convert text of unknown charset to UTF-8}
 \usage{
-toUTF8(x, from = NULL, sub = NA)
+toUTF8(
+  x,
+  from = NULL,
+  sub = NA,
+  pool = TRUE,
+  threads = getOption("Lorvane.threads", 1L)
+)
 }
 \arguments{
 \item{x}{A character vector, a raw vector or a list of raw vectors (as
 \code{\link[=detectRawEncoding]{detectRawEncoding()}} takes), or a data frame, whose character columns
 and factor levels are converted (other columns are left as they are).}
 
-\item{from}{\code{NULL} to detect each element's charset, or charset names,
-recycled along \code{x} and used as given (mapped to converters as above).}
+\item{from}{\code{NULL} to detect the charsets, or charset names, recycled
+along \code{x} and used as given (mapped to converters as above).}
 
 \item{sub}{What to do with bytes that are invalid in their charset: \code{NA}
 (the default) makes the element \code{NA}; \code{"byte"} replaces each bad byte
 by its hex code, as \code{"<e9>"}; any other string replaces it by that
 string (as \code{\link[=iconv]{iconv()}}'s \code{sub}), translated to UTF-8 first. With a
 \code{sub}, no element becomes \code{NA} for invalid bytes.}
+
+\item{pool}{\code{TRUE} (the default) to judge the charset of a vector, or of
+each text column of a data frame, from all its distinct values
+together; \code{FALSE} to judge each element alone. Used only with
+\code{from = NULL}.}
+
+\item{threads}{How many threads judge and convert at once: a whole
+number from 1 (see \code{\link[=detectEncoding]{detectEncoding()}}); the answers are the same for
+any number.}
 }
 \value{
 For a data frame, the data frame with its text converted (row
@@ -65,6 +80,36 @@ reset at the end of each element, so the composing converters of
 element into the next, as R's \code{\link[=iconv]{iconv()}} lets them do.
 }
 
+\section{One column, one charset (\code{pool = TRUE})}{
+
+Text that needs converting usually arrives as a column: the values of
+one field of one export or one site, all in one charset, each a few
+words long. Judged one at a time, short values are often misnamed and
+come back as the wrong letters or \code{NA}. With \code{from = NULL} and
+\code{pool = TRUE} (the default), a character vector or a list of raw vectors
+is judged as one column from all its distinct values together, as
+\code{\link[=detectSharedEncoding]{detectSharedEncoding()}} describes, and each value is converted from the
+charset judged for it: the column's charset when its values share one;
+in a column that mixes sources, the charset of the group the value was
+found to belong to. A data frame's text columns are each judged on their
+own; a single raw vector is one value. Values of 256 bytes or more (or 64
+bytes of 0x80 and above) are long enough to be judged alone and keep
+their own answer.
+
+On the fixtures of \code{bench/columns.R} (fields of 8 to 24 characters cut
+from texts in 37 charsets), pooling converts 99.6\% of the fields of
+single-source columns right, against 88.9\% value by value, and 97.7\% of
+the fields of columns that mix 2 or 3 sources, against 93.2\%. It costs
+about as much as \code{pool = FALSE}: each distinct value is fed to the
+detector once alone, and the short ones once more within one pooled
+judgement of at most 64 KB per column.
+
+Set \code{pool = FALSE} when the elements of a vector are not one column: a
+vector that gathers whole files, pages or messages from unrelated
+sources, or a column whose every value stands on its own and whose
+values you want each judged as \code{\link[=detectEncoding]{detectEncoding()}} judges them.
+}
+
 \section{Valid UTF-8 stays as it is}{
 
 With \code{from = NULL}, bytes that are valid UTF-8 and hold a non-ASCII byte
@@ -108,8 +153,27 @@ identical(toUTF8(messy), utf8)
 toUTF8(list(iconv(utf8[2], "UTF-8", "UTF-16LE", toRaw = TRUE)[[1]]))
 df <- data.frame(id = 1:3, text = unname(messy))
 toUTF8(df)$text
+
+# A column of short Romanian fields from one ISO-8859-16 export: one at
+# a time, some are misnamed and come back wrong; judged together, all
+# come back right.
+fields <- c("\u0219i a\u0219a mai departe", "\u00een \u021bara noastr\u0103",
+  "pe strad\u0103 \u0219i \u00een pia\u021b\u0103", "\u0219coala din ora\u0219",
+  "for\u021ba \u0219i cur\u0103jul", "mul\u021bumesc frumos",
+  "o c\u0103su\u021b\u0103 mic\u0103", "pe malul m\u0103rii",
+  "\u021b\u0103ranii din sat", "b\u0103tr\u00e2na \u0219tia tot",
+  "a\u0219tept\u0103m vara", "\u0219i-a f\u0103cut treaba",
+  "la \u021bar\u0103, la bunici", "un pe\u0219te mare",
+  "ne-am \u00eent\u00e2lnit acolo", "cu pu\u021bin\u0103 r\u0103bdare",
+  "toat\u0103 lumea \u0219tie", "ni\u0219te prieteni vechi")
+legacy <- iconv(fields, "UTF-8", "ISO-8859-16")
+table(detectEncoding(legacy))
+detectSharedEncoding(legacy)
+identical(toUTF8(legacy), fields)
+alone <- toUTF8(legacy, pool = FALSE)
+alone[alone != fields]
 }
 \seealso{
-\code{\link[=detectEncoding]{detectEncoding()}}, \code{\link[=detectRawEncoding]{detectRawEncoding()}},
+\code{\link[=detectSharedEncoding]{detectSharedEncoding()}}, \code{\link[=detectEncoding]{detectEncoding()}}, \code{\link[=detectRawEncoding]{detectRawEncoding()}},
 \code{\link[=detectFileEncoding]{detectFileEncoding()}}; \code{vignette("to-utf8", package = "Lorvane")}.
 }

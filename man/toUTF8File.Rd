@@ -10,7 +10,8 @@ toUTF8File(
   from = NULL,
   sub = NA,
   bytes = 1e+06,
-  overwrite = FALSE
+  overwrite = FALSE,
+  threads = getOption("Lorvane.threads", 1L)
 )
 }
 \arguments{
@@ -28,6 +29,9 @@ invalid bytes.}
 \item{bytes}{How many bytes of content the charset is judged from.}
 
 \item{overwrite}{Whether an existing \code{output} may be replaced.}
+
+\item{threads}{How many threads convert files at once (each file is
+converted by one thread); see \code{\link[=detectEncoding]{detectEncoding()}}.}
 }
 \value{
 \code{output}, invisibly, with \code{NA} for the files not converted, and

@@ -1,17 +1,18 @@
-// toUTF8() for a character vector or a list of raw vectors: each element's
-// charset found (or taken from `from`), its bytes converted to UTF-8 with
-// the converter that decodes text in that charset as its writer meant.
-// One converter serves every element of one charset in a call; it is
+// toUTF8() value by value, for a character vector or a list of raw vectors:
+// each element's charset found (or taken from `from`), its bytes converted
+// to UTF-8 with the converter that decodes text in that charset as its
+// writer meant. One converter serves every element of one charset; it is
 // flushed and reset at the end of each element, so no element's text (a
 // letter a composing converter holds back for the marks that may follow)
-// ever leaks into the next one.
+// ever leaks into the next one. With several threads, R's thread collects
+// a batch of elements, the workers (each with converters of its own) do
+// the byte work, and R's thread makes the strings.
 
 #include <Rcpp.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,349 +21,247 @@
 
 #include "answer_cache.h"
 #include "budget.h"
-#include "charset_names.h"
-#include "converter_names.h"
+#include "conversion.h"
+#include "element_work.h"
 #include "entry.h"
-#include "judge.h"
-#include "plain_ascii.h"
 #include "r_calls.h"
-#include "utf8_check.h"
-#include "utf8_converter.h"
+#include "workers.h"
 
 namespace {
 
-// Bytes converted at a time within one element, so that Ctrl-C is looked
-// at inside a huge one too.
-constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+using lorvane::ElementJob;
 
-// A charset of the call and its converter, opened when first needed.
-struct Slot {
-    std::string charset;
-    bool resolved = false;
-    int unit_size = 1;
-    std::unique_ptr<lorvane::Utf8Converter> converter;
-};
+// The charset names given in `from`: each distinct one once, and the
+// number of each element of `from` among them.
+struct GivenNames {
+    std::vector<std::string> names;
+    std::vector<int> of_from;
 
-// Why elements became NA, counted by label, and how many lost a cut-off
-// character at their end.
-struct Failures {
-    std::map<std::string, double> counts;
-    double dropped_ends = 0;
-    void add(const std::string& label) { counts[label] += 1; }
-};
-
-struct Bytes {
-    const unsigned char* data;
-    std::size_t length;
-};
-
-Bytes strip_nul_padding(Bytes bytes) {
-    while (bytes.length > 0 && bytes.data[0] == 0) {
-        ++bytes.data;
-        --bytes.length;
-    }
-    while (bytes.length > 0 && bytes.data[bytes.length - 1] == 0) --bytes.length;
-    return bytes;
-}
-
-bool holds_nul(const unsigned char* data, std::size_t length) {
-    return length != 0 && std::memchr(data, 0, length) != nullptr;
-}
-
-SEXP make_string_of(const std::string& bytes, std::size_t skip) {
-    return lorvane::make_utf8(bytes.data() + skip, static_cast<int>(bytes.size() - skip));
-}
-
-class Conversion {
-public:
-    Conversion(const lorvane::Substitution& substitution)
-        : substitution_(substitution) {}
-
-    // The UTF-8 string for `bytes` in the slot's charset, or NA_STRING with
-    // the reason counted. `raw`: the bytes may hold NUL.
-    SEXP convert(Bytes bytes, bool raw, Slot& slot) {
-        if (!slot.resolved) open(slot);
-        if (!slot.converter) {
-            failures.add(slot.charset.empty() ? "no charset found"
-                                              : slot.charset + ": no converter");
-            budget.spend(0);
-            return NA_STRING;
-        }
-        if (raw && slot.unit_size == 1) {
-            // NUL at the ends is a C string's terminator or padding; inside,
-            // it is a character no R string can hold.
-            bytes = strip_nul_padding(bytes);
-            if (holds_nul(bytes.data, bytes.length)) {
-                failures.add("a NUL byte inside");
-                return NA_STRING;
+    explicit GivenNames(SEXP from) {
+        if (from == R_NilValue) return;
+        std::unordered_map<SEXP, int> seen;
+        for (R_xlen_t i = 0; i < Rf_xlength(from); ++i) {
+            const SEXP name = STRING_ELT(from, i);
+            auto found = seen.find(name);
+            if (found == seen.end()) {
+                const char* text = nullptr;
+                lorvane::r_call([&] { text = Rf_translateCharUTF8(name); });
+                found = seen.emplace(name, static_cast<int>(names.size())).first;
+                names.push_back(text);
             }
+            of_from.push_back(found->second);
         }
-        lorvane::Utf8Converter& converter = *slot.converter;
-        converter.set_most_output(static_cast<std::size_t>(R_LEN_T_MAX));
-        out_.clear();
-        std::size_t done = 0;
-        lorvane::Utf8Converter::Status status = lorvane::Utf8Converter::Status::ok;
-        do {
-            const std::size_t piece = std::min(kPieceBytes, bytes.length - done);
-            status = converter.write(reinterpret_cast<const char*>(bytes.data) + done,
-                                     piece, done + piece == bytes.length,
-                                     substitution_, out_);
-            done += piece;
-            budget.spend(piece);
-        } while (status == lorvane::Utf8Converter::Status::ok && done < bytes.length);
-        if (status != lorvane::Utf8Converter::Status::ok) {
-            converter.reset();
-            failures.add(status == lorvane::Utf8Converter::Status::too_long
-                             ? "too long for an R string"
-                             : slot.charset);
-            return NA_STRING;
-        }
-        if (converter.dropped_end()) failures.dropped_ends += 1;
-        if (slot.unit_size > 1) {
-            // U+0000 at the end of UTF-16 or UTF-32 text: a terminator.
-            while (!out_.empty() && out_.back() == '\0') out_.pop_back();
-            if (holds_nul(reinterpret_cast<const unsigned char*>(out_.data()), out_.size())) {
-                failures.add("a NUL byte inside");
-                return NA_STRING;
-            }
-        }
-        // A byte-order mark at the start of the text is no part of it.
-        const std::size_t skip = out_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-        return make_string_of(out_, skip);
     }
-
-    Failures failures;
-    lorvane::Budget budget;
-
-private:
-    void open(Slot& slot) {
-        slot.resolved = true;
-        if (slot.charset.empty()) return;
-        const std::string converter = lorvane::resolve_converter(slot.charset);
-        if (converter.empty()) return;
-        slot.unit_size = lorvane::code_unit_size(converter);
-        slot.converter = lorvane::Utf8Converter::open(
-            converter, lorvane::is_hz(slot.charset), slot.unit_size);
+    int of_element(R_xlen_t i) const {
+        if (of_from.empty()) return -1;
+        return of_from[static_cast<std::size_t>(i % static_cast<R_xlen_t>(of_from.size()))];
     }
-
-    const lorvane::Substitution& substitution_;
-    std::string out_;
 };
 
-// The elements' charsets, for `from` NULL: the detector's codes.
-class DetectedSlots {
-public:
-    Slot& get(lorvane::Charset code) {
-        const std::size_t at = static_cast<std::size_t>(code);
-        if (at >= slots_.size()) slots_.resize(at + 1);
-        if (!slots_[at]) {
-            slots_[at].reset(new Slot());
-            slots_[at]->charset = lorvane::charset_name(code);
-        }
-        return *slots_[at];
-    }
-
-private:
-    std::vector<std::unique_ptr<Slot>> slots_;
-};
-
-// The elements' charsets, for `from` given: one slot per distinct name,
-// keyed by its string object, which `from` keeps alive.
-class GivenSlots {
-public:
-    Slot& get(SEXP name) {
-        std::unique_ptr<Slot>& slot = slots_[name];
-        if (!slot) {
-            slot.reset(new Slot());
-            const char* text = nullptr;
-            lorvane::r_call([&] { text = Rf_translateCharUTF8(name); });
-            slot->charset = text;
-        }
-        return *slot;
-    }
-
-private:
-    std::unordered_map<SEXP, std::unique_ptr<Slot>> slots_;
-};
-
-lorvane::Substitution substitution_of(SEXP sub) {
-    lorvane::Substitution out;
-    if (TYPEOF(sub) == STRSXP && XLENGTH(sub) == 1 && STRING_ELT(sub, 0) != NA_STRING) {
-        out.text = CHAR(STRING_ELT(sub, 0));
-        out.mode = out.text == "byte" ? lorvane::Substitution::Mode::hex
-                                      : lorvane::Substitution::Mode::text;
-    }
-    return out;
+// A raw element's bytes, or null for NULL.
+const unsigned char* raw_element(SEXP x, R_xlen_t i, std::size_t& length, SEXP& element) {
+    element = lorvane::list_element(x, i);
+    if (element == R_NilValue) return nullptr;
+    if (TYPEOF(element) != RAWSXP)
+        throw std::invalid_argument("element " + std::to_string(static_cast<long long>(i) + 1) +
+                                    " is not a raw vector");
+    length = static_cast<std::size_t>(XLENGTH(element));
+    return lorvane::raw_bytes(element);
 }
 
-// Attaches the failures to `out` as attributes "failures" (a count per
-// label) and "dropped_ends".
-void attach_failures(SEXP out, const Failures& failures) {
-    const R_xlen_t n = static_cast<R_xlen_t>(failures.counts.size());
-    SEXP counts = PROTECT(lorvane::allocate_vector(REALSXP, n));
-    SEXP labels = PROTECT(lorvane::allocate_vector(STRSXP, n));
-    R_xlen_t i = 0;
-    for (const auto& entry : failures.counts) {
-        REAL(counts)[i] = entry.second;
-        SET_STRING_ELT(labels, i, lorvane::make_utf8(
-            entry.first.data(), static_cast<int>(entry.first.size())));
-        ++i;
-    }
-    const double dropped = failures.dropped_ends;
-    lorvane::r_call([&] {
-        Rf_setAttrib(counts, R_NamesSymbol, labels);
-        Rf_setAttrib(out, Rf_install("failures"), counts);
-        Rf_setAttrib(out, Rf_install("dropped_ends"), Rf_ScalarReal(dropped));
-    });
-    UNPROTECT(2);
-}
-
-// The element of a character vector when valid UTF-8 or plain ASCII stays as
-// it is, else nullptr.
-SEXP kept_string(SEXP element, lorvane::Judge& judge) {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(R_CHAR(element));
-    const std::size_t length = static_cast<std::size_t>(LENGTH(element));
-    if (judge.plain_ascii(R_CHAR(element), length) != lorvane::Judge::kNotPlainAscii)
-        return element;
-    if (!lorvane::is_nonascii_utf8(bytes, length)) return nullptr;
-    // A byte-order mark at the start of the text is no part of it.
-    if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0)
-        return lorvane::make_utf8(R_CHAR(element) + 3, static_cast<int>(length - 3));
-    if (Rf_getCharCE(element) == CE_UTF8) return element;
-    return lorvane::make_utf8(R_CHAR(element), static_cast<int>(length));
-}
-
-SEXP convert_strings(SEXP x, SEXP from, const lorvane::Substitution& substitution) {
+SEXP convert_strings(SEXP x, const GivenNames& given, const lorvane::Substitution& substitution) {
     const R_xlen_t n = Rf_xlength(x);
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
-    Conversion conversion(substitution);
-    const R_xlen_t from_length = from == R_NilValue ? 0 : Rf_xlength(from);
-    // Charsets given need no detector.
-    std::unique_ptr<lorvane::Judge> judge(from_length == 0 ? new lorvane::Judge() : nullptr);
-    DetectedSlots detected;
-    GivenSlots given;
+    lorvane::Failures failures;
+    lorvane::Budget budget;
+    const lorvane::Pace pace = lorvane::budget_pace(budget);
+    lorvane::ElementWorker worker(substitution, given.names);
     // A value repeated through a column is converted once, when its result
     // does not depend on its position: the string objects stay alive.
     const bool stored = !ALTREP(x) || DATAPTR_OR_NULL(x) != nullptr;
-    lorvane::AnswerCache cache(stored && from_length <= 1 ? n : 0);
+    lorvane::AnswerCache cache(stored && given.of_from.size() <= 1 ? n : 0);
+    ElementJob job;
     for (R_xlen_t i = 0; i < n; ++i) {
         const SEXP element = lorvane::string_element(x, i);
         if (element == NA_STRING || LENGTH(element) == 0) {
             SET_STRING_ELT(out, i, element);
-            conversion.budget.spend(0);
+            budget.spend(0);
             continue;
         }
         SEXP result = cache.find(element);
         if (result != nullptr) {
             SET_STRING_ELT(out, i, result);
-            conversion.budget.spend(0);
+            budget.spend(0);
             continue;
         }
-        const Bytes bytes{reinterpret_cast<const unsigned char*>(R_CHAR(element)),
-                          static_cast<std::size_t>(LENGTH(element))};
-        if (from_length == 0) {
-            result = kept_string(element, *judge);
-            if (result == nullptr) {
-                const lorvane::Charset code =
-                    judge->detector(R_CHAR(element), bytes.length);
-                if (code == lorvane::Judge::kFailed)
-                    throw std::runtime_error("the charset detector failed");
-                result = conversion.convert(bytes, false, detected.get(code));
-            } else {
-                conversion.budget.spend(bytes.length);
-            }
-        } else {
-            result = conversion.convert(bytes, false,
-                                        given.get(STRING_ELT(from, i % from_length)));
-        }
+        job.data = reinterpret_cast<const unsigned char*>(R_CHAR(element));
+        job.length = static_cast<std::size_t>(LENGTH(element));
+        job.raw = false;
+        job.given = given.of_element(i);
+        worker.run(job, pace);
+        failures.count(job);
+        result = lorvane::string_of(job, element);
         SET_STRING_ELT(out, i, result);
         if (result != NA_STRING && cache.enabled()) cache.store(element, result);
     }
-    attach_failures(out, conversion.failures);
+    lorvane::attach_failures(out, failures);
     UNPROTECT(1);
     return out;
 }
 
-SEXP convert_raws(SEXP x, SEXP from, const lorvane::Substitution& substitution) {
+SEXP convert_raws(SEXP x, const GivenNames& given, const lorvane::Substitution& substitution) {
     const R_xlen_t n = Rf_xlength(x);
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
-    Conversion conversion(substitution);
-    const R_xlen_t from_length = from == R_NilValue ? 0 : Rf_xlength(from);
-    std::unique_ptr<lorvane::Judge> judge(from_length == 0 ? new lorvane::Judge() : nullptr);
-    DetectedSlots detected;
-    GivenSlots given;
+    lorvane::Failures failures;
+    lorvane::Budget budget;
+    const lorvane::Pace pace = lorvane::budget_pace(budget);
+    lorvane::ElementWorker worker(substitution, given.names);
+    ElementJob job;
     for (R_xlen_t i = 0; i < n; ++i) {
-        const SEXP element = lorvane::list_element(x, i);
-        if (element == R_NilValue) {
-            SET_STRING_ELT(out, i, NA_STRING);
-            conversion.budget.spend(0);
+        SEXP element;
+        std::size_t length = 0;
+        const unsigned char* bytes = raw_element(x, i, length, element);
+        if (bytes == nullptr || length == 0) {
+            SET_STRING_ELT(out, i, bytes == nullptr ? NA_STRING : R_BlankString);
+            budget.spend(0);
             continue;
         }
-        if (TYPEOF(element) != RAWSXP)
-            throw std::invalid_argument("element " + std::to_string(
-                static_cast<long long>(i) + 1) + " is not a raw vector");
-        const Bytes bytes{lorvane::raw_bytes(element),
-                          static_cast<std::size_t>(XLENGTH(element))};
-        if (bytes.length == 0) {
-            SET_STRING_ELT(out, i, R_BlankString);
-            conversion.budget.spend(0);
-            continue;
-        }
-        SEXP result = nullptr;
-        if (from_length == 0) {
-            // Text between NUL padding that is plain ASCII or valid UTF-8
-            // stays as it is.
-            const Bytes core = strip_nul_padding(bytes);
-            if (!holds_nul(core.data, core.length)) {
-                const char* text = reinterpret_cast<const char*>(core.data);
-                if (core.length == 0) {
-                    result = R_BlankString;
-                } else if (judge->plain_ascii(text, core.length) !=
-                               lorvane::Judge::kNotPlainAscii ||
-                           lorvane::is_nonascii_utf8(core.data, core.length)) {
-                    if (core.length > static_cast<std::size_t>(R_LEN_T_MAX)) {
-                        conversion.failures.add("too long for an R string");
-                        result = NA_STRING;
-                    } else {
-                        const std::size_t mark =
-                            core.length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-                        result = lorvane::make_utf8(text + mark,
-                                                    static_cast<int>(core.length - mark));
-                    }
-                }
-                if (result != nullptr) conversion.budget.spend(core.length);
-            }
-            if (result == nullptr) {
-                const lorvane::Charset code = judge->bytes(bytes.data, bytes.length);
-                if (code == lorvane::Judge::kFailed)
-                    throw std::runtime_error("the charset detector failed");
-                result = conversion.convert(bytes, true, detected.get(code));
-            }
-        } else {
-            result = conversion.convert(bytes, true,
-                                        given.get(STRING_ELT(from, i % from_length)));
-        }
-        SET_STRING_ELT(out, i, result);
+        job.data = bytes;
+        job.length = length;
+        job.raw = true;
+        job.given = given.of_element(i);
+        worker.run(job, pace);
+        failures.count(job);
+        SET_STRING_ELT(out, i, lorvane::string_of(job, nullptr));
     }
-    attach_failures(out, conversion.failures);
+    lorvane::attach_failures(out, failures);
     UNPROTECT(1);
+    return out;
+}
+
+// Elements per batch, and the most bytes a batch hands the workers: what
+// one batch holds of converted text is bounded by these.
+constexpr R_xlen_t kBatch = 8192;
+constexpr std::size_t kBatchBytes = std::size_t(64) << 20;
+
+SEXP convert_threaded(SEXP x, const GivenNames& given, const lorvane::Substitution& substitution,
+                      int threads) {
+    const bool strings = TYPEOF(x) == STRSXP;
+    const R_xlen_t n = Rf_xlength(x);
+    lorvane::Workers workers(lorvane::Workers::count_for(threads, static_cast<std::size_t>(n)));
+    std::vector<std::unique_ptr<lorvane::ElementWorker>> own;
+    for (int w = 0; w < workers.size(); ++w)
+        own.emplace_back(new lorvane::ElementWorker(substitution, given.names));
+    SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
+    // Elements made on demand stay alive while their batch is worked on.
+    SEXP kept = PROTECT(lorvane::allocate_vector(strings ? STRSXP : VECSXP, kBatch));
+    lorvane::Failures failures;
+    const bool stored = strings && (!ALTREP(x) || DATAPTR_OR_NULL(x) != nullptr);
+    const bool repeats = strings && given.of_from.size() <= 1;
+    lorvane::AnswerCache cache(stored && repeats ? n : 0);
+    std::vector<ElementJob> jobs;
+    std::vector<SEXP> job_element;
+    std::vector<std::int32_t> job_of(static_cast<std::size_t>(kBatch));
+    std::unordered_map<SEXP, std::int32_t> in_batch;
+    const lorvane::Pace pace = [&workers](std::size_t) { return !workers.stopping(); };
+    const lorvane::Workers::Task task = [&](int worker, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) own[static_cast<std::size_t>(worker)]->run(jobs[k], pace);
+    };
+    R_xlen_t start = 0;
+    while (start < n) {
+        jobs.clear();
+        job_element.clear();
+        in_batch.clear();
+        std::size_t bytes = 0;
+        R_xlen_t count = 0;
+        for (; count < kBatch && start + count < n && bytes < kBatchBytes; ++count) {
+            const R_xlen_t i = start + count;
+            std::int32_t& slot = job_of[static_cast<std::size_t>(count)];
+            slot = -1;
+            SEXP element;
+            ElementJob job;
+            if (strings) {
+                element = lorvane::string_element(x, i);
+                SET_STRING_ELT(kept, count, element);
+                if (element == NA_STRING || LENGTH(element) == 0) {
+                    SET_STRING_ELT(out, i, element);
+                    continue;
+                }
+                SEXP answer = cache.find(element);
+                if (answer != nullptr) {
+                    SET_STRING_ELT(out, i, answer);
+                    continue;
+                }
+                if (repeats) {
+                    const auto found = in_batch.find(element);
+                    if (found != in_batch.end()) {
+                        slot = found->second;
+                        continue;
+                    }
+                    in_batch.emplace(element, static_cast<std::int32_t>(jobs.size()));
+                }
+                job.data = reinterpret_cast<const unsigned char*>(R_CHAR(element));
+                job.length = static_cast<std::size_t>(LENGTH(element));
+            } else {
+                std::size_t length = 0;
+                job.data = raw_element(x, i, length, element);
+                SET_VECTOR_ELT(kept, count, element);
+                if (job.data == nullptr || length == 0) {
+                    SET_STRING_ELT(out, i, job.data == nullptr ? NA_STRING : R_BlankString);
+                    continue;
+                }
+                job.length = length;
+                job.raw = true;
+                element = nullptr;
+            }
+            job.given = given.of_element(i);
+            slot = static_cast<std::int32_t>(jobs.size());
+            jobs.push_back(std::move(job));
+            job_element.push_back(element);
+            bytes += jobs.back().length;
+        }
+        workers.run(jobs.size(), 1, task);
+        // Each job's string made once, shared by the elements that hold it.
+        std::vector<SEXP> results(jobs.size(), nullptr);
+        for (R_xlen_t j = 0; j < count; ++j) {
+            const std::int32_t k = job_of[static_cast<std::size_t>(j)];
+            if (k < 0) continue;
+            const ElementJob& job = jobs[static_cast<std::size_t>(k)];
+            failures.count(job);
+            SEXP& result = results[static_cast<std::size_t>(k)];
+            if (result == nullptr) {
+                result = lorvane::string_of(job, job_element[static_cast<std::size_t>(k)]);
+                if (result != NA_STRING && cache.enabled())
+                    cache.store(job_element[static_cast<std::size_t>(k)], result);
+            }
+            SET_STRING_ELT(out, start + j, result);
+        }
+        start += count;
+        lorvane::check_interrupt();
+    }
+    lorvane::attach_failures(out, failures);
+    UNPROTECT(2);
     return out;
 }
 
 } // namespace
 
-// .Call(Lorvane_toUTF8, x, from, sub): the elements of x (a character
-// vector or a list of raw vectors) in UTF-8, NA for missing elements and
-// for elements that cannot be converted (attribute "failures" counts why).
-// `from` is NULL (detect) or charset names recycled along x; `sub` is NA,
-// "byte" or a UTF-8 replacement for invalid bytes.
-extern "C" SEXP Lorvane_toUTF8(SEXP x, SEXP from, SEXP sub) {
+// .Call(Lorvane_toUTF8, x, from, sub, threads): the elements of x (a
+// character vector or a list of raw vectors) in UTF-8, NA for missing
+// elements and for elements that cannot be converted (attribute
+// "failures" counts why). `from` is NULL (detect) or charset names recycled
+// along x; `sub` is NA, "byte" or a UTF-8 replacement for invalid bytes.
+extern "C" SEXP Lorvane_toUTF8(SEXP x, SEXP from, SEXP sub, SEXP threads) {
     return lorvane::entry([&]() -> SEXP {
-        const lorvane::Substitution substitution = substitution_of(sub);
+        const lorvane::Substitution substitution = lorvane::substitution_of(sub);
         if (from != R_NilValue && (TYPEOF(from) != STRSXP || XLENGTH(from) == 0))
             throw std::invalid_argument("`from` must be NULL or charset names");
-        if (TYPEOF(x) == STRSXP) return convert_strings(x, from, substitution);
-        if (TYPEOF(x) == VECSXP) return convert_raws(x, from, substitution);
-        throw std::invalid_argument("`x` must be a character vector or a list");
+        if (TYPEOF(x) != STRSXP && TYPEOF(x) != VECSXP)
+            throw std::invalid_argument("`x` must be a character vector or a list");
+        const GivenNames given(from);
+        const int wanted = Rf_asInteger(threads);
+        if (wanted > 1) return convert_threaded(x, given, substitution, wanted);
+        if (TYPEOF(x) == STRSXP) return convert_strings(x, given, substitution);
+        return convert_raws(x, given, substitution);
     });
 }

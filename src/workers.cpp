@@ -116,10 +116,19 @@ void Workers::run(std::size_t n, std::size_t chunk, const Task& task,
         if (done_.wait_for(hold, std::chrono::milliseconds(100)) == std::cv_status::timeout &&
             busy_ != 0) {
             hold.unlock();
-            // An interrupt or time limit throws from here; the destructor
-            // then stops and joins the workers.
-            check_interrupt_and_clock();
-            if (waiting) waiting();
+            try {
+                // An interrupt or time limit throws from here.
+                check_interrupt_and_clock();
+                if (waiting) waiting();
+            } catch (...) {
+                // The batch's data belongs to the caller, whose frames the
+                // exception is about to leave: no worker may still be at
+                // it. They stop at their next item.
+                hold.lock();
+                stop_.store(true);
+                while (busy_ != 0) done_.wait(hold);
+                throw;
+            }
             hold.lock();
         }
     }

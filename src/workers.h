@@ -34,8 +34,9 @@ public:
 
     // Runs task on items [0, n), `chunk` items at a time, taken in turn by
     // the workers; returns when all are done. Called on R's thread: while
-    // it waits it looks at interrupts, which may throw (see r_calls.h); a
-    // failure in a worker is thrown here once the batch has stopped.
+    // it waits it looks at interrupts, which may throw (see r_calls.h) once
+    // every worker has left the batch; a failure in a worker is thrown
+    // here once the batch has stopped.
     // `waiting`, when given, runs on R's thread every tenth of a second
     // while the workers work (to move a progress bar).
     void run(std::size_t n, std::size_t chunk, const Task& task,

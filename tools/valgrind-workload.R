@@ -34,3 +34,14 @@ invisible(testthat::test_dir(
   stop_on_failure = TRUE))
 invisible(detectRawEncoding(list(as.raw(sample(0:255, 1e4, TRUE)), NULL,
                                  raw(0), charToRaw(odd[1]))))
+# Columns judged as a whole (toUTF8(pool = TRUE), detectSharedEncoding()):
+# single-source and mixed columns of the fixtures, as strings and as raw
+# vectors, and a column with a value no charset reads.
+fixtures <- readRDS(file.path("tests", "testthat", "fixtures", "columns.rds"))
+for (col in c(fixtures$single[c(43, 79, 121)], fixtures$mixed[c(1, 16, 31, 200)])) {
+  x <- fixtures$fields$value[col$ids]
+  stopifnot(identical(suppressWarnings(toUTF8(x)),
+                      suppressWarnings(toUTF8(lapply(x, charToRaw)))))
+  invisible(detectSharedEncoding(c(x, NA, "")))
+}
+invisible(suppressWarnings(toUTF8(list(as.raw(c(0x89, 0x50, 0, 0, 0x0d)), NULL))))

@@ -1,0 +1,152 @@
+#include "charset_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "converter_names.h"
+
+namespace lorvane {
+
+namespace {
+
+// Bytes converted at a time, as toUTF8() does.
+constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+// The longest UTF-8 an R string can hold.
+constexpr std::size_t kLongestString = 2147483647u;
+
+// Converters that read one byte as one character and keep no state between
+// bytes, as the platform's converter names them. Windows-1255 and
+// Windows-1258 compose letters with the marks that follow, so they are
+// read through the converter.
+bool single_byte_stateless(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const char* const kNames[] = {
+        "WINDOWS-1250", "WINDOWS-1251", "WINDOWS-1252", "WINDOWS-1253", "WINDOWS-1254",
+        "WINDOWS-1256", "WINDOWS-1257", "CP1250", "CP1251", "CP1252", "CP1253", "CP1254",
+        "CP1256", "CP1257", "KOI8-R", "KOI8-U", "IBM852", "IBM855", "IBM866", "CP852",
+        "CP855", "CP866", "MAC-CYRILLIC", "MACCYRILLIC", "MAC-CENTRALEUROPE",
+        "MACCENTRALEUROPE", "VISCII", "CP874", "WINDOWS-874", "TIS-620"};
+    for (const char* known : kNames)
+        if (name == known) return true;
+    // ISO-8859-1 to -16
+    if (name.compare(0, 9, "ISO-8859-") == 0 && name.size() <= 11) {
+        for (std::size_t i = 9; i < name.size(); ++i)
+            if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+        return true;
+    }
+    return false;
+}
+
+bool holds_c1_control(const std::string& utf8) {
+    // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+    for (std::size_t i = utf8.find('\xC2'); i != std::string::npos && i + 1 < utf8.size();
+         i = utf8.find('\xC2', i + 1)) {
+        const unsigned char next = static_cast<unsigned char>(utf8[i + 1]);
+        if (next >= 0x80 && next <= 0x9F) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CharsetReader::CharsetReader(const std::string& charset) {
+    if (charset.empty() || charset == "UTF-8" || charset == "ASCII") return;
+    const std::string converter = resolve_converter(charset);
+    if (converter.empty()) return;
+    unit_size_ = code_unit_size(converter);
+    converter_ = Utf8Converter::open(converter, is_hz(charset), unit_size_);
+    if (converter_ && !is_hz(charset) && single_byte_stateless(converter)) make_table();
+}
+
+void CharsetReader::make_table() {
+    const Substitution none;
+    std::string out;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        out.clear();
+        const Utf8Converter::Status status = converter_->write(&byte, 1, true, none, out);
+        if (status != Utf8Converter::Status::ok) {
+            converter_->reset();
+            continue;
+        }
+        // One byte gives at most one character; anything else is read
+        // through the converter.
+        if (out.empty() || out.size() > 4) return;
+        table_length_[b] = static_cast<unsigned char>(out.size());
+        std::memcpy(table_bytes_[b], out.data(), out.size());
+    }
+    table_ = true;
+}
+
+bool CharsetReader::read(const char* bytes, std::size_t length, std::string& out) {
+    out.clear();
+    if (!converter_) return false;
+    if (table_) {
+        const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
+        out.resize(4 * length);
+        char* to = &out[0];
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned char size = table_length_[in[i]];
+            if (size == 0) {
+                out.clear();
+                return false;
+            }
+            std::memcpy(to, table_bytes_[in[i]], 4);
+            to += size;
+        }
+        out.resize(static_cast<std::size_t>(to - out.data()));
+        if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
+        return !holds_c1_control(out);
+    }
+    Utf8Converter& converter = *converter_;
+    converter.set_most_output(kLongestString);
+    const Substitution none;
+    std::size_t done = 0;
+    Utf8Converter::Status status = Utf8Converter::Status::ok;
+    do {
+        const std::size_t piece = std::min(kPieceBytes, length - done);
+        status = converter.write(bytes + done, piece, done + piece == length, none, out);
+        done += piece;
+    } while (status == Utf8Converter::Status::ok && done < length);
+    if (status != Utf8Converter::Status::ok) {
+        converter.reset();
+        return false;
+    }
+    if (unit_size_ > 1) {
+        // As toUTF8(): U+0000 at the end is a terminator, inside it is a
+        // character no R string holds.
+        while (!out.empty() && out.back() == '\0') out.pop_back();
+        if (out.find('\0') != std::string::npos) return false;
+    }
+    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
+    return !holds_c1_control(out);
+}
+
+void code_points(const std::string& utf8, std::vector<std::uint32_t>& out) {
+    out.clear();
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        const std::size_t size = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (i + size > n) break; // never in a converter's output
+        if (c < 0x80) {
+            out.push_back(c);
+            i += 1;
+        } else if (c < 0xE0) {
+            out.push_back(((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu));
+            i += 2;
+        } else if (c < 0xF0) {
+            out.push_back(((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu));
+            i += 3;
+        } else {
+            out.push_back(((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) |
+                          ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu));
+            i += 4;
+        }
+    }
+}
+
+} // namespace lorvane

@@ -1,0 +1,54 @@
+// A column's judgement reads a value in a candidate charset: the bytes
+// converted to UTF-8 exactly as toUTF8(x, from = charset) converts them
+// (the same converter names, HZ decoded by the package, a leading
+// byte-order mark dropped), or "not readable". A reading that holds a C1
+// control character (U+0080 to U+009F) is not readable either: ISO-8859
+// converters take the bytes 0x80 to 0x9F as C1 controls, which real text
+// does not contain. "UTF-8", "ASCII" and "" read nothing: valid UTF-8 and
+// plain ASCII never come this far, so a legacy value named so is misnamed.
+// Uses no R API beyond the platform converter that R wraps (Riconv).
+#ifndef LORVANE_CHARSET_READER_H
+#define LORVANE_CHARSET_READER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "utf8_converter.h"
+
+namespace lorvane {
+
+class CharsetReader {
+public:
+    explicit CharsetReader(const std::string& charset);
+    CharsetReader(const CharsetReader&) = delete;
+    CharsetReader& operator=(const CharsetReader&) = delete;
+
+    // The UTF-8 reading of the bytes in `out` (replaced), or false.
+    bool read(const char* bytes, std::size_t length, std::string& out);
+
+    // Whether the charset can read anything at all.
+    bool usable() const { return converter_ != nullptr; }
+
+private:
+    // For a single-byte charset whose converter keeps no state between
+    // bytes, what each byte reads as, found once through the converter:
+    // then a reading is a lookup per byte, as the converter would give it,
+    // without a converter call per value.
+    void make_table();
+
+    std::unique_ptr<Utf8Converter> converter_;
+    int unit_size_ = 1;
+    bool table_ = false;
+    unsigned char table_length_[256] = {0}; // 0: the byte is invalid
+    char table_bytes_[256][4] = {{0}};
+};
+
+// The code points of valid UTF-8 (as a reading is), replacing `out`.
+void code_points(const std::string& utf8, std::vector<std::uint32_t>& out);
+
+} // namespace lorvane
+
+#endif

@@ -1,0 +1,228 @@
+// The distinct values of one column, collected on R's thread for a
+// column's judgement: a character vector's strings, or a list of raw
+// vectors (each element one value). Values are told apart by their bytes
+// only, so the judgement depends on the set of values, not on their order,
+// repeats, NA or encoding marks. Header-only: the entries that use it are
+// one file (column_entries.cpp).
+#ifndef LORVANE_COLUMN_VALUES_H
+#define LORVANE_COLUMN_VALUES_H
+
+#include "budget.h" // Rcpp.h, before Rinternals.h
+#include "shared_charset.h"
+
+#include <Rinternals.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "r_calls.h"
+
+namespace lorvane {
+
+namespace detail {
+
+// An open-addressing table from string objects to value numbers. R keeps
+// one object per distinct string and mark, so a repeated value is found by
+// its address without reading its bytes. It grows with the distinct
+// objects, never with the repeats.
+class AddressIndex {
+public:
+    AddressIndex() { resize(6); }
+    // The value stored for the key, or -1.
+    std::int32_t find(SEXP key) const {
+        for (std::size_t at = slot(key);; at = (at + 1) & mask_) {
+            if (keys_[at] == key) return values_[at];
+            if (keys_[at] == nullptr) return -1;
+        }
+    }
+    void store(SEXP key, std::int32_t value) {
+        if (2 * (used_ + 1) > keys_.size()) {
+            std::vector<SEXP> old_keys(std::move(keys_));
+            std::vector<std::int32_t> old_values(std::move(values_));
+            resize(bits_ + 1);
+            for (std::size_t k = 0; k < old_keys.size(); ++k)
+                if (old_keys[k] != nullptr) put(old_keys[k], old_values[k]);
+        }
+        put(key, value);
+        ++used_;
+    }
+
+private:
+    void resize(int bits) {
+        bits_ = bits;
+        keys_.assign(std::size_t(1) << bits, nullptr);
+        values_.assign(std::size_t(1) << bits, 0);
+        mask_ = (std::size_t(1) << bits) - 1;
+    }
+    void put(SEXP key, std::int32_t value) {
+        std::size_t at = slot(key);
+        while (keys_[at] != nullptr) at = (at + 1) & mask_;
+        keys_[at] = key;
+        values_[at] = value;
+    }
+    // Fibonacci hashing spreads neighbouring addresses over the table.
+    std::size_t slot(SEXP key) const {
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(key);
+        return static_cast<std::size_t>(((address >> 4) * UINT64_C(0x9E3779B97F4A7C15)) >>
+                                        (64 - bits_));
+    }
+    std::vector<SEXP> keys_;
+    std::vector<std::int32_t> values_;
+    int bits_ = 0;
+    std::size_t mask_ = 0;
+    std::size_t used_ = 0;
+};
+
+} // namespace detail
+
+class ColumnValues {
+public:
+    // What an element is when it is no value.
+    enum : std::int32_t {
+        kMissing = -1, // NA, or NULL in a list
+        kEmpty = -2    // "", raw(0) or only NUL bytes
+    };
+
+    // Collects the values of a character vector. The strings must stay
+    // alive for the life of this object: they do while `x` holds them; for
+    // a vector that makes its strings on demand (needs_keep()), they are
+    // kept in `keep`, a protected character vector as long as `x`, else
+    // R_NilValue.
+    void collect_strings(SEXP x, SEXP keep, Budget& budget);
+    // Whether collect_strings() needs `keep` for x.
+    static bool needs_keep(SEXP x) { return ALTREP(x) && DATAPTR_OR_NULL(x) == nullptr; }
+
+    // Collects the values of a list of raw vectors and NULLs (checked by the
+    // caller). Bytes with NUL only at their ends are the text between the
+    // NUL bytes; with NUL inside, a value judged by its layout.
+    void collect_raws(SEXP x, Budget& budget);
+
+    // The distinct values, in order of first appearance.
+    const std::vector<ColumnValue>& values() const { return values_; }
+    // For a character vector, a string object of each value.
+    SEXP string_of(std::size_t value) const { return strings_[value]; }
+    // For each element, its value, kMissing or kEmpty.
+    const std::vector<std::int32_t>& of_element() const { return of_element_; }
+
+private:
+    struct Key {
+        const char* data;
+        std::size_t length;
+        bool layout;
+        std::uint32_t hash;
+        bool operator==(const Key& other) const;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const { return key.hash; }
+    };
+
+    std::int32_t value_of(const char* data, std::size_t length, bool layout);
+
+    std::vector<ColumnValue> values_;
+    std::vector<SEXP> strings_;
+    std::vector<std::int32_t> of_element_;
+    std::unordered_map<Key, std::int32_t, KeyHash> by_bytes_;
+};
+
+inline bool ColumnValues::Key::operator==(const Key& other) const {
+    return length == other.length && layout == other.layout &&
+           (length == 0 || std::memcmp(data, other.data, length) == 0);
+}
+
+inline std::int32_t ColumnValues::value_of(const char* data, std::size_t length, bool layout) {
+    const Key key{data, length, layout, fnv1a(data, length)};
+    const auto found = by_bytes_.find(key);
+    if (found != by_bytes_.end()) return found->second;
+    if (values_.size() >= static_cast<std::size_t>(INT32_MAX))
+        throw std::length_error("more distinct values than one column can hold");
+    const std::int32_t value = static_cast<std::int32_t>(values_.size());
+    by_bytes_.emplace(key, value);
+    values_.push_back(ColumnValue{data, length, layout});
+    return value;
+}
+
+inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Budget& budget) {
+    const R_xlen_t n = Rf_xlength(x);
+    of_element_.resize(static_cast<std::size_t>(n));
+    detail::AddressIndex seen;
+    for (R_xlen_t i = 0; i < n; ++i) {
+        const SEXP element = string_element(x, i);
+        if (element == NA_STRING || LENGTH(element) == 0) {
+            of_element_[i] = element == NA_STRING ? kMissing : kEmpty;
+            budget.spend(0);
+            continue;
+        }
+        std::int32_t value = seen.find(element);
+        if (value < 0) {
+            // A string made on demand lives as long as `keep` holds it, so
+            // its address stands for it for the whole call.
+            if (keep != R_NilValue) SET_STRING_ELT(keep, i, element);
+            const std::size_t before = values_.size();
+            const std::size_t length = static_cast<std::size_t>(LENGTH(element));
+            value = value_of(R_CHAR(element), length, false);
+            if (values_.size() > before) strings_.push_back(element);
+            seen.store(element, value);
+            budget.spend(length);
+        } else {
+            budget.spend(0);
+        }
+        of_element_[i] = value;
+    }
+}
+
+inline void ColumnValues::collect_raws(SEXP x, Budget& budget) {
+    const R_xlen_t n = Rf_xlength(x);
+    of_element_.resize(static_cast<std::size_t>(n));
+    for (R_xlen_t i = 0; i < n; ++i) {
+        const SEXP element = list_element(x, i);
+        if (element == R_NilValue) {
+            of_element_[i] = kMissing;
+            budget.spend(0);
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(XLENGTH(element));
+        const char* bytes = reinterpret_cast<const char*>(raw_bytes(element));
+        // NUL at the ends is a C string's terminator or padding.
+        std::size_t start = 0, end = length;
+        while (start < end && bytes[start] == 0) ++start;
+        while (end > start && bytes[end - 1] == 0) --end;
+        if (start == end) {
+            of_element_[i] = kEmpty;
+        } else if (std::memchr(bytes + start, 0, end - start) != nullptr) {
+            of_element_[i] = value_of(bytes, length, true);
+        } else {
+            of_element_[i] = value_of(bytes + start, end - start, false);
+        }
+        budget.spend(length);
+    }
+}
+
+namespace detail {
+
+class BudgetMeter : public WorkMeter {
+public:
+    explicit BudgetMeter(Budget& budget) : budget_(budget) {}
+    void spend(std::size_t bytes) override { budget_.spend(bytes); }
+
+private:
+    Budget& budget_;
+};
+
+} // namespace detail
+
+// The judgement of the collected values (shared_charset.h), looking at
+// Ctrl-C and time limits through `budget` as it goes; the values' own
+// answers through `own` when given.
+inline ColumnCharsets judge_values(const ColumnValues& values, Judge& judge, Budget& budget,
+                                   const OwnAnswers* own = nullptr) {
+    detail::BudgetMeter meter(budget);
+    return judge_column(values.values(), judge, meter, SharedRules(), own);
+}
+
+} // namespace lorvane
+
+#endif

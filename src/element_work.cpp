@@ -1,0 +1,186 @@
+#include "element_work.h"
+
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "converter_names.h"
+#include "plain_ascii.h"
+#include "utf8_check.h"
+
+namespace lorvane {
+
+namespace {
+
+struct Span {
+    std::size_t start;
+    std::size_t length;
+};
+
+// The bytes between NUL padding at the start and the end: a C string's
+// terminator, a fixed-width field's padding.
+Span without_padding(const unsigned char* data, std::size_t length) {
+    std::size_t start = 0;
+    while (start < length && data[start] == 0) ++start;
+    std::size_t end = length;
+    while (end > start && data[end - 1] == 0) --end;
+    return Span{start, end - start};
+}
+
+bool holds_nul(const void* data, std::size_t length) {
+    return length != 0 && std::memchr(data, 0, length) != nullptr;
+}
+
+bool starts_with_mark(const void* data, std::size_t length) {
+    return length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+}
+
+} // namespace
+
+ElementWorker::ElementWorker(const Substitution& substitution,
+                             const std::vector<std::string>& given)
+    : substitution_(substitution) {
+    for (const std::string& name : given) {
+        given_.emplace_back(new Slot());
+        given_.back()->charset = name;
+    }
+}
+
+Judge& ElementWorker::judge() {
+    if (!judge_) judge_.reset(new Judge());
+    return *judge_;
+}
+
+ElementWorker::Slot& ElementWorker::detected(Charset code) {
+    const std::size_t at = static_cast<std::size_t>(code);
+    if (at >= detected_.size()) detected_.resize(at + 1);
+    if (!detected_[at]) {
+        detected_[at].reset(new Slot());
+        detected_[at]->charset = charset_name(code);
+    }
+    return *detected_[at];
+}
+
+bool ElementWorker::keep(ElementJob& job, std::size_t start, std::size_t length) {
+    const unsigned char* bytes = job.data + start;
+    job.plain = is_plain_ascii(reinterpret_cast<const char*>(bytes), length);
+    if (!job.plain && !is_nonascii_utf8(bytes, length)) return false;
+    if (length > kLongestString) {
+        job.failure = "too long for an R string";
+        job.outcome = ElementJob::Outcome::failed;
+        return true;
+    }
+    // A byte-order mark at the start of the text is no part of it.
+    const std::size_t mark = starts_with_mark(bytes, length) ? 3 : 0;
+    job.keep_start = start + mark;
+    job.keep_length = length - mark;
+    job.outcome = ElementJob::Outcome::kept;
+    return true;
+}
+
+void ElementWorker::run(ElementJob& job, const Pace& pace) {
+    job.outcome = ElementJob::Outcome::failed;
+    job.text.clear();
+    job.failure.clear();
+    job.dropped_end = false;
+    job.plain = false;
+    if (job.given >= 0) {
+        convert(job, *given_[static_cast<std::size_t>(job.given)], pace);
+        return;
+    }
+    const Charset ascii = charset_code("ASCII");
+    const Charset utf8 = charset_code("UTF-8");
+    // A chosen charset of plain ASCII or UTF-8 keeps what is so; text the
+    // detector would call UTF-8 that is not is converted, and fails, as it
+    // would alone.
+    const bool may_keep = job.chosen < 0 || job.chosen == ascii || job.chosen == utf8;
+    Charset code = job.chosen;
+    if (!job.raw) {
+        if (may_keep && keep(job, 0, job.length)) {
+            pace(job.length);
+            return;
+        }
+        if (code < 0) code = judge().detector(reinterpret_cast<const char*>(job.data), job.length);
+    } else {
+        const Span core = without_padding(job.data, job.length);
+        if (!holds_nul(job.data + core.start, core.length)) {
+            if (core.length == 0) {
+                job.outcome = ElementJob::Outcome::empty;
+                return;
+            }
+            if (may_keep && keep(job, core.start, core.length)) {
+                pace(core.length);
+                return;
+            }
+        }
+        if (code < 0) code = judge().bytes(job.data, job.length);
+    }
+    if (code == Judge::kFailed) throw std::runtime_error("the charset detector failed");
+    convert(job, detected(code), pace);
+}
+
+void ElementWorker::convert(ElementJob& job, Slot& slot, const Pace& pace) {
+    if (!slot.resolved) {
+        slot.resolved = true;
+        if (!slot.charset.empty()) {
+            const std::string converter = resolve_converter(slot.charset);
+            if (!converter.empty()) {
+                slot.unit_size = code_unit_size(converter);
+                slot.converter = Utf8Converter::open(converter, is_hz(slot.charset), slot.unit_size);
+            }
+        }
+    }
+    if (!slot.converter) {
+        job.failure = slot.charset.empty() ? "no charset found" : slot.charset + ": no converter";
+        pace(0);
+        return;
+    }
+    const unsigned char* data = job.data;
+    std::size_t length = job.length;
+    if (job.raw && slot.unit_size == 1) {
+        // NUL at the ends is a C string's terminator or padding; inside, it
+        // is a character no R string can hold.
+        const Span core = without_padding(data, length);
+        data += core.start;
+        length = core.length;
+        if (holds_nul(data, length)) {
+            job.failure = "a NUL byte inside";
+            return;
+        }
+    }
+    Utf8Converter& converter = *slot.converter;
+    converter.set_most_output(kLongestString);
+    std::size_t done = 0;
+    Utf8Converter::Status status = Utf8Converter::Status::ok;
+    do {
+        const std::size_t piece = std::min(kPieceBytes, length - done);
+        status = converter.write(reinterpret_cast<const char*>(data) + done, piece,
+                                 done + piece == length, substitution_, job.text);
+        done += piece;
+        if (!pace(piece)) {
+            converter.reset();
+            job.failure = "stopped";
+            return;
+        }
+    } while (status == Utf8Converter::Status::ok && done < length);
+    if (status != Utf8Converter::Status::ok) {
+        converter.reset();
+        job.failure = status == Utf8Converter::Status::too_long ? "too long for an R string"
+                                                                : slot.charset;
+        return;
+    }
+    job.dropped_end = converter.dropped_end();
+    if (slot.unit_size > 1) {
+        // U+0000 at the end of UTF-16 or UTF-32 text: a terminator.
+        while (!job.text.empty() && job.text.back() == '\0') job.text.pop_back();
+        if (holds_nul(job.text.data(), job.text.size())) {
+            job.failure = "a NUL byte inside";
+            return;
+        }
+    }
+    // A byte-order mark at the start of the text is no part of it.
+    if (starts_with_mark(job.text.data(), job.text.size())) job.text.erase(0, 3);
+    job.outcome = ElementJob::Outcome::converted;
+}
+
+} // namespace lorvane

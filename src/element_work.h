@@ -1,0 +1,93 @@
+// The byte work of toUTF8() for one element: telling text that stays as
+// it is (plain ASCII, valid UTF-8) from text to convert, judging its
+// charset, and converting it to UTF-8 bytes with a converter per charset.
+// No R API, so each worker thread owns one ElementWorker; R's thread turns
+// the outcome into an R string and counts the failures.
+#ifndef LORVANE_ELEMENT_WORK_H
+#define LORVANE_ELEMENT_WORK_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charset_codes.h"
+#include "judge.h"
+#include "utf8_converter.h"
+
+namespace lorvane {
+
+// Bytes converted at a time within one element, so that Ctrl-C is looked
+// at inside a huge one too.
+constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+
+// The most bytes an R string holds.
+constexpr std::size_t kLongestString = 2147483647u;
+
+struct ElementJob {
+    enum class Outcome : std::uint8_t {
+        kept,      // the bytes [keep_start, keep_start + keep_length) stay as they are
+        converted, // `text` is the UTF-8
+        failed,    // `failure` says why
+        empty      // nothing but NUL padding
+    };
+
+    // What to do: the element's bytes; `raw` when they may hold NUL;
+    // `given`, the number of a charset given by the caller, or -1; else
+    // `chosen`, a charset chosen for the element (a column's judgement), or
+    // -1 to judge it alone.
+    const unsigned char* data = nullptr;
+    std::size_t length = 0;
+    bool raw = false;
+    int given = -1;
+    Charset chosen = -1;
+
+    // What became of it.
+    Outcome outcome = Outcome::failed;
+    std::size_t keep_start = 0;
+    std::size_t keep_length = 0;
+    std::string text;
+    std::string failure;
+    bool dropped_end = false; // a cut-off UTF-16/32 character was dropped
+    bool plain = false;       // the bytes were plain ASCII
+};
+
+// Says how much work was done, in bytes, and whether to go on: on R's
+// thread it spends the interrupt budget (and may throw); on a worker it
+// answers false once the workers are told to stop.
+typedef std::function<bool(std::size_t)> Pace;
+
+class ElementWorker {
+public:
+    // `given`: the charset names a caller gave, numbered as ElementJob::given.
+    ElementWorker(const Substitution& substitution, const std::vector<std::string>& given);
+
+    void run(ElementJob& job, const Pace& pace);
+
+    // The detector, for the callers that judge whole columns too.
+    Judge& judge();
+
+private:
+    struct Slot {
+        std::string charset;
+        bool resolved = false;
+        int unit_size = 1;
+        std::unique_ptr<Utf8Converter> converter;
+    };
+
+    Slot& detected(Charset code);
+    void convert(ElementJob& job, Slot& slot, const Pace& pace);
+    // Plain ASCII or valid UTF-8 (without NUL) stays as it is.
+    bool keep(ElementJob& job, std::size_t start, std::size_t length);
+
+    const Substitution& substitution_;
+    std::unique_ptr<Judge> judge_;
+    std::vector<std::unique_ptr<Slot>> detected_;
+    std::vector<std::unique_ptr<Slot>> given_;
+};
+
+} // namespace lorvane
+
+#endif

@@ -1,0 +1,643 @@
+// The judgement of a column, step by step. Words used below:
+//   own answer: the detector's answer for one value fed alone;
+//   pooled answer: the detector fed once with many values joined by "\n";
+//   reading: a value decoded in a charset (charset_reader.h), or none;
+//   v supports cs: v's reading in cs exists and equals its own answer's;
+//   odd spots (odd_spots.h) and letter pairs (letter_pairs.h) of a reading;
+//   accepted charsets: the charsets the column is found to be written in,
+//   each with the text model (letter pairs) of its supporters' readings.
+// Every loop is over values or over the column's few candidate charsets,
+// so the work is bounded by (distinct own answers + 1) readings per value.
+#include "shared_charset.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "charset_reader.h"
+#include "letter_pairs.h"
+#include "odd_spots.h"
+#include "plain_ascii.h"
+#include "utf8_check.h"
+
+namespace lorvane {
+
+std::uint32_t fnv1a(const char* data, std::size_t length) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+namespace {
+
+// Byte order, a prefix first: the order of R's radix sort of strings.
+bool bytes_before(const ColumnValue& a, const ColumnValue& b) {
+    const int c = std::memcmp(a.data, b.data, std::min(a.length, b.length));
+    return c != 0 ? c < 0 : a.length < b.length;
+}
+
+enum class Kind { ascii, utf8, escape, legacy, layout };
+
+Kind kind_of(const ColumnValue& v) {
+    if (v.layout) return Kind::layout;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(v.data);
+    bool high = false;
+    for (std::size_t i = 0; i < v.length && !high; ++i) high = bytes[i] >= 0x80;
+    if (!high) return is_plain_ascii(v.data, v.length) ? Kind::ascii : Kind::escape;
+    return is_nonascii_utf8(bytes, v.length) ? Kind::utf8 : Kind::legacy;
+}
+
+std::size_t high_bytes(const ColumnValue& v) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < v.length; ++i)
+        count += static_cast<unsigned char>(v.data[i]) >= 0x80;
+    return count;
+}
+
+class ColumnJudgement {
+public:
+    ColumnJudgement(const std::vector<ColumnValue>& values, Judge& judge, WorkMeter& work,
+                    const SharedRules& rules, const OwnAnswers* own)
+        : values_(values), judge_(judge), work_(work), rules_(rules), own_answers_(own) {}
+
+    ColumnCharsets run();
+
+private:
+    // What is known of one value read in one charset; filled on first use.
+    struct Cell {
+        std::int8_t valid = -1;    // -1: not read yet
+        std::int8_t supports = 0;  // equal to the reading in its own answer
+        std::int32_t odd = -1;     // odd spots of the reading; -1: not counted yet
+    };
+    struct Slot {
+        Charset code = kNoCharset;
+        std::unique_ptr<CharsetReader> reader;
+        std::vector<Cell> cells;     // per judged value, made on first use
+        bool accepted = false;
+        PairModel model;
+        std::vector<char> member;    // values whose reading is in the model
+        std::size_t supporters = 0;  // how many
+    };
+
+    int slot_of(Charset code);
+    const char* name(int slot) const { return charset_name(slots_[slot]->code); }
+    bool read(std::size_t j, int slot, std::string& out);
+    Cell& cell(std::size_t j, int slot);
+    bool valid(std::size_t j, int slot) { return cell(j, slot).valid == 1; }
+    bool supports(std::size_t j, int slot) { return cell(j, slot).supports == 1; }
+    int odd(std::size_t j, int slot);
+    // The letter pairs of value j's reading in `slot` (which reads it).
+    void pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys);
+    // Copies value j's reading in its own answer into `out`.
+    void own_text(std::size_t j, std::string& out) const {
+        out.assign(own_text_, own_start_[j], own_start_[j + 1] - own_start_[j]);
+    }
+    // Whether two charsets that both read value j read it alike.
+    bool same_reading(std::size_t j, int a, int b);
+
+    int pooled_answer();
+    // The score with which values (read as `label` reads them) may join
+    // accepted charset `a`, or false when they may not (step 4's test).
+    // `strict`: too few differing pairs to tell is not enough; only none is.
+    bool join_score(const std::vector<std::size_t>& values, int label, int a, double& score, bool strict = false);
+    void accept(int slot);
+    void group_step();
+    void leftovers();
+    void final_pass();
+    bool column_charset(Charset& out);
+
+    const std::vector<ColumnValue>& values_;
+    Judge& judge_;
+    WorkMeter& work_;
+    const SharedRules& rules_;
+    const OwnAnswers* own_answers_;
+
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<int> slot_by_code_;
+
+    // The judged values (escape, legacy and layout), in byte order.
+    std::vector<ColumnValue> x_;
+    std::vector<std::size_t> x_input_; // their positions in values_
+    std::vector<Kind> x_kind_;
+    std::vector<int> own_;             // slot of each own answer
+    std::vector<std::size_t> short_;   // short legacy values
+    std::vector<char> is_short_;
+    // Readings in the own answers, for short values (one string, cut).
+    std::string own_text_;
+    std::vector<std::size_t> own_start_;
+    std::vector<char> own_valid_;
+
+    std::vector<int> accepted_;
+    std::vector<char> covered_;
+    std::vector<int> assigned_; // slot, or -1
+
+    std::string scratch_, scratch2_;
+    std::vector<std::uint32_t> points_;
+};
+
+int ColumnJudgement::slot_of(Charset code) {
+    const std::size_t at = static_cast<std::size_t>(code);
+    if (at >= slot_by_code_.size()) slot_by_code_.resize(at + 1, -1);
+    if (slot_by_code_[at] < 0) {
+        std::unique_ptr<Slot> slot(new Slot());
+        slot->code = code;
+        slot->reader.reset(new CharsetReader(charset_name(code)));
+        slots_.push_back(std::move(slot));
+        slot_by_code_[at] = static_cast<int>(slots_.size() - 1);
+    }
+    return slot_by_code_[at];
+}
+
+bool ColumnJudgement::read(std::size_t j, int slot, std::string& out) {
+    const ColumnValue& v = x_[j];
+    const bool ok = slots_[slot]->reader->read(v.data, v.length, out);
+    work_.spend(v.length);
+    return ok;
+}
+
+ColumnJudgement::Cell& ColumnJudgement::cell(std::size_t j, int slot) {
+    Slot& s = *slots_[slot];
+    if (s.cells.empty()) s.cells.resize(x_.size());
+    Cell& c = s.cells[j];
+    if (c.valid >= 0) return c;
+    bool ok;
+    if (slot == own_[j]) {
+        ok = own_valid_[j] != 0;
+        c.supports = ok;
+    } else {
+        ok = read(j, slot, scratch_);
+        c.supports = ok && own_valid_[j] &&
+                     scratch_.size() == own_start_[j + 1] - own_start_[j] &&
+                     own_text_.compare(own_start_[j], scratch_.size(), scratch_) == 0;
+    }
+    c.valid = ok;
+    return c;
+}
+
+// Counted when first asked for: most readings are only checked for
+// validity and support. A supporter reads as its own answer does.
+int ColumnJudgement::odd(std::size_t j, int slot) {
+    Cell& c = cell(j, slot);
+    if (c.odd >= 0) return c.odd;
+    if (c.supports && slot != own_[j]) {
+        c.odd = odd(j, own_[j]);
+        return c.odd;
+    }
+    if (c.supports) {
+        own_text(j, scratch_);
+    } else {
+        read(j, slot, scratch_);
+    }
+    code_points(scratch_, points_);
+    c.odd = odd_spots(points_);
+    return c.odd;
+}
+
+void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+    // A supporter reads as its own answer does: no need to read it again.
+    if (supports(j, slot)) {
+        own_text(j, scratch_);
+    } else {
+        read(j, slot, scratch_);
+    }
+    code_points(scratch_, points_);
+    letter_pairs(points_, keys);
+}
+
+bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
+    if (a == b) return true;
+    if (is_short_[j]) {
+        const bool sa = supports(j, a), sb = supports(j, b);
+        if (sa || sb) return sa && sb;
+    } else if (x_kind_[j] == Kind::layout) {
+        return false; // only its own charset reads UTF-16 or UTF-32 text
+    }
+    const bool ra = read(j, a, scratch_);
+    const bool rb = read(j, b, scratch2_);
+    return ra && rb && scratch_ == scratch2_;
+}
+
+// The detector fed once with the short values, in the order of their hash
+// (ties by bytes): the detector's answer depends on the order of the bytes,
+// and so it depends only on the set of values. The pool stops before the
+// first value that would take it past the budget. "ASCII", and "UTF-8" for
+// bytes that are not UTF-8, are no answer (-1).
+int ColumnJudgement::pooled_answer() {
+    std::vector<std::pair<std::uint32_t, std::size_t>> order;
+    order.reserve(short_.size());
+    for (std::size_t j : short_) order.emplace_back(fnv1a(x_[j].data, x_[j].length), j);
+    std::sort(order.begin(), order.end(),
+              [&](const std::pair<std::uint32_t, std::size_t>& a,
+                  const std::pair<std::uint32_t, std::size_t>& b) {
+                  if (a.first != b.first) return a.first < b.first;
+                  return bytes_before(x_[a.second], x_[b.second]);
+              });
+    std::string pool;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const ColumnValue& v = x_[order[k].second];
+        if (k > 0 && pool.size() + 1 + v.length > rules_.pool_budget) break;
+        if (k > 0) pool += '\n';
+        pool.append(v.data, v.length);
+    }
+    const Charset answer = judge_.detector(pool.data(), pool.size());
+    work_.spend(pool.size());
+    if (answer == Judge::kFailed) throw std::runtime_error("the charset detector failed");
+    const std::string named = charset_name(answer);
+    if (named == "ASCII") return -1;
+    if (named == "UTF-8" &&
+        !is_valid_utf8(reinterpret_cast<const unsigned char*>(pool.data()), pool.size()))
+        return -1;
+    return slot_of(answer);
+}
+
+// Accepting a charset: its supporters among the short values that no
+// accepted charset has covered are assigned to it, and its text model is
+// made of the readings of all its short supporters.
+void ColumnJudgement::accept(int slot) {
+    Slot& s = *slots_[slot];
+    s.accepted = true;
+    s.member.assign(x_.size(), 0);
+    accepted_.push_back(slot);
+    std::vector<std::uint64_t> keys;
+    for (std::size_t j : short_) {
+        if (!supports(j, slot)) continue;
+        pairs(j, slot, keys);
+        s.model.add(keys);
+        s.member[j] = 1;
+        ++s.supporters;
+        if (!covered_[j]) {
+            assigned_[j] = slot;
+            covered_[j] = 1;
+        }
+    }
+}
+
+bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int label, int a,
+                                 double& score, bool strict) {
+    std::size_t readable = 0;
+    long odd_own = 0, odd_here = 0;
+    for (std::size_t j : values) {
+        if (!valid(j, a)) continue;
+        ++readable;
+        odd_own += odd(j, label);
+        odd_here += odd(j, a);
+    }
+    if (readable == 0 || 2 * readable < values.size()) return false;
+    const double gain = double(odd_own - odd_here) / double(readable);
+    if (gain <= -rules_.odd_margin) return false;
+    if (gain >= rules_.odd_margin) {
+        score = 1 + gain;
+        return true;
+    }
+    std::vector<std::uint64_t> mine, theirs, missing;
+    for (std::size_t j : values) {
+        if (!valid(j, a)) continue;
+        pairs(j, a, theirs);
+        distinct_pairs(theirs);
+        pairs(j, label, mine);
+        distinct_pairs(mine);
+        pairs_missing(theirs, mine, missing);
+    }
+    const bool thin = strict ? missing.empty() : missing.size() < rules_.min_pairs;
+    double share = 0;
+    if (!missing.empty()) {
+        std::size_t seen = 0;
+        for (std::uint64_t key : missing) seen += slots_[a]->model.count(key) > 0;
+        share = double(seen) / double(missing.size());
+    }
+    if (!thin && share < rules_.same_text_share) return false;
+    score = thin ? 0 : share;
+    return true;
+}
+
+// Step 4: groups of the short values that no accepted charset covers, by
+// own answer, largest first (ties by name). The group of an own answer L is
+// the uncovered values that support L, so that L's group also takes values
+// named another charset that reads them alike. A group of fewer than
+// MIN_GROUP values ends the step. The group joins the accepted charset A
+// (reading at least half of it) that reads it with ODD_MARGIN fewer odd
+// spots per value than L does; when odd spots do not decide either way,
+// the text test does: of the letter pairs A's reading gives and L's does
+// not (what the readings disagree on), at least SAME_TEXT_SHARE must be in
+// A's model, unless there are fewer than MIN_PAIRS of them (then the texts
+// cannot be told apart, and one charset is kept). Otherwise L is accepted.
+void ColumnJudgement::group_step() {
+    std::vector<std::size_t> rest, group;
+    for (;;) {
+        rest.clear();
+        for (std::size_t j : short_)
+            if (!covered_[j] && own_valid_[j]) rest.push_back(j);
+        if (rest.empty()) return;
+        std::vector<int> labels;
+        for (std::size_t j : rest) labels.push_back(own_[j]);
+        std::sort(labels.begin(), labels.end());
+        labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+        std::sort(labels.begin(), labels.end(),
+                  [&](int a, int b) { return std::strcmp(name(a), name(b)) < 0; });
+        int label = -1;
+        std::size_t largest = 0;
+        for (int l : labels) {
+            std::size_t size = 0;
+            for (std::size_t j : rest) size += supports(j, l);
+            if (size > largest) {
+                largest = size;
+                label = l;
+            }
+        }
+        if (largest < rules_.min_group) return;
+        group.clear();
+        for (std::size_t j : rest)
+            if (supports(j, label)) group.push_back(j);
+
+        int best = -1;
+        double best_score = -std::numeric_limits<double>::infinity();
+        for (int a : accepted_) {
+            double score;
+            if (!join_score(group, label, a, score)) continue;
+            if (score > best_score) {
+                best = a;
+                best_score = score;
+            }
+        }
+        if (best >= 0) {
+            // Its values that the charset cannot read are left to step 5.
+            for (std::size_t j : group) {
+                if (valid(j, best)) assigned_[j] = best;
+                covered_[j] = 1;
+            }
+            continue;
+        }
+        accept(label);
+    }
+}
+
+// Step 5: every short value not yet assigned goes to the accepted charset
+// that reads it with the fewest odd spots; ties go to the most of its letter
+// pairs seen in that charset's model, then to the charset accepted first.
+// A value no accepted charset reads keeps its own answer.
+// Added in the port (leftover_test): a value that its own answer reads
+// takes an accepted charset only if that charset passes step 4's test on
+// the value alone, and a charset with fewer than MIN_GROUP supporters
+// cannot take it on "too few pairs to tell": with that little text, not
+// telling is no evidence. Without this, in small columns of a few
+// sentences from as many systems, the column's Shift_JIS took a KOI8-R
+// sentence (which it reads without error as half-width katakana), and
+// 252 of 846 sentences that value by value converts right came out wrong;
+// with it 2 do. The fixtures' numbers do not change for single-source
+// columns and rise for mixed ones (bench/columns.md).
+void ColumnJudgement::leftovers() {
+    std::vector<std::uint64_t> keys;
+    std::vector<std::size_t> alone(1);
+    for (std::size_t j : short_) {
+        if (assigned_[j] >= 0) continue;
+        int best = -1;
+        int best_odd = std::numeric_limits<int>::max();
+        double best_share = -1;
+        alone[0] = j;
+        for (int a : accepted_) {
+            if (!valid(j, a)) continue;
+            double score;
+            if (rules_.leftover_test && own_valid_[j] && !join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
+                continue;
+            const int o = odd(j, a);
+            pairs(j, a, keys);
+            double share = 0;
+            if (!keys.empty()) {
+                std::size_t seen = 0;
+                for (std::uint64_t key : keys) seen += slots_[a]->model.count(key) > 0;
+                share = double(seen) / double(keys.size());
+            }
+            if (o < best_odd || (o == best_odd && share > best_share)) {
+                best = a;
+                best_odd = o;
+                best_share = share;
+            }
+        }
+        assigned_[j] = best >= 0 ? best : own_[j];
+    }
+}
+
+// How many of the keys (distinct) a model has seen, leaving out what value
+// j's own reading (`own_keys`, repeats kept) put into it when j is a member.
+std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
+                         const std::vector<std::uint64_t>& own_keys, bool member) {
+    std::size_t seen = 0;
+    for (std::uint64_t key : keys) {
+        long count = model.count(key);
+        if (member) count -= static_cast<long>(std::count(own_keys.begin(), own_keys.end(), key));
+        seen += count > 0;
+    }
+    return seen;
+}
+
+// Step 6: each short value moves to another accepted charset that reads it
+// with fewer odd spots than the one it has. With as many odd spots, it moves
+// when the other charset's model has seen more of the pairs on which the two
+// readings disagree than its current one's has (each without the value's
+// own pairs). The models stay as they are, so no move depends on another.
+void ColumnJudgement::final_pass() {
+    const std::vector<int> before = assigned_;
+    std::vector<std::uint64_t> mine, other, mine_set, other_set, only_mine, only_other;
+    for (std::size_t j : short_) {
+        const int current = before[j];
+        if (!slots_[current]->accepted || !valid(j, current)) continue;
+        for (int a : accepted_) {
+            if (a == current) continue;
+            if (!valid(j, a) || same_reading(j, a, assigned_[j])) continue;
+            const int here = assigned_[j];
+            const int odd_new = odd(j, a), odd_here = odd(j, here);
+            bool move = odd_new < odd_here;
+            if (!move && odd_new == odd_here) {
+                pairs(j, here, mine);
+                pairs(j, a, other);
+                mine_set = mine;
+                distinct_pairs(mine_set);
+                other_set = other;
+                distinct_pairs(other_set);
+                only_mine.clear();
+                only_other.clear();
+                pairs_missing(mine_set, other_set, only_mine);
+                pairs_missing(other_set, mine_set, only_other);
+                const Slot& h = *slots_[here];
+                const Slot& o = *slots_[a];
+                const std::size_t seen_here =
+                    seen_without(h.model, only_mine, mine, h.member[j] != 0);
+                const std::size_t seen_other =
+                    seen_without(o.model, only_other, other, o.member[j] != 0);
+                move = seen_other > seen_here;
+            }
+            if (move) assigned_[j] = a;
+        }
+    }
+}
+
+// Step 7: the column's charset is the first chosen charset (values in byte
+// order) that reads every judged value exactly as that value's chosen
+// charset does; there is none when a value's chosen charset cannot read it.
+bool ColumnJudgement::column_charset(Charset& out) {
+    for (std::size_t j = 0; j < x_.size(); ++j) {
+        const int chosen = assigned_[j];
+        bool ok;
+        if (is_short_[j]) {
+            ok = valid(j, chosen);
+        } else if (x_kind_[j] == Kind::layout) {
+            ok = slots_[chosen]->code != kNoCharset;
+        } else {
+            ok = read(j, chosen, scratch_);
+        }
+        if (!ok) return false;
+    }
+    std::vector<char> tried(slots_.size(), 0);
+    for (std::size_t first = 0; first < x_.size(); ++first) {
+        const int cs = assigned_[first];
+        if (tried[cs]) continue;
+        tried[cs] = 1;
+        bool all = true;
+        for (std::size_t j = 0; j < x_.size() && all; ++j) {
+            const int chosen = assigned_[j];
+            if (chosen == cs) continue;
+            if (is_short_[j]) {
+                all = valid(j, cs) && same_reading(j, cs, chosen);
+            } else {
+                all = same_reading(j, cs, chosen);
+            }
+        }
+        if (all) {
+            out = slots_[cs]->code;
+            return true;
+        }
+    }
+    return false;
+}
+
+ColumnCharsets ColumnJudgement::run() {
+    ColumnCharsets result;
+    result.values.assign(values_.size(), kNoCharset);
+    const Charset ascii = charset_code("ASCII");
+    const Charset utf8 = charset_code("UTF-8");
+
+    // Step 0: the distinct values in byte order, by kind. Plain ASCII and
+    // valid UTF-8 are named so; the others are judged.
+    std::vector<std::size_t> order(values_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return bytes_before(values_[a], values_[b]);
+    });
+    bool any_utf8 = false;
+    for (std::size_t i : order) {
+        const Kind kind = kind_of(values_[i]);
+        if (kind == Kind::ascii) {
+            result.values[i] = ascii;
+        } else if (kind == Kind::utf8) {
+            result.values[i] = utf8;
+            any_utf8 = true;
+        } else {
+            x_.push_back(values_[i]);
+            x_input_.push_back(i);
+            x_kind_.push_back(kind);
+        }
+        work_.spend(values_[i].length);
+    }
+    if (x_.empty()) {
+        result.column = any_utf8 ? utf8 : values_.empty() ? kNoCharset : ascii;
+        return result;
+    }
+
+    // Step 1: the own answer of each judged value.
+    const std::size_t n = x_.size();
+    own_.resize(n);
+    std::vector<Charset> answers;
+    if (own_answers_ != nullptr) (*own_answers_)(x_, answers);
+    for (std::size_t j = 0; j < n; ++j) {
+        const ColumnValue& v = x_[j];
+        Charset code;
+        if (own_answers_ != nullptr) {
+            code = answers[j];
+        } else {
+            code = v.layout ? judge_.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length)
+                            : judge_.detector(v.data, v.length);
+        }
+        if (code == Judge::kFailed) throw std::runtime_error("the charset detector failed");
+        own_[j] = slot_of(code);
+        work_.spend(own_answers_ != nullptr ? 0 : v.length);
+    }
+    assigned_ = own_;
+
+    // Step 2: escape values (the escapes name the charset), layout values
+    // and long values (enough text on their own) keep their own answer.
+    is_short_.assign(n, 0);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (x_kind_[j] == Kind::legacy && high_bytes(x_[j]) < rules_.long_high_bytes &&
+            x_[j].length < rules_.long_bytes) {
+            short_.push_back(j);
+            is_short_[j] = 1;
+        }
+    }
+
+    if (!short_.empty()) {
+        own_start_.assign(n + 1, 0);
+        own_valid_.assign(n, 0);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (is_short_[j]) {
+                own_valid_[j] = read(j, own_[j], scratch_);
+                if (own_valid_[j]) own_text_ += scratch_;
+            }
+            own_start_[j + 1] = own_text_.size();
+        }
+        covered_.assign(n, 0);
+        assigned_.assign(n, -1);
+
+        // Step 3: the first accepted charset is the pooled answer over the
+        // short values, unless it reads fewer than half of them; then the
+        // commonest own answer (ties by name) is taken instead.
+        int first = pooled_answer();
+        bool usable = false;
+        if (first >= 0) {
+            std::size_t readable = 0;
+            for (std::size_t j : short_) readable += valid(j, first);
+            usable = 2 * readable >= short_.size();
+        }
+        if (!usable) {
+            first = -1;
+            std::vector<std::size_t> counts(slots_.size(), 0);
+            for (std::size_t j : short_)
+                if (slots_[own_[j]]->code != kNoCharset) ++counts[own_[j]];
+            for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {
+                if (counts[s] == 0) continue;
+                if (first < 0 || counts[s] > counts[first] ||
+                    (counts[s] == counts[first] && std::strcmp(name(s), name(first)) < 0))
+                    first = s;
+            }
+        }
+        if (first >= 0) accept(first);
+        group_step();
+        leftovers();
+        if (rules_.final_pass && accepted_.size() > 1) final_pass();
+        // Values that are not short keep their own answer.
+        for (std::size_t j = 0; j < n; ++j)
+            if (!is_short_[j]) assigned_[j] = own_[j];
+    }
+
+    for (std::size_t j = 0; j < n; ++j) result.values[x_input_[j]] = slots_[assigned_[j]]->code;
+    // A column that holds valid UTF-8 besides other values has no one name.
+    Charset column = kNoCharset;
+    result.mixed = any_utf8 || !column_charset(column);
+    result.column = result.mixed ? kNoCharset : column;
+    return result;
+}
+
+} // namespace
+
+ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Judge& judge,
+                            WorkMeter& work, const SharedRules& rules, const OwnAnswers* own) {
+    ColumnJudgement judgement(values, judge, work, rules, own);
+    return judgement.run();
+}
+
+} // namespace lorvane

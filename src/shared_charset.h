@@ -1,0 +1,87 @@
+// One source, one charset: the charset of a column of values judged from
+// all its distinct values together, and a charset for each value, such that
+// values of one source share one charset and a column that mixes sources
+// keeps its groups apart. The rules are those of the prototype this was
+// ported from (see the comments in shared_charset.cpp for each step and
+// why). Pure C++ with no R API: it works on byte pointers and lengths, and
+// reports work done through a callback, so that R's thread collects the
+// values before and makes R strings after.
+#ifndef LORVANE_SHARED_CHARSET_H
+#define LORVANE_SHARED_CHARSET_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "charset_codes.h"
+#include "judge.h"
+
+namespace lorvane {
+
+// One distinct value of a column: non-empty bytes, held by the caller for
+// the whole judgement. `layout`: raw bytes with NUL inside (UTF-16, UTF-32
+// or binary), judged by their layout alone.
+struct ColumnValue {
+    const char* data;
+    std::size_t length;
+    bool layout;
+};
+
+// The constants of the judgement, measured in the prototype (see
+// shared_charset.cpp).
+struct SharedRules {
+    std::size_t long_high_bytes = 64;
+    std::size_t long_bytes = 256;
+    std::size_t pool_budget = 65536;
+    std::size_t min_group = 5;
+    double odd_margin = 0.25;
+    double same_text_share = 0.3;
+    std::size_t min_pairs = 10;
+    bool final_pass = true;
+    // A value left over by the groups takes an accepted charset only when
+    // that charset passes, on the value alone, the test a group must pass
+    // to join it, strictly when the charset has few supporters (added in
+    // the port; see leftovers() in shared_charset.cpp).
+    bool leftover_test = true;
+};
+
+struct ColumnCharsets {
+    // No one charset reads every value as its chosen charset does.
+    bool mixed = false;
+    // The column's charset when not mixed: "ASCII", "UTF-8", "" for no
+    // value, or the shared legacy charset.
+    Charset column = kNoCharset;
+    // The charset chosen for each value, in the order given.
+    std::vector<Charset> values;
+};
+
+// Told of work as it is done, in bytes, so that the caller can look at
+// Ctrl-C and time limits; may throw, and the judgement then ends cleanly.
+class WorkMeter {
+public:
+    virtual ~WorkMeter() = default;
+    virtual void spend(std::size_t bytes) = 0;
+};
+
+// 32-bit FNV-1a of the bytes: the order in which values enter the pooled
+// judgement.
+std::uint32_t fnv1a(const char* data, std::size_t length);
+
+// Gives the detector's answer for each of `values` fed on its own, in
+// order (Judge::kFailed where a feed failed): several threads may do it.
+typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<Charset>& answers)>
+    OwnAnswers;
+
+// Judges a column from its distinct values (no two alike, in any order:
+// the answer depends on the set only). Each value that is neither plain
+// ASCII nor valid UTF-8 is fed to a detector once on its own (through
+// `own` when given, else to `judge`), and the short ones once more,
+// together, to `judge`, within `rules.pool_budget` bytes.
+ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Judge& judge,
+                            WorkMeter& work, const SharedRules& rules = SharedRules(),
+                            const OwnAnswers* own = nullptr);
+
+} // namespace lorvane
+
+#endif

@@ -1,0 +1,143 @@
+# One source, one charset: toUTF8(pool = TRUE) and detectSharedEncoding()
+# judge a column from all its distinct values. The fixtures are made by
+# tools/make-column-fixtures.R: fields of 8 to 24 characters cut from texts
+# written for them, each with the text it was cut from.
+
+fixtures <- readRDS(test_path("fixtures", "columns.rds"))
+single_column <- function(source, cut = 1L) {
+  at <- which(vapply(fixtures$single, `[[`, "", "sources") == source)[cut]
+  fixtures$fields[fixtures$single[[at]]$ids, ]
+}
+mixed_column <- function(sources) {
+  names <- vapply(fixtures$mixed, function(col) paste(col$sources, collapse = "+"), "")
+  fixtures$fields[fixtures$mixed[[which(names == sources)[1]]]$ids, ]
+}
+
+test_that("short fields of one source: wrong value by value, right pooled", {
+  cases <- c("romanian/ISO-8859-16" = "ISO-8859-16", "esperanto/ISO-8859-3" = "ISO-8859-3",
+             "czech/IBM852" = "IBM852", "polish/ISO-8859-2" = "ISO-8859-2")
+  for (source in names(cases)) {
+    col <- single_column(source)
+    alone <- suppressWarnings(toUTF8(col$value, pool = FALSE))
+    expect_gt(sum(is.na(alone) | alone != col$truth), 10)
+    expect_identical(toUTF8(col$value), col$truth, info = source)
+    expect_identical(detectSharedEncoding(col$value), cases[[source]], info = source)
+    # The same bytes as a list of raw vectors are the same column.
+    raws <- lapply(col$value, charToRaw)
+    expect_identical(toUTF8(raws), col$truth, info = source)
+    expect_identical(detectSharedEncoding(raws), cases[[source]], info = source)
+  }
+})
+
+test_that("a column that mixes sources keeps its groups apart and has no name", {
+  for (sources in c("russian/KOI8-R+russian/WINDOWS-1251",
+                    "bulgarian/WINDOWS-1251+bulgarian/IBM855",
+                    "chinese_simplified/GB18030+chinese_traditional/EUC-TW")) {
+    col <- mixed_column(sources)
+    expect_identical(toUTF8(col$value), col$truth, info = sources)
+    expect_identical(detectSharedEncoding(col$value), NA_character_, info = sources)
+  }
+  # A few sentences, each from another system: too few values for any
+  # group, so each keeps the charset it is named alone. One charset for
+  # all would read the KOI8-R sentence as Shift_JIS half-width katakana.
+  written <- c("L'\u00e9t\u00e9 dernier, j'ai pay\u00e9 25 \u20ac pour une cr\u00eape.",
+               "\u0414\u043e\u0441\u0442\u0430\u0432\u043a\u0430 \u043e\u043f\u043e\u0437\u0434\u0430\u043b\u0430 \u043d\u0430 \u0434\u0432\u0430 \u0434\u043d\u044f, \u043a\u0443\u0440\u044c\u0435\u0440 \u043d\u0435 \u043f\u043e\u0437\u0432\u043e\u043d\u0438\u043b.",
+               "\u4fdd\u5b58\u5148\u306f C:\\\u30c7\u30fc\u30bf\\\u5831\u544a\u66f8 \u3067\u3059\u3002")
+  bytes <- c(iconv(written[1], "UTF-8", "WINDOWS-1252"), iconv(written[2], "UTF-8", "KOI8-R"),
+             iconv(written[3], "UTF-8", "CP932"))
+  expect_identical(toUTF8(bytes), written)
+  expect_identical(detectSharedEncoding(bytes), NA_character_)
+})
+
+test_that("the answer depends on the set of distinct values only", {
+  set.seed(19)
+  cols <- list(mixed_column("russian/KOI8-R+russian/WINDOWS-1251")$value,
+               mixed_column("french/WINDOWS-1252+polish/WINDOWS-1250")$value,
+               single_column("vietnamese/VISCII", 5)$value,
+               # More short values than the pooled judgement takes (64 KB):
+               # which of them it takes must not depend on their order.
+               paste(rep(single_column("czech/IBM852")$value, 40), rep(1:40, each = 113)))
+  for (k in seq_along(cols)) {
+    x <- cols[[k]]
+    y <- c(sample(x), NA, "", sample(x, 7))
+    latin1 <- y
+    Encoding(latin1) <- "latin1" # another mark on the same bytes
+    expect_identical(detectSharedEncoding(y), detectSharedEncoding(x), info = k)
+    expect_identical(detectSharedEncoding(latin1), detectSharedEncoding(x), info = k)
+    expected <- suppressWarnings(toUTF8(x))[match(y, x)]
+    expected[which(y == "")] <- ""
+    expect_identical(suppressWarnings(toUTF8(y)), expected, info = k)
+  }
+  expect_gt(sum(nchar(cols[[4]], "bytes")), 65536)
+})
+
+test_that("NA, empty, ASCII and UTF-8 columns", {
+  legacy <- iconv("Gr\u00fc\u00dfe aus K\u00f6ln", "UTF-8", "WINDOWS-1252")
+  cases <- list(
+    list(character(), ""),
+    list(c(NA, "", NA), ""),
+    list(list(NULL, raw(0), raw(3)), ""),
+    list(c("abc", NA, "x y z"), "ASCII"),
+    list(c("abc", "caf\u00e9", "\u00fcber"), "UTF-8"),
+    list(c(legacy, "caf\u00e9"), NA_character_)
+  )
+  for (case in cases) {
+    expect_identical(detectSharedEncoding(case[[1]]), case[[2]],
+                     info = paste(deparse(case[[1]]), collapse = ""))
+  }
+  # Valid UTF-8 stays UTF-8 beside legacy bytes; names and NA stay.
+  got <- toUTF8(c(a = legacy, b = "caf\u00e9", c = NA, d = ""))
+  expect_identical(got, c(a = "Gr\u00fc\u00dfe aus K\u00f6ln", b = "caf\u00e9", c = NA, d = ""))
+  expect_identical(Encoding(got[1:2]), c("UTF-8", "UTF-8"))
+})
+
+test_that("data frame columns are each judged on their own", {
+  polish <- single_column("polish/ISO-8859-2")[1:40, ]
+  german <- single_column("german/WINDOWS-1252")[1:40, ]
+  russian <- single_column("russian/KOI8-R")[1:40, ]
+  # factor() would sort the levels, which strings marked "bytes" refuse.
+  levels <- unique(russian$value)
+  ru <- structure(match(russian$value, levels), levels = levels, class = "factor")
+  df <- data.frame(id = 1:40, pl = polish$value, de = german$value, ru = ru,
+                   stringsAsFactors = FALSE)
+  named <- detectSharedEncoding(df)
+  expect_identical(names(named), c("pl", "de", "ru"))
+  expect_identical(named[c("pl", "ru")], c(pl = "ISO-8859-2", ru = "KOI8-R"))
+  # Latin-1 and Windows-1252 read these German fields alike.
+  expect_true(named[["de"]] %in% c("ISO-8859-1", "WINDOWS-1252", "ISO-8859-15"))
+  got <- toUTF8(df)
+  expect_identical(got$pl, polish$truth)
+  expect_identical(got$de, german$truth)
+  expect_identical(as.character(got$ru), russian$truth)
+  expect_identical(got$id, 1:40)
+  # The Polish and Russian columns together share no charset.
+  expect_identical(detectSharedEncoding(c(df$pl, levels(df$ru))), NA_character_)
+})
+
+test_that("failures are counted per element, as value by value", {
+  png <- as.raw(c(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d))
+  x <- list(png, charToRaw("ok"), png, png, NULL)
+  for (pool in c(TRUE, FALSE)) {
+    expect_warning(got <- toUTF8(x, pool = pool),
+                   "^3 elements could not be converted and became NA \\(no charset found: 3\\)$")
+    expect_identical(got, c(NA, "ok", NA, NA, NA))
+  }
+})
+
+test_that("bad `x` or `pool` is refused with a lorvane_error naming it", {
+  cases <- list(
+    list(quote(detectSharedEncoding(1:3)), "^`x` must be a character vector"),
+    list(quote(detectSharedEncoding(NULL)), "^`x` must be a character vector"),
+    list(quote(detectSharedEncoding(list("a"))), "^`x\\[\\[1\\]\\]` must be a raw vector or NULL"),
+    list(quote(toUTF8("a", pool = NA)), "^`pool` must be TRUE or FALSE, not NA\\.$"),
+    list(quote(toUTF8("a", pool = "yes")), "^`pool` must be TRUE or FALSE, not a character vector\\.$"),
+    list(quote(toUTF8("a", pool = c(TRUE, FALSE))), "^`pool` must be TRUE or FALSE, not a logical vector of length 2\\.$"),
+    list(quote(toUTF8(data.frame(a = "x"), pool = 1)), "^`pool` must be TRUE or FALSE")
+  )
+  for (case in cases) {
+    err <- tryCatch(eval(case[[1]]), error = identity)
+    expect_identical(class(err), c("lorvane_error", "error", "condition"),
+                     info = deparse(case[[1]]))
+    expect_match(conditionMessage(err), case[[2]], info = deparse(case[[1]]))
+  }
+})
