@@ -39,6 +39,8 @@
 #'
 #' @param x A raw vector, or a list of raw vectors (`NULL` elements
 #'   allowed), such as a `blob` column.
+#' @param threads How many threads judge the elements (see
+#'   [detectEncoding()]); the answers are the same for any number.
 #' @return A character vector with one name per element of `x` (one name
 #'   for a raw vector), keeping the names of the list. A `NULL` element
 #'   gives `NA`; an empty raw vector gives `""`, as the empty string does.

@@ -19,6 +19,16 @@
 #' [iconv()] accepts on Linux (glibc), so the result can be passed to
 #' `iconv(from = )`; see the examples.
 #'
+#' @section Several threads:
+#' Detecting distinct text costs what the detector costs, so a column of a
+#' million distinct comments takes about a minute on one core. With
+#' `threads = n`, `n` detectors work at once, each on its own thread, and
+#' R's own thread only collects the work and makes the result: the answers
+#' are those of one thread. Every function of the package that judges or
+#' converts text takes `threads`. Set `options(Lorvane.threads = n)` (or
+#' the environment variable `LORVANE_THREADS` before the package loads) to
+#' make `n` the default.
+#'
 #' @section Time and memory:
 #' Most strings take microseconds. Each element is given to the detector in
 #' one piece, because the detector's answer depends on how its input is cut;
@@ -39,6 +49,15 @@
 #'   vectors are converted with [as.character()] first (a factor therefore
 #'   gives its labels, not its codes); a symbol is taken as its name. Any
 #'   other type is an error.
+#' @param threads How many threads judge the strings: a whole number from 1.
+#'   With 1 (the default unless the option `Lorvane.threads`, or the
+#'   environment variable `LORVANE_THREADS` when the package loads, says
+#'   otherwise) everything runs on R's thread. With more, R's thread
+#'   collects the distinct strings a batch at a time and worker threads,
+#'   each with a detector of its own, judge them; the answers are the same
+#'   for any number. More threads than strings or than the machine's cores
+#'   cost nothing extra: no more threads are started than either. Ctrl-C
+#'   and time limits are answered while they work.
 #' @return A character vector as long as `x`: element `i` is the name of
 #'   the charset guessed for `x[i]`, or `""` when no charset can be named.
 #'   `NA` elements are read as the two letters `"NA"` and never give `NA`.

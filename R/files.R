@@ -37,6 +37,9 @@
 #' @param path A character vector of file names; `~` is expanded.
 #' @param bytes How many bytes of each file (after decompression) to judge:
 #'   a single positive number, `Inf` (the default) for the whole file.
+#' @param threads How many files are read and judged at once, each by a
+#'   thread of its own (see [detectEncoding()]); the answers are the same
+#'   for any number.
 #' @return A character vector with one charset name per path, keeping the
 #'   names of `path`. An empty file gives `""`. A path that cannot be read
 #'   (missing, a directory, no permission, corrupt compressed data, more

@@ -11,6 +11,16 @@ detectEncoding(x, threads = getOption("Lorvane.threads", 1L))
 vectors are converted with \code{\link[=as.character]{as.character()}} first (a factor therefore
 gives its labels, not its codes); a symbol is taken as its name. Any
 other type is an error.}
+
+\item{threads}{How many threads judge the strings: a whole number from 1.
+With 1 (the default unless the option \code{Lorvane.threads}, or the
+environment variable \code{LORVANE_THREADS} when the package loads, says
+otherwise) everything runs on R's thread. With more, R's thread
+collects the distinct strings a batch at a time and worker threads,
+each with a detector of its own, judge them; the answers are the same
+for any number. More threads than strings or than the machine's cores
+cost nothing extra: no more threads are started than either. Ctrl-C
+and time limits are answered while they work.}
 }
 \value{
 A character vector as long as \code{x}: element \code{i} is the name of
@@ -39,6 +49,18 @@ lists them all. Every name but \code{"HZ-GB-2312"} and \code{""} is one that
 \code{\link[=iconv]{iconv()}} accepts on Linux (glibc), so the result can be passed to
 \code{iconv(from = )}; see the examples.
 }
+\section{Several threads}{
+
+Detecting distinct text costs what the detector costs, so a column of a
+million distinct comments takes about a minute on one core. With
+\code{threads = n}, \code{n} detectors work at once, each on its own thread, and
+R's own thread only collects the work and makes the result: the answers
+are those of one thread. Every function of the package that judges or
+converts text takes \code{threads}. Set \code{options(Lorvane.threads = n)} (or
+the environment variable \code{LORVANE_THREADS} before the package loads) to
+make \code{n} the default.
+}
+
 \section{Time and memory}{
 
 Most strings take microseconds. Each element is given to the detector in

@@ -15,6 +15,10 @@ detectFileEncoding(
 
 \item{bytes}{How many bytes of each file (after decompression) to judge:
 a single positive number, \code{Inf} (the default) for the whole file.}
+
+\item{threads}{How many files are read and judged at once, each by a
+thread of its own (see \code{\link[=detectEncoding]{detectEncoding()}}); the answers are the same
+for any number.}
 }
 \value{
 A character vector with one charset name per path, keeping the

@@ -9,6 +9,9 @@ detectRawEncoding(x, threads = getOption("Lorvane.threads", 1L))
 \arguments{
 \item{x}{A raw vector, or a list of raw vectors (\code{NULL} elements
 allowed), such as a \code{blob} column.}
+
+\item{threads}{How many threads judge the elements (see
+\code{\link[=detectEncoding]{detectEncoding()}}); the answers are the same for any number.}
 }
 \value{
 A character vector with one name per element of \code{x} (one name
