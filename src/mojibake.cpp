@@ -1,0 +1,1074 @@
+// Mojibake repair, the rule in short (MOJIBAKE-NOTES.md has the long form):
+//
+// 1. Candidates. For each charset below, each run of non-ASCII characters
+//    is read back into the bytes that charset gives them. Where those bytes
+//    are whole UTF-8 sequences of two to four bytes, the run is a
+//    candidate, and the code points of those sequences are its repair. A
+//    run stops before a character that starts no sequence, so a wrongly
+//    decoded stretch next to correct text is still found. For
+//    WINDOWS-1252 the run may also hold the lossy forms: a byte of
+//    0x81, 0x8D, 0x8F, 0x90, 0x9D dropped, or replaced by "?" or U+FFFD,
+//    and a no-break space (0xA0) turned into a plain space.
+// 2. Plausible result. Every repaired code point must be in the set of
+//    characters real text uses (letters of living scripts, common
+//    punctuation and symbols, emoji; no C1 controls, private use, IPA,
+//    Coptic, presentation forms, ...), and all letters of the repaired
+//    word (with the letters it touches) must be of one script.
+// 3. Evidence. Adjacent characters form "odd" pairs when real text rarely
+//    puts them side by side: a letter against a symbol ("Ã©"), a small
+//    letter followed by a capital ("fÃ"), letters of two scripts, a
+//    closing mark before a letter, and, for WINDOWS-1252, a capital
+//    followed by one of the rare letters of its 0x80-0xBF range ("Ãœ").
+//    A candidate whose odd pairs (counted with its neighbours) outnumber
+//    those of its repair is strong and is repaired. One with as many odd
+//    pairs as its repair is weak: clean text can look like that ("IRMÃ”",
+//    Ukrainian "ДІ" read as WINDOWS-1251); it is repaired only on a line
+//    that holds a strong candidate of the same charset and script. One
+//    whose repair is odder is dropped.
+// 4. A lost byte is inferred only when one of the possible bytes gives a
+//    character that fits both of its neighbours; otherwise the run stays.
+// 5. Overlapping candidates of different charsets: the charset whose
+//    strong candidates cover more of the value wins, then the repair without
+//    combining marks, then the order of the table. The repair is applied
+//    again to its result, for mojibake of mojibake, up to four layers.
+
+#include "mojibake.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace lorvane {
+namespace mojibake {
+namespace {
+
+// BEGIN TABLES
+// Written by tools/make-mojibake-tables.R from iconv(): do not edit.
+// Code point of each byte 0x80..0xFF; 0 marks a byte the charset leaves
+// undefined.
+constexpr int kCharsetCount = 7;
+constexpr const char* kCharsetNames[kCharsetCount] = {
+    "WINDOWS-1252", "WINDOWS-1250", "WINDOWS-1251", "KOI8-R", "MACINTOSH", "CP437", "WINDOWS-1254"
+};
+constexpr std::uint16_t kHighHalf[kCharsetCount][128] = {
+    { // WINDOWS-1252
+        0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x0000, 0x017D, 0x0000,
+        0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178,
+        0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+        0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+        0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+        0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+        0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
+        0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+        0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+        0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
+        0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+        0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+        0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
+        0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
+    },
+    { // WINDOWS-1250
+        0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x0000, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+        0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x0000, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+        0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+        0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+        0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+        0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+        0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+        0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+        0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+        0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+        0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+        0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+        0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+        0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+    },
+    { // WINDOWS-1251
+        0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+        0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+        0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+        0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+        0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+        0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+        0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+        0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+        0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+        0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+        0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+        0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+        0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+        0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    },
+    { // KOI8-R
+        0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C, 0x2524,
+        0x252C, 0x2534, 0x253C, 0x2580, 0x2584, 0x2588, 0x258C, 0x2590,
+        0x2591, 0x2592, 0x2593, 0x2320, 0x25A0, 0x2219, 0x221A, 0x2248,
+        0x2264, 0x2265, 0x00A0, 0x2321, 0x00B0, 0x00B2, 0x00B7, 0x00F7,
+        0x2550, 0x2551, 0x2552, 0x0451, 0x2553, 0x2554, 0x2555, 0x2556,
+        0x2557, 0x2558, 0x2559, 0x255A, 0x255B, 0x255C, 0x255D, 0x255E,
+        0x255F, 0x2560, 0x2561, 0x0401, 0x2562, 0x2563, 0x2564, 0x2565,
+        0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C, 0x00A9,
+        0x044E, 0x0430, 0x0431, 0x0446, 0x0434, 0x0435, 0x0444, 0x0433,
+        0x0445, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E,
+        0x043F, 0x044F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0436, 0x0432,
+        0x044C, 0x044B, 0x0437, 0x0448, 0x044D, 0x0449, 0x0447, 0x044A,
+        0x042E, 0x0410, 0x0411, 0x0426, 0x0414, 0x0415, 0x0424, 0x0413,
+        0x0425, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E,
+        0x041F, 0x042F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0416, 0x0412,
+        0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,
+    },
+    { // MACINTOSH
+        0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
+        0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
+        0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
+        0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
+        0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,
+        0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
+        0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,
+        0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,
+        0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x0394, 0x00AB,
+        0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,
+        0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,
+        0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
+        0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+        0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
+        0xE01E, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
+        0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+    },
+    { // CP437
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+        0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+        0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+        0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+        0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+        0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+        0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+        0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+        0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+        0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+        0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+        0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+        0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    },
+    { // WINDOWS-1254
+        0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x0000, 0x0000, 0x0000,
+        0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x0000, 0x0178,
+        0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+        0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+        0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+        0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+        0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
+        0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+        0x011E, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+        0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x0130, 0x015E, 0x00DF,
+        0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+        0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+        0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
+        0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,
+    },
+};
+// END TABLES
+
+constexpr int kLatin = 0;     // WINDOWS-1252, read with ISO-8859-1's C1 codes
+constexpr int kCentral = 1;   // WINDOWS-1250
+constexpr int kTurkish = 6;   // WINDOWS-1254
+constexpr std::uint8_t kLatinBit = 1u << kLatin;
+constexpr char32_t kMaskLimit = 0x2600;
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr unsigned char kLostBytes[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+constexpr int kMaxLayers = 4;
+
+static_assert(kCharsetCount <= 8, "the scan masks hold 8 charsets");
+
+// Charsets whose 0x80-0xBF range holds no letter that follows one of its
+// capitals in real text (only Š Œ Ž š œ ž Ÿ).
+bool rare_continuation_letters(int charset) {
+    return charset == kLatin || charset == kTurkish;
+}
+
+// The capitals of bytes 0xC2 and 0xC3 (the leads of U+0080-U+00FF) in the
+// Latin charsets: "Â", "Ã", "Ă".
+bool lone_marker(int charset, char32_t c) {
+    if (charset == kLatin || charset == kTurkish) return c == 0xC2 || c == 0xC3;
+    if (charset == kCentral) return c == 0xC2 || c == 0x102;
+    return false;
+}
+
+struct Masks {
+    std::uint8_t lead2 = 0;  // charsets in which the character is a lead byte of 2
+    std::uint8_t lead3 = 0;  // ... of 3
+    std::uint8_t lead4 = 0;  // ... of 4
+    std::uint8_t cont = 0;   // ... a continuation byte
+};
+
+struct Tables {
+    std::array<std::array<std::uint8_t, 256>, kCharsetCount> low{};
+    std::array<std::vector<std::pair<char32_t, std::uint8_t>>, kCharsetCount> high;
+    std::vector<Masks> masks;                          // code points below kMaskLimit
+    std::vector<std::pair<char32_t, Masks>> far_masks; // the few above it
+
+    void add(int charset, char32_t cp, std::uint8_t byte) {
+        if (cp < 0x100) {
+            if (low[charset][cp] == 0) low[charset][cp] = byte;
+        } else {
+            high[charset].emplace_back(cp, byte);
+        }
+        Masks* m = nullptr;
+        if (cp < kMaskLimit) {
+            m = &masks[cp];
+        } else {
+            auto it = std::find_if(far_masks.begin(), far_masks.end(),
+                                   [cp](const std::pair<char32_t, Masks>& e) { return e.first == cp; });
+            if (it == far_masks.end()) {
+                far_masks.emplace_back(cp, Masks());
+                m = &far_masks.back().second;
+            } else {
+                m = &it->second;
+            }
+        }
+        const std::uint8_t bit = static_cast<std::uint8_t>(1u << charset);
+        if (byte >= 0x80 && byte <= 0xBF) m->cont |= bit;
+        else if (byte >= 0xC2 && byte <= 0xDF) m->lead2 |= bit;
+        else if (byte >= 0xE0 && byte <= 0xEF) m->lead3 |= bit;
+        else if (byte >= 0xF0 && byte <= 0xF4) m->lead4 |= bit;
+    }
+
+    Tables() : masks(kMaskLimit) {
+        for (int k = 0; k < kCharsetCount; ++k) {
+            for (int b = 0; b < 128; ++b) {
+                const char32_t cp = kHighHalf[k][b];
+                if (cp != 0) add(k, cp, static_cast<std::uint8_t>(0x80 + b));
+            }
+            // Bytes 0x80-0x9F the charset leaves undefined reach text as
+            // the C1 code of the same value in many decoders; WINDOWS-1252
+            // also stands for ISO-8859-1, where all of them do.
+            for (int b = 0; b < 32; ++b) {
+                if (k == kLatin || kHighHalf[k][b] == 0)
+                    add(k, static_cast<char32_t>(0x80 + b), static_cast<std::uint8_t>(0x80 + b));
+            }
+            std::sort(high[k].begin(), high[k].end());
+        }
+        // A lost byte replaced by U+FFFD stands where a continuation byte was.
+        far_masks.emplace_back(kReplacement, Masks());
+        far_masks.back().second.cont = kLatinBit;
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+inline Masks masks_of(const Tables& t, char32_t cp) {
+    if (cp < kMaskLimit) return t.masks[cp];
+    for (const auto& e : t.far_masks)
+        if (e.first == cp) return e.second;
+    return Masks();
+}
+
+// The byte charset k gives code point cp; 0 when it has none. ASCII is
+// itself in every charset.
+inline std::uint8_t byte_of(const Tables& t, int k, char32_t cp) {
+    if (cp < 0x80) return static_cast<std::uint8_t>(cp);
+    if (cp < 0x100) return t.low[k][cp];
+    const auto& h = t.high[k];
+    auto it = std::lower_bound(h.begin(), h.end(), std::make_pair(cp, std::uint8_t(0)));
+    if (it != h.end() && it->first == cp) return it->second;
+    return 0;
+}
+
+inline bool is_continuation(std::uint8_t b) { return b >= 0x80 && b <= 0xBF; }
+
+// Decodes one UTF-8 sequence at p (p < end, *p >= 0x80); returns its
+// length, or 0 when it is invalid (overlong, surrogate, beyond U+10FFFF,
+// truncated).
+inline int decode_one(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+    const unsigned char c = p[0];
+    int need;
+    if (c < 0xC2) return 0;
+    if (c < 0xE0) { need = 1; cp = c & 0x1F; }
+    else if (c < 0xF0) { need = 2; cp = c & 0x0F; }
+    else if (c < 0xF5) { need = 3; cp = c & 0x07; }
+    else return 0;
+    if (end - p <= need) return 0;
+    const unsigned char c1 = p[1];
+    if (c == 0xE0 && c1 < 0xA0) return 0;
+    if (c == 0xED && c1 > 0x9F) return 0;
+    if (c == 0xF0 && c1 < 0x90) return 0;
+    if (c == 0xF4 && c1 > 0x8F) return 0;
+    for (int i = 1; i <= need; ++i) {
+        const unsigned char ci = p[i];
+        if ((ci & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (ci & 0x3F);
+    }
+    return need + 1;
+}
+
+bool decode_all(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
+    cps.clear();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* end = p + length;
+    while (p < end) {
+        if (*p < 0x80) { cps.push_back(*p++); continue; }
+        char32_t cp;
+        const int n = decode_one(p, end, cp);
+        if (n == 0) return false;
+        cps.push_back(cp);
+        p += n;
+    }
+    return true;
+}
+
+void encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// The code point of a whole UTF-8 sequence of n bytes, or 0 when the
+// bytes are no valid sequence.
+char32_t decode_bytes(const unsigned char* b, int n) {
+    char32_t cp = 0;
+    return decode_one(b, b + n, cp) == n ? cp : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Character classes, as far as the rule needs them.
+
+enum Cls : std::uint8_t {
+    kUpper, kLower, kCaseless,  // letters
+    kDigit,
+    kMark,      // combining marks, joiners, variation selectors
+    kApostrophe,
+    kOpen,      // opening quotes and brackets, ¿ ¡
+    kClose,     // closing quotes, … ™ ® ° and superscripts
+    kDash,
+    kSpace,
+    kPunct,     // ASCII punctuation and CJK punctuation: natural anywhere
+    kEmoji,
+    kSymbol     // everything else: symbols, currency, controls, box drawing
+};
+
+inline bool is_letter(Cls c) { return c == kUpper || c == kLower || c == kCaseless; }
+
+// Case by parity: in these ranges even code points are capitals.
+inline Cls even_upper(char32_t c) { return (c & 1) ? kLower : kUpper; }
+
+Cls classify(char32_t c) {
+    if (c < 0x80) {
+        if (c >= 'A' && c <= 'Z') return kUpper;
+        if (c >= 'a' && c <= 'z') return kLower;
+        if (c >= '0' && c <= '9') return kDigit;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') return kSpace;
+        if (c == '\'') return kApostrophe;
+        if (c == '(' || c == '[' || c == '{') return kOpen;
+        if (c < 0x20 || c == 0x7F) return kSymbol;
+        return kPunct;
+    }
+    if (c < 0xA0) return kSymbol;  // C1 controls
+    if (c < 0xC0) {
+        switch (c) {
+        case 0xA0: return kSpace;
+        case 0xA1: case 0xAB: case 0xBF: return kOpen;
+        case 0xBB: case 0xAE: case 0xB0: case 0xB2: case 0xB3: case 0xB9: return kClose;
+        default: return kSymbol;
+        }
+    }
+    if (c < 0x100) {
+        if (c == 0xD7 || c == 0xF7) return kSymbol;
+        return c < 0xDF ? kUpper : kLower;
+    }
+    if (c < 0x180) {
+        if (c == 0x138 || c == 0x149 || c == 0x17F) return kLower;
+        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+            return (c & 1) ? kUpper : kLower;
+        if (c == 0x178) return kUpper;
+        return even_upper(c);
+    }
+    if (c < 0x250) {
+        if (c == 0x192) return kSymbol;  // ƒ, the florin sign of WINDOWS-1252
+        if (c == 0x18F) return kUpper;
+        if (c >= 0x1CD && c <= 0x1DC) return (c & 1) ? kUpper : kLower;
+        return even_upper(c);
+    }
+    if (c < 0x2B0) return kLower;  // IPA
+    if (c < 0x300) {
+        if (c == 0x2BB || c == 0x2BC) return kApostrophe;
+        return kSymbol;  // ˆ ˜ ˇ ˘ ...
+    }
+    if (c < 0x370) return kMark;
+    if (c < 0x400) {
+        if (c == 0x386 || (c >= 0x388 && c <= 0x38F) || (c >= 0x391 && c <= 0x3AB)) return kUpper;
+        if (c == 0x390 || (c >= 0x3AC && c <= 0x3CE)) return kLower;
+        if (c == 0x37E) return kPunct;
+        return kSymbol;
+    }
+    if (c < 0x530) {
+        if (c < 0x410) return kUpper;
+        if (c < 0x430) return kUpper;
+        if (c < 0x460) return kLower;
+        if (c >= 0x483 && c <= 0x489) return kMark;
+        return even_upper(c);
+    }
+    if (c < 0x590) {
+        if (c >= 0x531 && c <= 0x556) return kUpper;
+        if (c >= 0x561 && c <= 0x587) return kLower;
+        return kPunct;
+    }
+    if (c < 0x600) {
+        if (c >= 0x5D0 && c <= 0x5F2) return kCaseless;
+        if (c == 0x5BE) return kDash;
+        if (c >= 0x591 && c <= 0x5C7) return kMark;
+        return kPunct;
+    }
+    if (c < 0x700) {
+        if ((c >= 0x64B && c <= 0x65F) || c == 0x670 || (c >= 0x6D6 && c <= 0x6ED)) return kMark;
+        if ((c >= 0x660 && c <= 0x669) || (c >= 0x6F0 && c <= 0x6F9)) return kDigit;
+        if ((c >= 0x620 && c <= 0x64A) || (c >= 0x66E && c <= 0x6D3) || c == 0x6D5 || c >= 0x6FA)
+            return kCaseless;
+        return kPunct;
+    }
+    if (c == 0x964 || c == 0x965 || c == 0xE2F || c == 0xE46) return kPunct;  // danda, Thai marks
+    if (c >= 0x900 && c < 0x1000) {
+        // Indic, Thai, Lao, Tibetan: letters, vowel signs and marks alike
+        // sit next to each other; digits and danda are punctuation enough.
+        return kCaseless;
+    }
+    if (c >= 0x1000 && c < 0x1400) {
+        if (c >= 0x10A0 && c <= 0x10C5) return kUpper;
+        return kCaseless;
+    }
+    if (c >= 0x1780 && c < 0x1800) return kCaseless;
+    if (c >= 0x1E00 && c < 0x1F00) return even_upper(c);
+    if (c >= 0x1F00 && c < 0x2000) return kLower;
+    if (c < 0x2070 && c >= 0x2000) {
+        if (c <= 0x200A || c == 0x202F || c == 0x205F) return kSpace;
+        if (c >= 0x200B && c <= 0x200D) return kMark;
+        if (c >= 0x2010 && c <= 0x2015) return kDash;
+        switch (c) {
+        case 0x2018: case 0x201A: case 0x201C: case 0x201E: case 0x2039: return kOpen;
+        case 0x2019: return kApostrophe;
+        case 0x201D: case 0x203A: case 0x2026: return kClose;
+        default: return kSymbol;
+        }
+    }
+    if (c >= 0x2070 && c < 0x20A0) return kClose;  // superscripts, subscripts
+    if (c == 0x2122) return kClose;
+    if (c >= 0x2E80 && c < 0x2FE0) return kCaseless;
+    if (c >= 0x3000 && c < 0x3040) return c == 0x3000 ? kSpace : kPunct;
+    if ((c >= 0x3040 && c < 0x3100 && c != 0x30FB) || (c >= 0x3100 && c < 0x3190) ||
+        (c >= 0x31F0 && c < 0x3200) || (c >= 0x3400 && c < 0xA000) ||
+        (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c < 0xFB00))
+        return kCaseless;
+    if (c >= 0xFB00 && c <= 0xFB06) return kLower;
+    if (c >= 0xFE00 && c <= 0xFE0F) return kMark;
+    if (c >= 0xFE30 && c < 0xFE70) return kPunct;
+    if (c >= 0xFF00 && c < 0xFFF0) {
+        if (c >= 0xFF10 && c <= 0xFF19) return kDigit;
+        if (c >= 0xFF21 && c <= 0xFF3A) return kUpper;
+        if (c >= 0xFF41 && c <= 0xFF5A) return kLower;
+        if (c >= 0xFF66) return kCaseless;
+        return kPunct;
+    }
+    if (c >= 0x1F000 && c < 0x1FB00) return kEmoji;
+    if (c >= 0x20000 && c < 0x2FA20) return kCaseless;
+    return kSymbol;
+}
+
+// Script of a letter; 0 for anything that is not one.
+int script_of(char32_t c) {
+    if (!is_letter(classify(c))) return 0;
+    if (c < 0x2B0 || (c >= 0x1E00 && c < 0x1F00) || (c >= 0xFB00 && c <= 0xFB06)) return 1;
+    if ((c >= 0x370 && c < 0x400) || (c >= 0x1F00 && c < 0x2000)) return 2;
+    if (c >= 0x400 && c < 0x530) return 3;
+    if (c >= 0x530 && c < 0x590) return 4;
+    if (c >= 0x590 && c < 0x600) return 5;
+    if (c >= 0x600 && c < 0x700) return 6;
+    if (c >= 0x900 && c < 0xE00) return 10 + static_cast<int>((c - 0x900) >> 7);
+    if (c >= 0xE00 && c < 0x1000) return 40 + static_cast<int>((c - 0xE00) >> 7);
+    if (c >= 0x1000 && c < 0x10A0) return 50;
+    if (c >= 0x10A0 && c < 0x1100) return 51;
+    if (c >= 0x1200 && c < 0x1400) return 52;
+    if (c >= 0x1780 && c < 0x1800) return 53;
+    return 60;  // Hangul, kana, CJK ideographs, fullwidth forms
+}
+
+// Whether a repaired code point is one that real text uses. `previous` is
+// the character before it, for combining marks.
+bool plausible(char32_t c, char32_t previous) {
+    if (c < 0xA0) return false;
+    if (c < 0x180) return true;
+    if (c < 0x250)
+        return c == 0x18F || c == 0x192 || (c >= 0x1A0 && c <= 0x1A1) ||
+               (c >= 0x1AF && c <= 0x1B0) || (c >= 0x1C4 && c <= 0x1DC) ||
+               (c >= 0x218 && c <= 0x21B);
+    if (c < 0x2B0) return c == 0x259;
+    if (c < 0x300)
+        return c == 0x2BB || c == 0x2BC;  // ˆ ˜ ˇ ˘ ... only as intermediate()
+    if (c < 0x370) return is_letter(classify(previous));
+    if (c < 0x400)
+        return (c >= 0x384 && c <= 0x38A) || c == 0x38C || (c >= 0x38E && c <= 0x3A1) ||
+               (c >= 0x3A3 && c <= 0x3CE);
+    if (c < 0x530) return c < 0x460 || (c >= 0x490 && c < 0x500);
+    if (c < 0x590) return (c >= 0x531 && c <= 0x556) || (c >= 0x559 && c <= 0x58A);
+    if (c < 0x600) {
+        if (c >= 0x5D0 && c <= 0x5EA) return true;
+        if (c >= 0x5F0 && c <= 0x5F4) return true;
+        if (c == 0x5BE) return true;
+        if (c >= 0x5B0 && c <= 0x5C7) return script_of(previous) == 5;
+        return false;
+    }
+    if (c < 0x700) {
+        if (c >= 0x64B && c <= 0x65F) return script_of(previous) == 6;
+        return c == 0x60C || c == 0x61B || c == 0x61F || (c >= 0x621 && c <= 0x63A) ||
+               (c >= 0x640 && c <= 0x64A) || (c >= 0x660 && c <= 0x6D3) ||
+               (c >= 0x6F0 && c <= 0x6F9);
+    }
+    if (c < 0x900) return false;
+    if (c < 0xF00) return true;          // Indic scripts, Sinhala, Thai, Lao
+    if (c < 0x1000) return c <= 0xFDA;   // Tibetan
+    if (c < 0x10A0) return true;         // Myanmar
+    if (c < 0x1100) return c <= 0x10C5 || c >= 0x10D0;  // Georgian
+    if (c < 0x1200) return true;         // Hangul jamo
+    if (c < 0x13A0) return true;         // Ethiopic
+    if (c < 0x1780) return false;
+    if (c < 0x1800) return true;         // Khmer
+    if (c < 0x1E00) return false;
+    if (c < 0x2000) return true;         // Latin and Greek extended
+    if (c < 0x2070)
+        return (c >= 0x2002 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || c == 0x202F;
+    if (c < 0x20A0) return true;         // superscripts and subscripts
+    if (c < 0x20C1) return true;         // currency
+    if (c < 0x2100) return false;
+    if (c < 0x2400) return true;         // letterlike, number forms, arrows, maths, technical
+    if (c < 0x2460) return false;
+    if (c < 0x27C0) return true;         // enclosed, box drawing, shapes, symbols, dingbats
+    if (c < 0x2B00) return false;
+    if (c < 0x2C00) return c >= 0x2B50 && c <= 0x2B55;
+    if (c < 0x2E80) return false;
+    if (c < 0x2FE0) return true;         // CJK radicals
+    if (c < 0x3000) return false;
+    if (c < 0x3130) return true;         // CJK punctuation, kana, bopomofo
+    if (c < 0x3190) return true;         // Hangul compatibility jamo
+    if (c < 0x31F0) return false;
+    if (c < 0x3400) return true;         // kana extension, enclosed CJK
+    if (c < 0x4DC0) return true;         // CJK extension A
+    if (c < 0x4E00) return false;
+    if (c < 0xA000) return true;         // CJK ideographs
+    if (c < 0xAC00) return false;
+    if (c <= 0xD7A3) return true;        // Hangul syllables
+    if (c < 0xF900) return false;
+    if (c < 0xFB00) return true;         // CJK compatibility
+    if (c <= 0xFB06) return true;        // ligatures ﬁ ﬂ
+    if (c < 0xFE00) return false;
+    if (c <= 0xFE0F) return previous >= 0x80 || previous == '#' || (previous >= '0' && previous <= '9');
+    if (c < 0xFE30) return false;
+    if (c < 0xFE70) return true;
+    if (c < 0xFF01) return false;
+    if (c < 0xFFF0) return true;         // fullwidth and halfwidth forms
+    if (c < 0x1F000) return false;
+    if (c < 0x1FB00) return true;        // emoji and pictographs
+    if (c < 0x20000) return false;
+    return c < 0x2FA20;                  // CJK extensions
+}
+
+// Whether real text puts b right after a, given the characters around the
+// pair. `before` precedes a and `after` follows b; 0 stands for the edge
+// of the text.
+bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
+    const Cls ca = classify(a);
+    const Cls cb = classify(b);
+    const bool la = is_letter(ca);
+    const bool lb = is_letter(cb);
+    const bool word_start = before == 0 || !(is_letter(classify(before)) || classify(before) == kMark);
+    const bool word_end = after == 0 || !is_letter(classify(after));
+    if (la && lb) {
+        if (script_of(a) != script_of(b)) return false;
+        if (ca == kLower && cb == kUpper) return false;
+        if (ca == kUpper && cb == kLower) return word_start;
+        return true;
+    }
+    if (cb == kMark) return la || ca == kMark;
+    if (ca == kMark) return true;
+    if (ca == kPunct || cb == kPunct || ca == kSpace || cb == kSpace) return true;
+    if (ca == kDigit || cb == kDigit) return true;
+    if (ca == kEmoji || cb == kEmoji) return true;
+    if (ca == kApostrophe || cb == kApostrophe) return true;
+    if (la && (cb == kClose || cb == kDash)) return word_end;
+    if ((ca == kOpen || ca == kDash) && lb) return word_start;
+    if ((ca == kClose || ca == kDash) && (cb == kClose || cb == kDash || cb == kOpen)) return true;
+    if (ca == kOpen && (cb == kOpen || cb == kDash)) return true;
+    // Symbols of one block side by side: box drawing, arrows, maths.
+    if (ca == kSymbol && cb == kSymbol && a >= 0x2000 && (a >> 7) == (b >> 7)) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Candidates.
+
+// A character that is no plausible end result but may stand in a layer of
+// mojibake of mojibake: any character of the charset tables, C1 codes
+// included. A repair that leaves more of them than the input had is undone
+// (see repair()).
+bool intermediate(const Tables& t, char32_t c) {
+    if (c < 0x80) return false;
+    if (c < 0xA0) return true;
+    const Masks m = masks_of(t, c);
+    return (m.lead2 | m.lead3 | m.lead4 | m.cont) != 0;
+}
+
+int implausible_count(const std::vector<char32_t>& cps) {
+    int count = 0;
+    for (const char32_t c : cps)
+        if (c >= 0x80 && !plausible(c, 'a')) ++count;
+    return count;
+}
+
+// Reads all of `in` back through charset k, strictly (no lost bytes):
+// true when every character is part of a whole UTF-8 sequence.
+bool read_whole(const Tables& t, int k, const std::vector<char32_t>& in,
+                std::vector<char32_t>& out) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < in.size()) {
+        unsigned char bytes[4];
+        bytes[0] = in[i] < 0x80 ? 0 : byte_of(t, k, in[i]);
+        int need;
+        if (bytes[0] >= 0xC2 && bytes[0] <= 0xDF) need = 1;
+        else if (bytes[0] >= 0xE0 && bytes[0] <= 0xEF) need = 2;
+        else if (bytes[0] >= 0xF0 && bytes[0] <= 0xF4) need = 3;
+        else return false;
+        if (i + static_cast<std::size_t>(need) >= in.size()) return false;
+        for (int j = 1; j <= need; ++j) {
+            const char32_t c = in[i + static_cast<std::size_t>(j)];
+            bytes[j] = c < 0x80 ? 0 : byte_of(t, k, c);
+            if (!is_continuation(bytes[j])) return false;
+        }
+        const char32_t cp = decode_bytes(bytes, need + 1);
+        if (cp == 0) return false;
+        out.push_back(cp);
+        i += static_cast<std::size_t>(need) + 1;
+    }
+    return true;
+}
+
+struct Candidate {
+    std::size_t begin = 0;  // first code point replaced
+    std::size_t end = 0;    // one past the last
+    std::vector<char32_t> text;
+    int charset = 0;
+    bool strong = false;
+    int script = 0;         // of the repaired letters; 0 for none
+    int marks = 0;          // combining marks in the repair
+    std::size_t line = 0;
+};
+
+// A sequence read back through a charset: its code point, or (one byte
+// lost) the code points each lost byte would give.
+struct Sequence {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    char32_t cp = 0;
+    bool lost = false;
+    std::array<char32_t, 5> options{};
+    int option_count = 0;
+};
+
+class Repairer {
+public:
+    explicit Repairer(const std::vector<char32_t>& cps) : t_(tables()), cps_(cps) {
+        lines_.resize(cps_.size() + 1);
+        std::size_t line = 0;
+        for (std::size_t i = 0; i < cps_.size(); ++i) {
+            lines_[i] = line;
+            if (cps_[i] == '\n') ++line;
+        }
+        lines_[cps_.size()] = line;
+    }
+
+    // The repaired code points; false when nothing changed.
+    bool run(std::vector<char32_t>& out) {
+        std::vector<Candidate> all;
+        // How much of the text each charset's strong candidates cover.
+        std::array<std::size_t, kCharsetCount> strong_count{};
+        for (int k = 0; k < kCharsetCount; ++k) {
+            std::vector<Candidate> found;
+            collect(k, found);
+            std::vector<const Candidate*> strong;
+            for (const Candidate& c : found) {
+                if (!c.strong) continue;
+                strong.push_back(&c);
+                strong_count[k] += c.end - c.begin;
+            }
+            for (Candidate& c : found) {
+                if (!c.strong && !supported(c, strong)) continue;
+                all.push_back(std::move(c));
+            }
+        }
+        if (all.empty()) return false;
+        std::stable_sort(all.begin(), all.end(), [&](const Candidate& x, const Candidate& y) {
+            if (strong_count[x.charset] != strong_count[y.charset])
+                return strong_count[x.charset] > strong_count[y.charset];
+            if ((x.marks > 0) != (y.marks > 0)) return x.marks == 0;
+            return x.charset < y.charset;
+        });
+        std::vector<const Candidate*> chosen;
+        std::vector<bool> taken(cps_.size(), false);
+        for (const Candidate& c : all) {
+            bool free = true;
+            for (std::size_t i = c.begin; i < c.end; ++i)
+                if (taken[i]) { free = false; break; }
+            if (!free) continue;
+            for (std::size_t i = c.begin; i < c.end; ++i) taken[i] = true;
+            chosen.push_back(&c);
+        }
+        std::sort(chosen.begin(), chosen.end(),
+                  [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
+        out.clear();
+        out.reserve(cps_.size());
+        std::size_t i = 0;
+        for (const Candidate* c : chosen) {
+            out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i),
+                       cps_.begin() + static_cast<std::ptrdiff_t>(c->begin));
+            out.insert(out.end(), c->text.begin(), c->text.end());
+            i = c->end;
+        }
+        out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i), cps_.end());
+        return out != cps_;
+    }
+
+private:
+    const Tables& t_;
+    const std::vector<char32_t>& cps_;
+    std::vector<std::size_t> lines_;
+    mutable std::vector<char32_t> window_;
+
+    char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
+
+    // A weak candidate stands only beside a strong one of the same charset,
+    // on the same line, whose letters are of the same script.
+    bool supported(const Candidate& c, const std::vector<const Candidate*>& strong) const {
+        for (const Candidate* s : strong) {
+            if (s->line != c.line) continue;
+            if (c.script == 0 || s->script == c.script) return true;
+        }
+        return false;
+    }
+
+    // Reads the sequence that starts at i through charset k.
+    bool read_sequence(int k, std::size_t i, Sequence& seq) const {
+        const std::size_t n = cps_.size();
+        unsigned char bytes[4];
+        bytes[0] = byte_of(t_, k, cps_[i]);
+        int need;
+        if (bytes[0] >= 0xC2 && bytes[0] <= 0xDF) need = 1;
+        else if (bytes[0] >= 0xE0 && bytes[0] <= 0xEF) need = 2;
+        else if (bytes[0] >= 0xF0 && bytes[0] <= 0xF4) need = 3;
+        else return false;
+        const bool lossy = k == kLatin;
+        std::size_t pos = i + 1;
+        int lost_at = -1;
+        for (int j = 1; j <= need; ++j) {
+            if (pos < n && cps_[pos] >= 0x80) {
+                const std::uint8_t b = byte_of(t_, k, cps_[pos]);
+                if (is_continuation(b)) {
+                    bytes[j] = b;
+                    ++pos;
+                    continue;
+                }
+            }
+            if (!lossy || lost_at >= 0) return false;
+            if (pos < n && cps_[pos] == ' ') {
+                bytes[j] = 0xA0;  // a no-break space written as a space
+                ++pos;
+                continue;
+            }
+            lost_at = j;
+            if (pos < n && (cps_[pos] == kReplacement || cps_[pos] == '?')) ++pos;
+        }
+        seq.begin = i;
+        seq.end = pos;
+        seq.lost = lost_at >= 0;
+        if (!seq.lost) {
+            seq.cp = decode_bytes(bytes, need + 1);
+            return seq.cp != 0;
+        }
+        seq.option_count = 0;
+        for (unsigned char lost : kLostBytes) {
+            bytes[lost_at] = lost;
+            const char32_t cp = decode_bytes(bytes, need + 1);
+            if (cp != 0) seq.options[static_cast<std::size_t>(seq.option_count++)] = cp;
+        }
+        return seq.option_count > 0;
+    }
+
+    // The candidates of charset k.
+    void collect(int k, std::vector<Candidate>& found) const {
+        const std::size_t n = cps_.size();
+        std::vector<Sequence> run;
+        std::size_t i = 0;
+        while (i < n) {
+            if (cps_[i] < 0x80) { ++i; continue; }
+            run.clear();
+            std::size_t pos = i;
+            while (pos < n && cps_[pos] >= 0x80) {
+                Sequence seq;
+                if (!read_sequence(k, pos, seq)) break;
+                run.push_back(seq);
+                pos = seq.end;
+            }
+            if (run.empty()) { ++i; continue; }
+            Candidate c;
+            if (judge(k, run, c)) found.push_back(std::move(c));
+            i = pos;
+        }
+    }
+
+    // Odd pairs among the code points `text` put in place of
+    // cps_[begin, end), from the pair with the character before to the
+    // pair with the character after. With `charset` >= 0 the text is the
+    // original, read through that charset.
+    int odd_pairs(std::size_t begin, std::size_t end, const std::vector<char32_t>* text,
+                  int charset) const {
+        // Two characters of context on each side, so that every pair
+        // counted sees the characters around it; 0 beyond the text.
+        std::vector<char32_t>& w = window_;
+        w.clear();
+        const std::size_t before = std::min<std::size_t>(begin, 2);
+        for (std::size_t j = begin - before; j < begin; ++j) w.push_back(cps_[j]);
+        if (text) w.insert(w.end(), text->begin(), text->end());
+        else w.insert(w.end(), cps_.begin() + static_cast<std::ptrdiff_t>(begin),
+                      cps_.begin() + static_cast<std::ptrdiff_t>(end));
+        const std::size_t after = std::min<std::size_t>(cps_.size() - end, 2);
+        for (std::size_t j = end; j < end + after; ++j) w.push_back(cps_[j]);
+        const std::size_t first = before > 0 ? before - 1 : 0;
+        const std::size_t last = w.size() - after + (after > 0 ? 1 : 0);  // one past the last char paired
+        int odd = 0;
+        for (std::size_t j = first; j + 1 < last; ++j) {
+            const char32_t a = w[j];
+            const char32_t b = w[j + 1];
+            if (a < 0x80 && b < 0x80) continue;
+            bool ok = natural(j > 0 ? w[j - 1] : 0, a, b, j + 2 < w.size() ? w[j + 2] : 0);
+            if (ok && charset >= 0 && a >= 0x80 && b >= 0x80 &&
+                is_letter(classify(a)) && is_letter(classify(b)) &&
+                is_continuation(byte_of(t_, charset, b)) &&
+                (rare_continuation_letters(charset) ||
+                 (charset == kCentral && classify(a) == kUpper && classify(b) == kLower)))
+                ok = false;
+            if (!ok) ++odd;
+        }
+        // A lead byte's capital standing alone before a no-break space
+        // ("Ã" + U+00A0, the two bytes of "à") is no word of any language.
+        if (charset >= 0) {
+            for (std::size_t j = before; j + after < w.size(); ++j) {
+                if (!lone_marker(charset, w[j])) continue;
+                const bool left = j == 0 || !is_letter(classify(w[j - 1]));
+                const bool right = j + 1 < w.size() && w[j + 1] == 0xA0;
+                if (left && right) ++odd;
+            }
+        }
+        return odd;
+    }
+
+    // Resolves lost bytes, checks the repair and weighs the evidence.
+    bool judge(int k, std::vector<Sequence>& run, Candidate& c) const {
+        const std::size_t begin = run.front().begin;
+        const std::size_t end = run.back().end;
+        std::vector<char32_t> text(run.size());
+        for (std::size_t j = 0; j < run.size(); ++j) text[j] = run[j].cp;
+        for (std::size_t j = 0; j < run.size(); ++j) {
+            if (!run[j].lost) continue;
+            // The neighbours the lost character must fit: repaired ones
+            // inside the run (0 for another lost one), the original text
+            // outside it, 0 beyond the text.
+            auto around = [&](std::ptrdiff_t p) -> char32_t {
+                if (p < 0) {
+                    const std::ptrdiff_t q = static_cast<std::ptrdiff_t>(begin) + p;
+                    return q >= 0 ? cps_[static_cast<std::size_t>(q)] : 0;
+                }
+                const std::size_t u = static_cast<std::size_t>(p);
+                if (u < run.size()) return run[u].lost && u != j ? 0 : text[u];
+                return at(end + (u - run.size()));
+            };
+            const std::ptrdiff_t pj = static_cast<std::ptrdiff_t>(j);
+            const char32_t before2 = around(pj - 2), before = around(pj - 1);
+            const char32_t after = around(pj + 1), after2 = around(pj + 2);
+            char32_t pick = 0;
+            int fits = 0;
+            for (int o = 0; o < run[j].option_count; ++o) {
+                const char32_t cp = run[j].options[static_cast<std::size_t>(o)];
+                if (!plausible(cp, before)) continue;
+                const bool left = before == 0 || natural(before2, before, cp, after);
+                const bool right = after == 0 || natural(before, cp, after, after2);
+                if (left && right) { pick = cp; ++fits; }
+            }
+            if (fits != 1) return false;
+            text[j] = pick;
+        }
+        // The repair may itself be mojibake (of mojibake): read it back
+        // again, as a whole, while some charset reads all of it. The
+        // deepest reading that passes the checks below is the repair.
+        std::vector<std::vector<char32_t>> levels;
+        levels.push_back(std::move(text));
+        std::vector<char32_t> deeper;
+        for (int depth = 1; depth < kMaxLayers; ++depth) {
+            bool found = false;
+            for (int k2 = 0; k2 < kCharsetCount && !found; ++k2) {
+                if (!read_whole(t_, k2, levels.back(), deeper)) continue;
+                bool fine = true;
+                for (const char32_t cp : deeper)
+                    if (!plausible(cp, 'a') && !intermediate(t_, cp)) { fine = false; break; }
+                found = fine;
+            }
+            if (!found) break;
+            levels.push_back(deeper);
+        }
+        const int odd_before = odd_pairs(begin, end, nullptr, k);
+        for (std::size_t level = levels.size(); level-- > 0;) {
+            if (accept(begin, end, levels[level], odd_before, level + 1 < levels.size(), c)) {
+                c.charset = k;
+                c.line = lines_[begin];
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Checks a repair of cps_[begin, end): plausible code points (or, with
+    // `intermediate_ok`, characters of a layer of mojibake), one script, no
+    // more odd pairs than the original. Fills c.
+    bool accept(std::size_t begin, std::size_t end, const std::vector<char32_t>& text,
+                int odd_before, bool intermediate_ok, Candidate& c) const {
+        int script = 0;
+        int marks = 0;
+        for (std::size_t j = 0; j < text.size(); ++j) {
+            const char32_t previous = j > 0 ? text[j - 1] : (begin > 0 ? cps_[begin - 1] : 0);
+            if (!plausible(text[j], previous) &&
+                !(intermediate_ok && intermediate(t_, text[j])))
+                return false;
+            if (text[j] >= 0x300 && text[j] < 0x370) ++marks;
+            const int s = script_of(text[j]);
+            if (s == 0) continue;
+            if (script != 0 && s != script) return false;
+            script = s;
+        }
+        for (const char32_t neighbour : {begin > 0 ? cps_[begin - 1] : char32_t(0), at(end)}) {
+            const int s = script_of(neighbour);
+            if (s != 0 && script != 0 && s != script) return false;
+        }
+        const int odd_after = odd_pairs(begin, end, &text, -1);
+        if (odd_after > odd_before) return false;
+        c.begin = begin;
+        c.end = end;
+        c.text = text;
+        c.strong = odd_before > odd_after;
+        c.script = script;
+        c.marks = marks;
+        return true;
+    }
+};
+
+} // namespace
+
+Scan scan(const char* bytes, std::size_t length) {
+    const Tables& t = tables();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = p + length;
+    // Charsets in which a sequence is open, waiting for 1, 2 or 3 more
+    // continuation bytes.
+    std::uint8_t open1 = 0, open2 = 0, open3 = 0;
+    bool suspect = false;
+    while (p < end) {
+        if (*p < 0x80) {
+            if ((open1 & kLatinBit) && (*p == ' ' || *p == '?')) suspect = true;
+            open1 = open2 = open3 = 0;
+            ++p;
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ULL) break;
+                p += 8;
+            }
+            while (p < end && *p < 0x80) ++p;
+            continue;
+        }
+        char32_t cp;
+        const int n = decode_one(p, end, cp);
+        if (n == 0) return Scan::invalid;
+        p += n;
+        if (suspect) continue;
+        const Masks m = masks_of(t, cp);
+        if ((open1 & m.cont) || (open2 & m.cont & kLatinBit)) {
+            suspect = true;
+            continue;
+        }
+        const std::uint8_t next1 = static_cast<std::uint8_t>(m.lead2 | (open2 & m.cont));
+        const std::uint8_t next2 = static_cast<std::uint8_t>(m.lead3 | (open3 & m.cont));
+        open3 = m.lead4;
+        open2 = next2;
+        open1 = next1;
+    }
+    return suspect ? Scan::suspect : Scan::clean;
+}
+
+bool may_hold(const char* bytes, std::size_t length) {
+    return scan(bytes, length) == Scan::suspect;
+}
+
+bool repair(const char* bytes, std::size_t length, std::string& out) {
+    std::vector<char32_t> cps;
+    if (!decode_all(bytes, length, cps)) return false;
+    // Each layer read back in turn; the deepest one that leaves no more
+    // implausible characters (C1 codes, ˆ, ...) than the input had is kept.
+    const int allowed = implausible_count(cps);
+    std::vector<std::vector<char32_t>> layers;
+    layers.push_back(cps);
+    std::vector<char32_t> next;
+    for (int layer = 0; layer < kMaxLayers; ++layer) {
+        Repairer repairer(layers.back());
+        if (!repairer.run(next)) break;
+        layers.push_back(next);
+    }
+    std::size_t keep = layers.size() - 1;
+    while (keep > 0 && implausible_count(layers[keep]) > allowed) --keep;
+    if (keep == 0) return false;
+    out.clear();
+    out.reserve(layers[keep].size() + layers[keep].size() / 2);
+    for (const char32_t cp : layers[keep]) encode(cp, out);
+    return true;
+}
+
+int charset_count() { return kCharsetCount; }
+
+const char* charset_name(int index) {
+    return index >= 0 && index < kCharsetCount ? kCharsetNames[index] : "";
+}
+
+} // namespace mojibake
+} // namespace lorvane
