@@ -185,6 +185,10 @@ constexpr std::uint16_t kHighHalf[kCharsetCount][128] = {
 
 constexpr int kLatin = 0;     // WINDOWS-1252, read with ISO-8859-1's C1 codes
 constexpr int kCentral = 1;   // WINDOWS-1250
+constexpr int kCyrillic = 2;  // WINDOWS-1251
+constexpr int kKoi8 = 3;      // KOI8-R
+constexpr int kMac = 4;       // MACINTOSH
+constexpr int kDos = 5;       // CP437
 constexpr int kTurkish = 6;   // WINDOWS-1254
 constexpr std::uint8_t kLatinBit = 1u << kLatin;
 constexpr char32_t kMaskLimit = 0x2600;
@@ -200,12 +204,18 @@ bool rare_continuation_letters(int charset) {
     return charset == kLatin || charset == kTurkish;
 }
 
-// The capitals of bytes 0xC2 and 0xC3 (the leads of U+0080-U+00FF) in the
-// Latin charsets: "Â", "Ã", "Ă".
+// The characters of bytes 0xC2 and 0xC3 (the leads of U+0080-U+00FF):
+// "Â", "Ã", "Ă", "Г", "ц", "√", "├", ...
 bool lone_marker(int charset, char32_t c) {
-    if (charset == kLatin || charset == kTurkish) return c == 0xC2 || c == 0xC3;
-    if (charset == kCentral) return c == 0xC2 || c == 0x102;
-    return false;
+    switch (charset) {
+    case kLatin: case kTurkish: return c == 0xC2 || c == 0xC3;
+    case kCentral: return c == 0xC2 || c == 0x102;
+    case kCyrillic: return c == 0x413;
+    case kKoi8: return c == 0x446;
+    case kMac: return c == 0xAC || c == 0x221A;
+    case kDos: return c == 0x252C || c == 0x251C;
+    default: return false;
+    }
 }
 
 struct Masks {
@@ -501,6 +511,20 @@ Cls classify(char32_t c) {
     return kSymbol;
 }
 
+// The capital of a small Latin letter beyond ASCII (itself for others).
+char32_t upper_latin(char32_t c) {
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    if (c == 0xDF) return 0x1E9E;
+    if (c == 0x259) return 0x18F;
+    if (c == 0x131) return 0x49;  // ı, whose capital is ASCII I
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
+    if (c == 0x1B0) return 0x1AF;
+    if ((c >= 0x100 && c < 0x180) || (c >= 0x1A0 && c < 0x250) || (c >= 0x1E00 && c < 0x1F00))
+        return (c & 1) ? c - 1 : c;
+    return c;
+}
+
 // Script of a letter; 0 for anything that is not one.
 int script_of(char32_t c) {
     if (!is_letter(classify(c))) return 0;
@@ -531,7 +555,14 @@ bool plausible(char32_t c, char32_t previous) {
     if (c < 0x2B0) return c == 0x259;
     if (c < 0x300)
         return c == 0x2BB || c == 0x2BC;  // ˆ ˜ ˇ ˘ ... only as intermediate()
-    if (c < 0x370) return is_letter(classify(previous));
+    if (c < 0x370) {
+        // Combining marks follow a base letter, as in decomposed text, or
+        // another mark; not a letter that already has one.
+        if ((previous >= 'a' && previous <= 'z') || (previous >= 'A' && previous <= 'Z')) return true;
+        if (previous >= 0x300 && previous < 0x370) return true;
+        const int s = script_of(previous);
+        return s == 2 || s == 3;
+    }
     if (c < 0x400)
         return (c >= 0x384 && c <= 0x38A) || c == 0x38C || (c >= 0x38E && c <= 0x3A1) ||
                (c >= 0x3A3 && c <= 0x3CE);
@@ -598,6 +629,55 @@ bool plausible(char32_t c, char32_t previous) {
     return c < 0x2FA20;                  // CJK extensions
 }
 
+// The languages (one bit each) whose alphabets hold a Latin letter beyond
+// ASCII, in either case; 0 for a letter of none of them. Two such letters
+// side by side that share no language are an odd pair ("Äî", "Ăź").
+std::uint32_t latin_languages(char32_t c) {
+    static const std::vector<std::pair<char32_t, std::uint32_t>> table = [] {
+        const char32_t* alphabets[] = {
+            U"àâæçéèêëîïôœùûüÿ",                  // French
+            U"äöüß",                                // German
+            U"áéíóúñü",                             // Spanish
+            U"áâãàçéêíóôõú",                        // Portuguese
+            U"àèéìíòóùú",                           // Italian
+            U"àèéíïòóúüç",                          // Catalan
+            U"éëïöüèáóĳ",                           // Dutch
+            U"åäöæøéü",                             // Swedish, Norwegian, Danish
+            U"áðéíóúýþæö",                          // Icelandic, Faroese
+            U"äöåõüšž",                             // Finnish, Estonian
+            U"áéíóöőúüű",                           // Hungarian
+            U"çğıöşüâîûə",                          // Turkish, Azerbaijani
+            U"ăâîșțşţ",                             // Romanian
+            U"áčďéěíňóřšťúůýžäľĺôŕ",                // Czech, Slovak
+            U"ąćęłńóśźż",                           // Polish
+            U"āčēģīķļņšūžąęėįųõäöü",                // Latvian, Lithuanian
+            U"čćđšž",                               // Croatian, Slovenian, Bosnian
+            U"àáâãèéêìíòóôõùúýăđĩũơưạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹ",  // Vietnamese
+            U"âêîôûŵŷïë",                           // Welsh
+            U"ċġħżàèìòù",                           // Maltese
+            U"ĉĝĥĵŝŭ",                              // Esperanto
+            U"ëç",                                  // Albanian
+        };
+        std::vector<std::pair<char32_t, std::uint32_t>> entries;
+        for (std::size_t bit = 0; bit < sizeof alphabets / sizeof alphabets[0]; ++bit) {
+            for (const char32_t* p = alphabets[bit]; *p; ++p) {
+                const std::uint32_t mask = 1u << bit;
+                entries.emplace_back(*p, mask);
+                entries.emplace_back(upper_latin(*p), mask);
+            }
+        }
+        std::sort(entries.begin(), entries.end());
+        std::vector<std::pair<char32_t, std::uint32_t>> merged;
+        for (const auto& e : entries) {
+            if (!merged.empty() && merged.back().first == e.first) merged.back().second |= e.second;
+            else merged.push_back(e);
+        }
+        return merged;
+    }();
+    auto it = std::lower_bound(table.begin(), table.end(), std::make_pair(c, std::uint32_t(0)));
+    return it != table.end() && it->first == c ? it->second : 0;
+}
+
 // Whether real text puts b right after a, given the characters around the
 // pair. `before` precedes a and `after` follows b; 0 stands for the edge
 // of the text.
@@ -610,6 +690,9 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     const bool word_end = after == 0 || !is_letter(classify(after));
     if (la && lb) {
         if (script_of(a) != script_of(b)) return false;
+        if (a >= 0xC0 && b >= 0xC0 && script_of(a) == 1 &&
+            (latin_languages(a) & latin_languages(b)) == 0)
+            return false;
         if (ca == kLower && cb == kUpper) return false;
         if (ca == kUpper && cb == kLower) return word_start;
         return true;
@@ -645,8 +728,8 @@ bool intermediate(const Tables& t, char32_t c) {
 
 int implausible_count(const std::vector<char32_t>& cps) {
     int count = 0;
-    for (const char32_t c : cps)
-        if (c >= 0x80 && !plausible(c, 'a')) ++count;
+    for (std::size_t i = 0; i < cps.size(); ++i)
+        if (cps[i] >= 0x80 && !plausible(cps[i], i > 0 ? cps[i - 1] : 0)) ++count;
     return count;
 }
 
@@ -942,22 +1025,62 @@ private:
             for (int k2 = 0; k2 < kCharsetCount && !found; ++k2) {
                 if (!read_whole(t_, k2, levels.back(), deeper)) continue;
                 bool fine = true;
-                for (const char32_t cp : deeper)
-                    if (!plausible(cp, 'a') && !intermediate(t_, cp)) { fine = false; break; }
+                for (std::size_t q = 0; q < deeper.size() && fine; ++q) {
+                    const char32_t cp = deeper[q];
+                    if (!plausible(cp, q > 0 ? deeper[q - 1] : 0) && !intermediate(t_, cp)) fine = false;
+                }
                 found = fine;
             }
             if (!found) break;
             levels.push_back(deeper);
         }
-        const int odd_before = odd_pairs(begin, end, nullptr, k);
+        int odd_before = odd_pairs(begin, end, nullptr, k);
+        const int around = context_script(begin, end);
+        int original_script = 0;
+        for (std::size_t q = begin; q < end; ++q) {
+            const int sq = script_of(cps_[q]);
+            if (sq == 0) continue;
+            original_script = original_script == 0 || original_script == sq ? sq : -1;
+        }
         for (std::size_t level = levels.size(); level-- > 0;) {
+            // Letters of another script than the text around them, whose
+            // repair is of that script ("ГЁ" amid Italian), are one more
+            // odd thing about the original.
+            int repaired_script = 0;
+            for (const char32_t cp : levels[level]) {
+                const int sq = script_of(cp);
+                if (sq != 0) { repaired_script = sq; break; }
+            }
+            const int extra = around > 0 && original_script > 0 && original_script != around &&
+                              repaired_script == around ? 1 : 0;
+            odd_before += extra;
             if (accept(begin, end, levels[level], odd_before, level + 1 < levels.size(), c)) {
                 c.charset = k;
                 c.line = lines_[begin];
                 return true;
             }
+            odd_before -= extra;
         }
         return false;
+    }
+
+    // The script of the nearest letters before and after cps_[begin, end)
+    // on its line (within 40 characters); 0 when there are none or the two
+    // sides disagree.
+    int context_script(std::size_t begin, std::size_t end) const {
+        int left = 0, right = 0;
+        for (std::size_t q = begin, steps = 0; q > 0 && steps < 40; --q, ++steps) {
+            const char32_t c = cps_[q - 1];
+            if (c == '\n') break;
+            if ((left = script_of(c)) != 0) break;
+        }
+        for (std::size_t q = end, steps = 0; q < cps_.size() && steps < 40; ++q, ++steps) {
+            const char32_t c = cps_[q];
+            if (c == '\n') break;
+            if ((right = script_of(c)) != 0) break;
+        }
+        if (left != 0 && right != 0 && left != right) return 0;
+        return left != 0 ? left : right;
     }
 
     // Checks a repair of cps_[begin, end): plausible code points (or, with
