@@ -920,11 +920,23 @@ private:
             if (cps_[i] < 0x80) { ++i; continue; }
             run.clear();
             std::size_t pos = i;
+            bool broken = false;
             while (pos < n && cps_[pos] >= 0x80) {
                 Sequence seq;
-                if (!read_sequence(k, pos, seq)) break;
+                if (!read_sequence(k, pos, seq)) {
+                    // A character this charset reads as a byte of a
+                    // sequence that is not whole: the stretch is no clean
+                    // mojibake of k, and pieces of it are not repaired.
+                    broken = byte_of(t_, k, cps_[pos]) >= 0x80;
+                    break;
+                }
                 run.push_back(seq);
                 pos = seq.end;
+            }
+            if (broken) {
+                while (pos < n && cps_[pos] >= 0x80) ++pos;
+                i = pos;
+                continue;
             }
             if (run.empty()) { ++i; continue; }
             Candidate c;
@@ -1002,16 +1014,33 @@ private:
             const std::ptrdiff_t pj = static_cast<std::ptrdiff_t>(j);
             const char32_t before2 = around(pj - 2), before = around(pj - 1);
             const char32_t after = around(pj + 1), after2 = around(pj + 2);
+            // Of the characters that fit, one that is a letter or a closing
+            // quote is preferred to spaces, joiners and hyphens, and letters
+            // of an alphabet that the line's other letters share are
+            // preferred to the rest; a tie leaves the run as it is.
+            const std::vector<int> profile = line_languages(begin, end);
             char32_t pick = 0;
-            int fits = 0;
+            int best = -1, ties = 0;
             for (int o = 0; o < run[j].option_count; ++o) {
                 const char32_t cp = run[j].options[static_cast<std::size_t>(o)];
                 if (!plausible(cp, before)) continue;
                 const bool left = before == 0 || natural(before2, before, cp, after);
                 const bool right = after == 0 || natural(before, cp, after, after2);
-                if (left && right) { pick = cp; ++fits; }
+                if (!(left && right)) continue;
+                const Cls cls = classify(cp);
+                int score = 0;
+                if (is_letter(cls) || cp == 0x201D) {
+                    score = 1;
+                    const std::uint32_t mask = latin_languages(cp);
+                    int shared = 0;
+                    for (std::size_t bit = 0; bit < profile.size(); ++bit)
+                        if (mask & (1u << bit)) shared = std::max(shared, profile[bit]);
+                    score += shared;
+                }
+                if (score > best) { best = score; pick = cp; ties = 1; }
+                else if (score == best) ++ties;
             }
-            if (fits != 1) return false;
+            if (best < 0 || ties != 1) return false;
             text[j] = pick;
         }
         // The repair may itself be mojibake (of mojibake): read it back
@@ -1062,6 +1091,28 @@ private:
             odd_before -= extra;
         }
         return false;
+    }
+
+    // For each Latin alphabet, how many distinct Latin letters beyond ASCII
+    // outside cps_[begin, end) on its line it holds.
+    std::vector<int> line_languages(std::size_t begin, std::size_t end) const {
+        std::vector<int> counts(32, 0);
+        std::vector<char32_t> seen;
+        std::size_t from = begin;
+        while (from > 0 && cps_[from - 1] != '\n') --from;
+        std::size_t to = end;
+        while (to < cps_.size() && cps_[to] != '\n') ++to;
+        for (std::size_t q = from; q < to; ++q) {
+            if (q >= begin && q < end) continue;
+            const char32_t c = cps_[q];
+            if (c < 0xC0 || script_of(c) != 1) continue;
+            if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+            seen.push_back(c);
+            const std::uint32_t mask = latin_languages(c);
+            for (std::size_t bit = 0; bit < counts.size(); ++bit)
+                if (mask & (1u << bit)) ++counts[bit];
+        }
+        return counts;
     }
 
     // The script of the nearest letters before and after cps_[begin, end)
