@@ -285,6 +285,7 @@ const Tables& tables() {
 
 inline Masks masks_of(const Tables& t, char32_t cp) {
     if (cp < kMaskLimit) return t.masks[cp];
+    if (cp < 0xF8FF || cp > kReplacement) return Masks();  // CJK, Hangul, emoji, ...
     for (const auto& e : t.far_masks)
         if (e.first == cp) return e.second;
     return Masks();
@@ -650,7 +651,8 @@ std::uint32_t latin_languages(char32_t c) {
             U"ăâîșțşţ",                             // Romanian
             U"áčďéěíňóřšťúůýžäľĺôŕ",                // Czech, Slovak
             U"ąćęłńóśźż",                           // Polish
-            U"āčēģīķļņšūžąęėįųõäöü",                // Latvian, Lithuanian
+            U"āčēģīķļņšūž",                         // Latvian
+            U"ąčęėįšųūž",                           // Lithuanian
             U"čćđšž",                               // Croatian, Slovenian, Bosnian
             U"àáâãèéêìíòóôõùúýăđĩũơưạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹ",  // Vietnamese
             U"âêîôûŵŷïë",                           // Welsh
@@ -676,6 +678,21 @@ std::uint32_t latin_languages(char32_t c) {
     }();
     auto it = std::lower_bound(table.begin(), table.end(), std::make_pair(c, std::uint32_t(0)));
     return it != table.end() && it->first == c ? it->second : 0;
+}
+
+// Letters a lost byte may stand for that real text seldom holds: they lose
+// a tie to a common one ("ď" to "č" in Czech).
+bool rare_letter(char32_t c) {
+    switch (c) {
+    case 0x10E: case 0x10F:  // Ď ď
+    case 0x11C: case 0x11D: case 0x108: case 0x109: case 0x124: case 0x125:
+    case 0x134: case 0x135: case 0x15C: case 0x15D: case 0x16C: case 0x16D:  // Esperanto
+    case 0x14C: case 0x14D: case 0x14E: case 0x14F:  // Ō ō Ŏ ŏ
+    case 0x400: case 0x450: case 0x40D: case 0x45D:  // Ѐ ѐ Ѝ ѝ
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Whether real text puts b right after a, given the characters around the
@@ -1030,12 +1047,12 @@ private:
                 const Cls cls = classify(cp);
                 int score = 0;
                 if (is_letter(cls) || cp == 0x201D) {
-                    score = 1;
+                    score = rare_letter(cp) ? 1 : 2;
                     const std::uint32_t mask = latin_languages(cp);
                     int shared = 0;
                     for (std::size_t bit = 0; bit < profile.size(); ++bit)
                         if (mask & (1u << bit)) shared = std::max(shared, profile[bit]);
-                    score += shared;
+                    score += 2 * shared;
                 }
                 if (score > best) { best = score; pick = cp; ties = 1; }
                 else if (score == best) ++ties;
@@ -1168,6 +1185,46 @@ private:
     }
 };
 
+// Whether the bytes from p on are valid UTF-8.
+bool valid_rest(const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+        if (*p < 0x80) { ++p; continue; }
+        char32_t cp;
+        const int n = decode_one(p, end, cp);
+        if (n == 0) return false;
+        p += n;
+    }
+    return true;
+}
+
+// Whether the sequence that `last` completes in charset k (its lead and
+// first continuation bytes are the latest characters of `history`) reads
+// as a character text could hold, or a layer of mojibake.
+__attribute__((noinline))
+bool sequence_plausible(const Tables& t, int k, const char32_t* history, const char32_t* before,
+                        char32_t last) {
+    unsigned char bytes[4];
+    for (int n = 1; n <= 3; ++n) {
+        const std::uint8_t lead = byte_of(t, k, history[n - 1]);
+        const bool fits = (n == 1 && lead >= 0xC2 && lead <= 0xDF) ||
+                          (n == 2 && lead >= 0xE0 && lead <= 0xEF) ||
+                          (n == 3 && lead >= 0xF0 && lead <= 0xF4);
+        if (!fits) continue;
+        bytes[0] = lead;
+        for (int j = 1; j < n; ++j) bytes[j] = byte_of(t, k, history[n - 1 - j]);
+        bytes[n] = byte_of(t, k, last);
+        const char32_t cp = decode_bytes(bytes, n + 1);
+        if (cp == 0) return false;
+        if (intermediate(t, cp)) return true;
+        if (!plausible(cp, 'a')) return false;
+        // A letter of another script right after an ASCII letter is no
+        // repair either (MAC-ROMAN "’é" in "L’été" reads as Armenian).
+        const int script = script_of(cp);
+        return script == 0 || script == 1 || script_of(before[n - 1]) != 1;
+    }
+    return true;
+}
+
 } // namespace
 
 Scan scan(const char* bytes, std::size_t length) {
@@ -1177,10 +1234,19 @@ Scan scan(const char* bytes, std::size_t length) {
     // Charsets in which a sequence is open, waiting for 1, 2 or 3 more
     // continuation bytes.
     std::uint8_t open1 = 0, open2 = 0, open3 = 0;
-    bool suspect = false;
+    while (end - p >= 8) {   // a plain ASCII start, 8 bytes at a time
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL) break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80) ++p;
+    if (p == end) return Scan::ascii;
     while (p < end) {
-        if (*p < 0x80) {
-            if ((open1 & kLatinBit) && (*p == ' ' || *p == '?')) suspect = true;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if ((open1 & kLatinBit) && (c == ' ' || c == '?'))
+                return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
             open1 = open2 = open3 = 0;
             ++p;
             while (end - p >= 8) {
@@ -1192,15 +1258,54 @@ Scan scan(const char* bytes, std::size_t length) {
             while (p < end && *p < 0x80) ++p;
             continue;
         }
+        const unsigned char* const start = p;
         char32_t cp;
-        const int n = decode_one(p, end, cp);
-        if (n == 0) return Scan::invalid;
-        p += n;
-        if (suspect) continue;
-        const Masks m = masks_of(t, cp);
-        if ((open1 & m.cont) || (open2 & m.cont & kLatinBit)) {
-            suspect = true;
+        if (c < 0xE0) {
+            if (c < 0xC2 || end - p < 2 || (p[1] & 0xC0) != 0x80) return Scan::invalid;
+            cp = (static_cast<char32_t>(c & 0x1F) << 6) | (p[1] & 0x3F);
+            p += 2;
+        } else if (c <= 0xEE && c != 0xE2) {
+            // U+0800-U+1FFF and U+3000-U+EFFF (Indic, Thai, CJK, Hangul,
+            // ...): in no charset table, so only validated; every open
+            // sequence ends here.
+            do {
+                const unsigned char d = *p;
+                if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 ||
+                    (d == 0xE0 && p[1] < 0xA0) || (d == 0xED && p[1] > 0x9F))
+                    return Scan::invalid;
+                p += 3;
+            } while (p < end && *p >= 0xE0 && *p <= 0xEE && *p != 0xE2);
+            open1 = open2 = open3 = 0;
             continue;
+        } else {
+            const int n = decode_one(p, end, cp);
+            if (n == 0) return Scan::invalid;
+            p += n;
+        }
+        const Masks m = masks_of(t, cp);
+        const std::uint8_t whole = open1 & m.cont;
+        if (open2 & m.cont & kLatinBit)   // a WINDOWS-1252 sequence short of one byte
+            return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
+        if (whole != 0) {
+            // A whole sequence counts only when the character it reads as
+            // could be text (or a layer of mojibake): clean Russian "оё" is
+            // KOI8-R for a Coptic letter, and no suspect. The characters
+            // before this one are read back from the bytes.
+            const unsigned char* const first = reinterpret_cast<const unsigned char*>(bytes);
+            char32_t history[3] = {0, 0, 0};
+            char32_t before[3] = {0, 0, 0};   // the ASCII character before each, if any
+            const unsigned char* q = start;
+            for (int h = 0; h < 3 && q > first; ++h) {
+                const unsigned char* b = q - 1;
+                while (b > first && (*b & 0xC0) == 0x80) --b;
+                if (*b < 0x80) break;
+                decode_one(b, end, history[h]);
+                if (b > first && b[-1] < 0x80) before[h] = b[-1];
+                q = b;
+            }
+            for (int k = 0; k < kCharsetCount; ++k)
+                if (((whole >> k) & 1u) && sequence_plausible(t, k, history, before, cp))
+                    return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
         }
         const std::uint8_t next1 = static_cast<std::uint8_t>(m.lead2 | (open2 & m.cont));
         const std::uint8_t next2 = static_cast<std::uint8_t>(m.lead3 | (open3 & m.cont));
@@ -1208,7 +1313,7 @@ Scan scan(const char* bytes, std::size_t length) {
         open2 = next2;
         open1 = next1;
     }
-    return suspect ? Scan::suspect : Scan::clean;
+    return Scan::clean;
 }
 
 bool may_hold(const char* bytes, std::size_t length) {

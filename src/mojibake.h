@@ -13,6 +13,7 @@ namespace mojibake {
 
 // What a first look at the bytes found.
 enum class Scan {
+    ascii,    // plain ASCII
     clean,    // valid UTF-8 with no pattern a wrong decode leaves
     suspect,  // valid UTF-8 holding such a pattern: repair() decides
     invalid   // not valid UTF-8

@@ -59,22 +59,19 @@ BEGIN_RCPP
         if (s == NA_STRING) continue;
         const char* bytes = CHAR(s);
         std::size_t length = static_cast<std::size_t>(LENGTH(s));
-        const cetype_t mark = Rf_getCharCE(s);
+        lorvane::mojibake::Scan seen = lorvane::mojibake::scan(bytes, length);
+        if (seen == lorvane::mojibake::Scan::ascii) continue;   // the same string
         // Text of a known other charset is UTF-8 text once translated.
         bool translated = false;
+        const cetype_t mark = Rf_getCharCE(s);
         if (mark == CE_LATIN1 || (mark == CE_NATIVE && !native_utf8)) {
-            bool ascii = true;
-            for (std::size_t j = 0; j < length && ascii; ++j)
-                ascii = static_cast<unsigned char>(bytes[j]) < 0x80;
-            if (!ascii) {
-                TranslateRequest request{s, nullptr};
-                Rcpp::unwindProtect(&translate_utf8, &request);
-                bytes = request.result;
-                length = std::char_traits<char>::length(bytes);
-                translated = true;
-            }
+            TranslateRequest request{s, nullptr};
+            Rcpp::unwindProtect(&translate_utf8, &request);
+            bytes = request.result;
+            length = std::char_traits<char>::length(bytes);
+            translated = true;
+            seen = lorvane::mojibake::scan(bytes, length);
         }
-        const lorvane::mojibake::Scan seen = lorvane::mojibake::scan(bytes, length);
         if (seen == lorvane::mojibake::Scan::invalid) {
             invalid += 1;
             continue;
