@@ -230,6 +230,7 @@ struct Tables {
     std::array<std::vector<std::pair<char32_t, std::uint8_t>>, kCharsetCount> high;
     std::vector<Masks> masks;                          // code points below kMaskLimit
     std::vector<std::pair<char32_t, Masks>> far_masks; // the few above it
+    char32_t far_low = 0x10FFFF, far_high = 0;         // their range
 
     void add(int charset, char32_t cp, std::uint8_t byte) {
         if (cp < 0x100) {
@@ -275,6 +276,10 @@ struct Tables {
         // A lost byte replaced by U+FFFD stands where a continuation byte was.
         far_masks.emplace_back(kReplacement, Masks());
         far_masks.back().second.cont = kLatinBit;
+        for (const auto& e : far_masks) {
+            far_low = std::min(far_low, e.first);
+            far_high = std::max(far_high, e.first);
+        }
     }
 };
 
@@ -285,7 +290,7 @@ const Tables& tables() {
 
 inline Masks masks_of(const Tables& t, char32_t cp) {
     if (cp < kMaskLimit) return t.masks[cp];
-    if (cp < 0xF8FF || cp > kReplacement) return Masks();  // CJK, Hangul, emoji, ...
+    if (cp < t.far_low || cp > t.far_high) return Masks();  // CJK, Hangul, emoji, ...
     for (const auto& e : t.far_masks)
         if (e.first == cp) return e.second;
     return Masks();
@@ -649,7 +654,8 @@ std::uint32_t latin_languages(char32_t c) {
             U"áéíóöőúüű",                           // Hungarian
             U"çğıöşüâîûə",                          // Turkish, Azerbaijani
             U"ăâîșțşţ",                             // Romanian
-            U"áčďéěíňóřšťúůýžäľĺôŕ",                // Czech, Slovak
+            U"áčďéěíňóřšťúůýž",                     // Czech
+            U"áčďéíĺľňóôŕšťúýž",                    // Slovak
             U"ąćęłńóśźż",                           // Polish
             U"āčēģīķļņšūž",                         // Latvian
             U"ąčęėįšųūž",                           // Lithuanian
@@ -778,6 +784,14 @@ bool read_whole(const Tables& t, int k, const std::vector<char32_t>& in,
     return true;
 }
 
+// A strong repair applied to a line: weak candidates of the same charset
+// and script on that line stand beside it, in later passes too.
+struct Support {
+    std::size_t line;
+    int charset;
+    int script;
+};
+
 struct Candidate {
     std::size_t begin = 0;  // first code point replaced
     std::size_t end = 0;    // one past the last
@@ -796,13 +810,18 @@ struct Sequence {
     std::size_t end = 0;
     char32_t cp = 0;
     bool lost = false;
-    std::array<char32_t, 5> options{};
+    std::array<char32_t, 5> options{};  // what each lost byte would give
     int option_count = 0;
+    char32_t spaced = 0;                // what 0xA0 read from the space after gives
+    std::size_t spaced_end = 0;         // the end with that space
 };
 
 class Repairer {
 public:
-    explicit Repairer(const std::vector<char32_t>& cps) : t_(tables()), cps_(cps) {
+    // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
+    // holds the strong repairs of earlier passes; run() adds its own.
+    Repairer(const std::vector<char32_t>& cps, bool infer_lost, std::vector<Support>& support)
+        : t_(tables()), cps_(cps), infer_lost_(infer_lost), support_(support) {
         lines_.resize(cps_.size() + 1);
         std::size_t line = 0;
         for (std::size_t i = 0; i < cps_.size(); ++i) {
@@ -830,7 +849,30 @@ public:
                 if (!c.strong && !supported(c, strong)) continue;
                 all.push_back(std::move(c));
             }
+
         }
+        if (all.empty()) return false;
+        // Where the charset that explains most of the value finds a stretch
+        // broken (a byte lost or cut off), another charset's reading of a
+        // piece of it is a misreading of damaged mojibake, not a repair.
+        // Over earlier passes too, for stretches next to a "?" or U+FFFD.
+        std::array<std::size_t, kCharsetCount> repairs{};
+        for (const Support& s : support_) ++repairs[static_cast<std::size_t>(s.charset)];
+        int now = 0, ever = 0;
+        for (int k = 1; k < kCharsetCount; ++k) {
+            if (strong_count[k] > strong_count[now]) now = k;
+            if (repairs[k] > repairs[ever]) ever = k;
+        }
+        all.erase(std::remove_if(all.begin(), all.end(), [&](const Candidate& c) {
+            for (const Broken& b : broken_[now])
+                if (strong_count[now] > 0 && c.charset != now && c.begin < b.end && b.begin < c.end)
+                    return true;
+            for (const Broken& b : broken_[ever])
+                if (repairs[ever] > 0 && b.marked && c.charset != ever && c.begin < b.end &&
+                    b.begin < c.end)
+                    return true;
+            return false;
+        }), all.end());
         if (all.empty()) return false;
         std::stable_sort(all.begin(), all.end(), [&](const Candidate& x, const Candidate& y) {
             if (strong_count[x.charset] != strong_count[y.charset])
@@ -848,6 +890,8 @@ public:
             for (std::size_t i = c.begin; i < c.end; ++i) taken[i] = true;
             chosen.push_back(&c);
         }
+        for (const Candidate* c : chosen)
+            if (c->strong) support_.push_back({c->line, c->charset, c->script});
         std::sort(chosen.begin(), chosen.end(),
                   [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
         out.clear();
@@ -866,6 +910,14 @@ public:
 private:
     const Tables& t_;
     const std::vector<char32_t>& cps_;
+    const bool infer_lost_;
+    std::vector<Support>& support_;
+    // Stretches each charset found broken (a sequence in them not whole).
+    struct Broken {
+        std::size_t begin, end;
+        bool marked;   // next to a "?" or U+FFFD, the marks of a lost byte
+    };
+    std::array<std::vector<Broken>, kCharsetCount> broken_;
     std::vector<std::size_t> lines_;
     mutable std::vector<char32_t> window_;
 
@@ -877,6 +929,10 @@ private:
         for (const Candidate* s : strong) {
             if (s->line != c.line) continue;
             if (c.script == 0 || s->script == c.script) return true;
+        }
+        for (const Support& s : support_) {
+            if (s.line != c.line || s.charset != c.charset) continue;
+            if (c.script == 0 || s.script == c.script) return true;
         }
         return false;
     }
@@ -891,9 +947,10 @@ private:
         else if (bytes[0] >= 0xE0 && bytes[0] <= 0xEF) need = 2;
         else if (bytes[0] >= 0xF0 && bytes[0] <= 0xF4) need = 3;
         else return false;
-        const bool lossy = k == kLatin;
+        const bool lossy = k == kLatin && infer_lost_;
         std::size_t pos = i + 1;
         int lost_at = -1;
+        seq.spaced = 0;
         for (int j = 1; j <= need; ++j) {
             if (pos < n && cps_[pos] >= 0x80) {
                 const std::uint8_t b = byte_of(t_, k, cps_[pos]);
@@ -904,13 +961,14 @@ private:
                 }
             }
             if (!lossy || lost_at >= 0) return false;
-            if (pos < n && cps_[pos] == ' ') {
-                bytes[j] = 0xA0;  // a no-break space written as a space
-                ++pos;
-                continue;
-            }
             lost_at = j;
-            if (pos < n && (cps_[pos] == kReplacement || cps_[pos] == '?')) ++pos;
+            if (pos < n && (cps_[pos] == kReplacement || cps_[pos] == '?')) {
+                ++pos;   // the lost byte written as "?" or U+FFFD
+            } else if (j == need && pos < n && cps_[pos] == ' ') {
+                bytes[j] = 0xA0;   // or a no-break space written as a space
+                seq.spaced = decode_bytes(bytes, need + 1);
+                seq.spaced_end = pos + 1;
+            }
         }
         seq.begin = i;
         seq.end = pos;
@@ -925,11 +983,11 @@ private:
             const char32_t cp = decode_bytes(bytes, need + 1);
             if (cp != 0) seq.options[static_cast<std::size_t>(seq.option_count++)] = cp;
         }
-        return seq.option_count > 0;
+        return seq.option_count > 0 || seq.spaced != 0;
     }
 
     // The candidates of charset k.
-    void collect(int k, std::vector<Candidate>& found) const {
+    void collect(int k, std::vector<Candidate>& found) {
         const std::size_t n = cps_.size();
         std::vector<Sequence> run;
         std::size_t i = 0;
@@ -951,13 +1009,20 @@ private:
                 pos = seq.end;
             }
             if (broken) {
+                std::size_t from = i;
+                while (from > 0 && cps_[from - 1] >= 0x80) --from;
                 while (pos < n && cps_[pos] >= 0x80) ++pos;
+                bool marked = (from > 0 && cps_[from - 1] == '?') || (pos < n && cps_[pos] == '?');
+                for (std::size_t q = from; q < pos && !marked; ++q) marked = cps_[q] == kReplacement;
+                broken_[k].push_back({from, pos, marked});
                 i = pos;
                 continue;
             }
             if (run.empty()) { ++i; continue; }
             Candidate c;
+            const bool lost = std::any_of(run.begin(), run.end(), [](const Sequence& q) { return q.lost; });
             if (judge(k, run, c)) found.push_back(std::move(c));
+            else if (lost) broken_[k].push_back({i, pos, true});   // a lost byte in doubt
             i = pos;
         }
     }
@@ -1011,54 +1076,69 @@ private:
     // Resolves lost bytes, checks the repair and weighs the evidence.
     bool judge(int k, std::vector<Sequence>& run, Candidate& c) const {
         const std::size_t begin = run.front().begin;
-        const std::size_t end = run.back().end;
+        std::size_t end = run.back().end;
         std::vector<char32_t> text(run.size());
         for (std::size_t j = 0; j < run.size(); ++j) text[j] = run[j].cp;
         for (std::size_t j = 0; j < run.size(); ++j) {
             if (!run[j].lost) continue;
             // The neighbours the lost character must fit: repaired ones
             // inside the run (0 for another lost one), the original text
-            // outside it, 0 beyond the text.
-            auto around = [&](std::ptrdiff_t p) -> char32_t {
+            // outside it, 0 beyond the text. `stop` is where the run ends.
+            auto around = [&](std::ptrdiff_t p, std::size_t stop) -> char32_t {
                 if (p < 0) {
                     const std::ptrdiff_t q = static_cast<std::ptrdiff_t>(begin) + p;
                     return q >= 0 ? cps_[static_cast<std::size_t>(q)] : 0;
                 }
                 const std::size_t u = static_cast<std::size_t>(p);
                 if (u < run.size()) return run[u].lost && u != j ? 0 : text[u];
-                return at(end + (u - run.size()));
+                return at(stop + (u - run.size()));
             };
             const std::ptrdiff_t pj = static_cast<std::ptrdiff_t>(j);
-            const char32_t before2 = around(pj - 2), before = around(pj - 1);
-            const char32_t after = around(pj + 1), after2 = around(pj + 2);
+            const char32_t before2 = around(pj - 2, end), before = around(pj - 1, end);
             // Of the characters that fit, one that is a letter or a closing
             // quote is preferred to spaces, joiners and hyphens, and letters
             // of an alphabet that the line's other letters share are
             // preferred to the rest; a tie leaves the run as it is.
             const std::vector<int> profile = line_languages(begin, end);
+            bool lower_expected = false;
+            for (std::size_t q = run[j].begin; q > 0; --q) {
+                const char32_t c = cps_[q - 1];
+                if (c == ' ' || c == 0xA0) continue;
+                lower_expected = classify(c) == kLower || c == ',' || c == ';';
+                break;
+            }
             char32_t pick = 0;
+            bool pick_spaced = false;
             int best = -1, ties = 0;
-            for (int o = 0; o < run[j].option_count; ++o) {
-                const char32_t cp = run[j].options[static_cast<std::size_t>(o)];
-                if (!plausible(cp, before)) continue;
+            const int count = run[j].option_count + (run[j].spaced != 0 ? 1 : 0);
+            for (int o = 0; o < count; ++o) {
+                const bool spaced = o == run[j].option_count;
+                const char32_t cp = spaced ? run[j].spaced : run[j].options[static_cast<std::size_t>(o)];
+                const std::size_t stop = spaced ? run[j].spaced_end : end;
+                const char32_t after = around(pj + 1, stop), after2 = around(pj + 2, stop);
+                if (!plausible(cp, before) && !intermediate(t_, cp)) continue;
                 const bool left = before == 0 || natural(before2, before, cp, after);
                 const bool right = after == 0 || natural(before, cp, after, after2);
                 if (!(left && right)) continue;
                 const Cls cls = classify(cp);
                 int score = 0;
-                if (is_letter(cls) || cp == 0x201D) {
-                    score = rare_letter(cp) ? 1 : 2;
+                if (is_letter(cls) || cp == 0x201D || cp == 0xA0) {
+                    score = rare_letter(cp) ? 2 : 4;
+                    // After a small letter or a comma, a small letter rather
+                    // than a capital (" Ã " is "à", not "Á").
+                    if (lower_expected && cls == kUpper) score -= 1;
                     const std::uint32_t mask = latin_languages(cp);
                     int shared = 0;
                     for (std::size_t bit = 0; bit < profile.size(); ++bit)
                         if (mask & (1u << bit)) shared = std::max(shared, profile[bit]);
-                    score += 2 * shared;
+                    score += 4 * shared;
                 }
-                if (score > best) { best = score; pick = cp; ties = 1; }
+                if (score > best) { best = score; pick = cp; pick_spaced = spaced; ties = 1; }
                 else if (score == best) ++ties;
             }
             if (best < 0 || ties != 1) return false;
             text[j] = pick;
+            if (pick_spaced) end = run[j].spaced_end;
         }
         // The repair may itself be mojibake (of mojibake): read it back
         // again, as a whole, while some charset reads all of it. The
@@ -1264,17 +1344,17 @@ Scan scan(const char* bytes, std::size_t length) {
             if (c < 0xC2 || end - p < 2 || (p[1] & 0xC0) != 0x80) return Scan::invalid;
             cp = (static_cast<char32_t>(c & 0x1F) << 6) | (p[1] & 0x3F);
             p += 2;
-        } else if (c <= 0xEE && c != 0xE2) {
-            // U+0800-U+1FFF and U+3000-U+EFFF (Indic, Thai, CJK, Hangul,
+        } else if (c <= 0xED && c != 0xE2) {
+            // U+0800-U+1FFF and U+3000-U+DFFF (Indic, Thai, CJK, Hangul,
             // ...): in no charset table, so only validated; every open
-            // sequence ends here.
+            // sequence ends here. (MAC-ROMAN's 0xF0 is U+E01E or U+F8FF.)
             do {
                 const unsigned char d = *p;
                 if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 ||
                     (d == 0xE0 && p[1] < 0xA0) || (d == 0xED && p[1] > 0x9F))
                     return Scan::invalid;
                 p += 3;
-            } while (p < end && *p >= 0xE0 && *p <= 0xEE && *p != 0xE2);
+            } while (p < end && *p >= 0xE0 && *p <= 0xED && *p != 0xE2);
             open1 = open2 = open3 = 0;
             continue;
         } else {
@@ -1328,11 +1408,19 @@ bool repair(const char* bytes, std::size_t length, std::string& out) {
     const int allowed = implausible_count(cps);
     std::vector<std::vector<char32_t>> layers;
     layers.push_back(cps);
+    // Lost bytes are inferred only once plain readings change nothing
+    // more, so that the letters around them are repaired ones.
     std::vector<char32_t> next;
-    for (int layer = 0; layer < kMaxLayers; ++layer) {
-        Repairer repairer(layers.back());
-        if (!repairer.run(next)) break;
+    std::vector<Support> support;
+    bool inferred = false;
+    for (int pass = 0; pass < 2 * kMaxLayers; ++pass) {
+        if (Repairer(layers.back(), false, support).run(next)) {
+            layers.push_back(next);
+            continue;
+        }
+        if (inferred || !Repairer(layers.back(), true, support).run(next)) break;
         layers.push_back(next);
+        inferred = true;
     }
     std::size_t keep = layers.size() - 1;
     while (keep > 0 && implausible_count(layers[keep]) > allowed) --keep;
