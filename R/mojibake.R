@@ -14,8 +14,11 @@
 #' appended to by two programs). For `WINDOWS-1252` also the lossy forms: a
 #' byte that charset leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) dropped
 #' or written as `"?"` or U+FFFD, and a no-break space written as a plain
-#' space (`"\u00c3 "` for `"\u00e0"`), where the lost byte can be told from
-#' the characters around it.
+#' space (`"\u00c3 "` for `"\u00e0"`). A lost byte is filled in only when
+#' one of its possible values fits clearly best (its neighbours, the case
+#' the text around it expects, the alphabet of the line's other letters);
+#' otherwise that stretch is left as it is, as it often is in Cyrillic,
+#' Greek, Indic and CJK text, where several values give a fitting letter.
 #'
 #' @section How it decides:
 #' A stretch of non-ASCII characters is a candidate when the bytes a

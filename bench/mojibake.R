@@ -30,8 +30,25 @@ naive <- function(x) {
   }, "", USE.NAMES = FALSE)
 }
 
-kinds <- c(mojibake_pure_kinds(sentences), mojibake_mixed_kinds(sentences),
-           mojibake_lossy_kinds(sentences))
+holdout <- mojibake_sentences(fixture_dir, "mojibake-holdout.tsv")
+all_kinds <- function(s) c(mojibake_pure_kinds(s), mojibake_mixed_kinds(s), mojibake_lossy_kinds(s))
+kinds <- all_kinds(sentences)
+held <- all_kinds(holdout)
+group_of <- function(kind) {
+  g <- sub(" .*", "", kind)
+  g[grepl("+", kind, fixed = TRUE)] <- "two layers"
+  g
+}
+held_rows <- do.call(rbind, lapply(names(held), function(k) {
+  x <- held[[k]]
+  fixed <- fixMojibake(x$input)
+  data.frame(kind = k, values = nrow(x), repaired = sum(fixed == x$expected),
+             naive = sum(naive(x$input) == x$expected))
+}))
+held_rows$group <- group_of(held_rows$kind)
+held_clean <- mojibake_clean_kinds(holdout, character())
+held_clean <- held_clean[lengths(held_clean) > 0]
+held_changed <- vapply(held_clean, function(x) sum(fixMojibake(x) != x), 0)
 rows <- lapply(names(kinds), function(k) {
   x <- kinds[[k]]
   fixed <- fixMojibake(x$input)
@@ -41,9 +58,8 @@ rows <- lapply(names(kinds), function(k) {
              stringsAsFactors = FALSE)
 })
 repair <- do.call(rbind, rows)
-repair$group <- sub(" .*", "", repair$kind)
-repair$group[grepl("+", repair$kind, fixed = TRUE)] <- "two layers"
-pct <- function(a, b) sprintf("%.1f%%", 100 * a / b)
+repair$group <- group_of(repair$kind)
+pct <- function(a, b) sprintf("%.2f%%", 100 * a / b)
 
 # Lossy lines, split by whether a byte was really lost (the rest only had a
 # no-break space written as a space, or nothing at all).
@@ -86,16 +102,28 @@ ascii_pool <- unique(c(fields_of(sentences$text[sentences$language %in% c("engli
 ascii_pool <- ascii_pool[!grepl("[^ -~]", ascii_pool)]
 utf8_pool <- unique(fields_of(sentences$text, step = 1L))
 utf8_pool <- utf8_pool[grepl("[^ -~]", utf8_pool)]
+script_pool <- function(languages) {
+  pool <- unique(fields_of(sentences$text[sentences$language %in% languages], step = 1L))
+  pool[grepl("[^ -~]", pool)]
+}
+pools <- list(
+  "plain ASCII" = ascii_pool,
+  "clean non-ASCII UTF-8, all languages" = utf8_pool,
+  "clean Latin-script fields" = script_pool(c("french", "german", "czech", "polish", "vietnamese")),
+  "clean Cyrillic fields" = script_pool(c("russian", "ukrainian", "bulgarian", "serbian", "kazakh")),
+  "clean Greek fields" = script_pool("greek"),
+  "clean CJK fields" = script_pool(c("chinese", "japanese", "korean"))
+)
 cost <- do.call(rbind, lapply(c(1e5, 1e6), function(n) {
-  do.call(rbind, lapply(list(ascii = ascii_pool, "non-ASCII UTF-8" = utf8_pool), function(pool) {
-    x <- sample(pool, n, replace = TRUE)
+  use <- if (n < 1e6) pools[1:2] else pools
+  do.call(rbind, lapply(names(use), function(name) {
+    x <- sample(use[[name]], n, replace = TRUE)
     stopifnot(identical(fixMojibake(x), x))
     t <- time_pair(x)
-    data.frame(values = format(n, big.mark = ",", scientific = FALSE),
+    data.frame(column = name, values = format(n, big.mark = ",", scientific = FALSE),
                validUTF8_ms = 1000 * t[["validUTF8"]], fixMojibake_ms = 1000 * t[["fixMojibake"]])
   }))
 }))
-cost$column <- rep(c("plain ASCII", "clean non-ASCII UTF-8"), 2)
 cost$ratio <- cost$fixMojibake_ms / cost$validUTF8_ms
 
 # ---- report -----------------------------------------------------------------
@@ -113,6 +141,18 @@ for (g in unique(repair$group)) {
   md <- c(md, sprintf("| %s | %d | %s | %s |", g, sum(r$values),
                       pct(sum(r$repaired), sum(r$values)), pct(sum(r$naive), sum(r$values))))
 }
+md <- c(md, "", "## Held out", "",
+        sprintf("The same kinds made from %d sentences in %d languages written after the rule was",
+                nrow(holdout), length(unique(holdout$language))),
+        "tuned on the ones above (`mojibake-holdout.tsv`), and their clean forms.", "",
+        "| group | values | repaired | naive |", "|---|---:|---:|---:|")
+for (g in unique(held_rows$group)) {
+  r <- held_rows[held_rows$group == g, ]
+  md <- c(md, sprintf("| %s | %d | %s | %s |", g, sum(r$values),
+                      pct(sum(r$repaired), sum(r$values)), pct(sum(r$naive), sum(r$values))))
+}
+md <- c(md, "", "| clean kind | values | changed |", "|---|---:|---:|",
+        sprintf("| %s | %d | %d |", names(held_clean), lengths(held_clean), held_changed))
 md <- c(md, "", "## By kind", "",
         "| kind | values | repaired | naive | changed, but not to the text as written |",
         "|---|---:|---:|---:|---:|",
@@ -141,7 +181,8 @@ md <- c(md, "", "## By kind", "",
         sprintf("Median of 7 interleaved timings, each over at least 2e6 values; R %s, %s.",
                 paste(R.version$major, R.version$minor, sep = "."), R.version$platform),
         "ASCII: words and 20-character fields of English, Dutch and Welsh sentences;",
-        "non-ASCII: 20-character fields of all the sentences that hold a non-ASCII character.", "",
+        "non-ASCII: 20-character fields (that hold a non-ASCII character) of all the",
+        "sentences, or of the languages of one script.", "",
         "| column | values | validUTF8() ms | fixMojibake() ms | ratio |", "|---|---:|---:|---:|---:|",
         sprintf("| %s | %s | %.1f | %.1f | %.2f |", cost$column, cost$values,
                 cost$validUTF8_ms, cost$fixMojibake_ms, cost$ratio))

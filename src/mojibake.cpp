@@ -1000,9 +1000,12 @@ private:
                 Sequence seq;
                 if (!read_sequence(k, pos, seq)) {
                     // A character this charset reads as a byte of a
-                    // sequence that is not whole: the stretch is no clean
-                    // mojibake of k, and pieces of it are not repaired.
-                    broken = byte_of(t_, k, cps_[pos]) >= 0x80;
+                    // sequence that is not whole: after whole sequences,
+                    // the stretch is no clean mojibake of k, and pieces of
+                    // it are not repaired. As the stretch's first
+                    // character it may be correct text ("á" before "Ä?"):
+                    // the stretch is read on from the next one.
+                    broken = !run.empty() && byte_of(t_, k, cps_[pos]) >= 0x80;
                     break;
                 }
                 run.push_back(seq);
@@ -1412,15 +1415,13 @@ bool repair(const char* bytes, std::size_t length, std::string& out) {
     // more, so that the letters around them are repaired ones.
     std::vector<char32_t> next;
     std::vector<Support> support;
-    bool inferred = false;
-    for (int pass = 0; pass < 2 * kMaxLayers; ++pass) {
-        if (Repairer(layers.back(), false, support).run(next)) {
+    for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
+        if (Repairer(layers.back(), false, support).run(next) ||
+            Repairer(layers.back(), true, support).run(next)) {
             layers.push_back(next);
             continue;
         }
-        if (inferred || !Repairer(layers.back(), true, support).run(next)) break;
-        layers.push_back(next);
-        inferred = true;
+        break;
     }
     std::size_t keep = layers.size() - 1;
     while (keep > 0 && implausible_count(layers[keep]) > allowed) --keep;

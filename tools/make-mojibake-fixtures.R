@@ -2,6 +2,8 @@
 #   tests/testthat/fixtures/mojibake-sentences.tsv   clean sentences, three
 #     per language, from which the tests and bench/mojibake.R make every kind
 #     of mojibake (tests/testthat/fixtures/mojibake-kinds.R);
+#   tests/testthat/fixtures/mojibake-holdout.tsv     more sentences, written
+#     after the rule was tuned, that bench/mojibake.R measures apart;
 #   tests/testthat/fixtures/mojibake-lookalikes.tsv  clean text that holds
 #     what mojibake holds ("Ã", "Â", "Ð", capitals next to quotes, ...) and
 #     must be left exactly as it is.
@@ -199,6 +201,38 @@ sentences <- list(
     "Our café’s new menu 🍰🍓 is out: try the crème brûlée!")
 )
 
+# Held out: sentences written after the rule was tuned on the ones above,
+# measured apart by bench/mojibake.R to show how it does on unseen text.
+holdout <- list(
+  english = c("The committee’s report — all 240 pages — arrives on Friday.", "“Is it safe?” she asked, glancing at the café’s cracked window."),
+  german = c("Die Übergabe der Schlüssel erfolgt morgen früh um neun Uhr.", "Wir haben im Süden Österreichs eine gemütliche Hütte gemietet."),
+  french = c("Où est passée la clé ? Je l’ai posée près du téléphone.", "Les élèves ont préparé une pièce de théâtre pour la fête de Noël."),
+  spanish = c("El niño pidió una canción más antes de dormir.", "Según el pronóstico, mañana lloverá en la región andaluza."),
+  portuguese = c("Não há razão para pressa; a reunião começa às três horas.", "O avô contou histórias do sertão enquanto o café esfriava."),
+  italian = c("Non so perché la farmacia è chiusa proprio oggi.", "Abbiamo visitato la città vecchia e un museo molto più grande."),
+  polish = c("Zażółć gęślą jaźń to znane zdanie z wszystkimi polskimi literami.", "Jutro rano pojedziemy pociągiem do Łodzi na spotkanie."),
+  czech = c("Příští týden budeme malovat pokoj a koupíme nový nábytek.", "Děti si hrály na louce, dokud nezačalo pršet."),
+  hungarian = c("Az öreg halász minden reggel kievezett a tóra.", "Holnap délután elmegyünk a könyvtárba és a múzeumba."),
+  romanian = c("Mâine dimineață plecăm spre mare cu trenul de la ora șapte.", "Bunicul își amintește de iernile geroase din copilărie."),
+  turkish = c("Yarın sabah erkenden kalkıp pazara gideceğiz.", "Öğretmenimiz bize güzel bir şiir okudu ve hepimiz çok beğendik."),
+  swedish = c("Vi åt kräftor på altanen och lyssnade på regnet.", "Hon cyklade över bron för att hinna till tåget."),
+  icelandic = c("Í gær sáum við norðurljósin yfir fjörðinum.", "Hann keypti þrjár bækur í bókabúðinni."),
+  vietnamese = c("Chúng tôi đã đến thăm Huế vào mùa thu năm ngoái.", "Mẹ tôi nấu phở rất ngon vào mỗi sáng chủ nhật."),
+  russian = c("Завтра мы поедем на дачу и будем собирать яблоки.", "В библиотеке было тихо, только часы громко тикали на стене."),
+  ukrainian = c("Наступного тижня ми поїдемо до Карпат на вихідні.", "Він довго шукав ключі, а вони лежали в кишені."),
+  bulgarian = c("Утре ще отидем на планина, ако времето е хубаво.", "Децата играха в двора до късно вечерта."),
+  greek = c("Αύριο θα πάμε στο χωριό να δούμε τους παππούδες.", "Το μουσείο ήταν κλειστό, οπότε περπατήσαμε στην παραλία."),
+  hebrew = c("מחר נלך לים אם מזג האוויר יהיה טוב.", "הילדים שיחקו בגן עד שהחשיך."),
+  arabic = c("سنذهب غداً إلى البحر إذا كان الجو جميلاً.", "قرأت الطالبة الكتاب كله في يوم واحد."),
+  hindi = c("कल हम बाज़ार जाकर सब्ज़ियाँ खरीदेंगे।", "बच्चे देर शाम तक मैदान में खेलते रहे।"),
+  thai = c("พรุ่งนี้เราจะไปเที่ยวทะเลกับครอบครัว", "เด็ก ๆ เล่นฟุตบอลในสนามจนมืด"),
+  chinese = c("明天我们打算去海边看日出。", "图书馆里很安静，只有翻书的声音。"),
+  japanese = c("明日は家族と一緒に海へ行く予定です。", "図書館はとても静かで、ページをめくる音だけが聞こえました。"),
+  korean = c("내일은 가족과 함께 바다에 갈 예정입니다.", "도서관은 아주 조용해서 책장 넘기는 소리만 들렸습니다."),
+  georgian = c("ხვალ ზღვაზე წავალთ, თუ ამინდი კარგი იქნება.", "ბავშვები ეზოში გვიანობამდე თამაშობდნენ."),
+  armenian = c("Վաղը կգնանք ծով, եթե եղանակը լավ լինի։", "Երեխաները բակում խաղում էին մինչև ուշ երեկո։")
+)
+
 # Clean text that holds what mojibake holds: it must come back unchanged.
 lookalikes <- c(
   "SÃO PAULO É A MAIOR CIDADE DO BRASIL",
@@ -318,7 +352,46 @@ lookalikes <- c(
   "Україна — це Європа",
   "м’ята, п’ять, сім’я",
   "мʼята, пʼять",
-  "Ðỗ Văn Minh"
+  "Ðỗ Văn Minh",
+  # written with the held-out sentences
+  "ÉTÉ ÀÉROPORT — DÉPART 7 H",
+  "NÃO FUNCIONA, IRMÃ!",
+  "“AÇÃO” é a palavra",
+  "Ãgua? não: Água",
+  "ÂMBITO E ÂNCORA",
+  "Þú ert ágæt",
+  "ÐÆTT",
+  "ЧИ Є ТУТ ІНШІ?",
+  "ЇЖАК І ЄНОТ",
+  "БЄЛІЙ",
+  "ДІМ",
+  "ПІВ",
+  "Ёж",
+  "её",
+  "моё",
+  "ŞİŞLİ",
+  "ÇĞÖŞÜ",
+  "Ăla",
+  "ȘI ÎN",
+  "ÆØÅ æøå",
+  "ß ẞ",
+  "Straße—Weg",
+  "«À bientôt»",
+  "— À demain",
+  "Ç’est la vie",
+  "O’Neill’s café",
+  "L’Hôpital",
+  "100 µm ± 2 %",
+  "3½ × 4¼",
+  "Æsir og Ásynjur",
+  "Œdipe",
+  "№ 5, § 3",
+  "Ω-3",
+  "™",
+  "Â",
+  "Ã",
+  "Ð",
+  "Ñ"
 )
 
 write_tsv <- function(columns, path) {
@@ -333,4 +406,7 @@ write_tsv <- function(columns, path) {
 write_tsv(list(language = rep(names(sentences), lengths(sentences)),
                text = unlist(sentences, use.names = FALSE)),
           "tests/testthat/fixtures/mojibake-sentences.tsv")
+write_tsv(list(language = rep(names(holdout), lengths(holdout)),
+               text = unlist(holdout, use.names = FALSE)),
+          "tests/testthat/fixtures/mojibake-holdout.tsv")
 write_tsv(list(text = lookalikes), "tests/testthat/fixtures/mojibake-lookalikes.tsv")
