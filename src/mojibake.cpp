@@ -549,6 +549,16 @@ int script_of(char32_t c) {
     return 60;  // Hangul, kana, CJK ideographs, fullwidth forms
 }
 
+// Whether letters of scripts a and b (script_of() values, not 0) stand side
+// by side in real text: the same script, or any script next to one written
+// without spaces or that joins particles to words (CJK, Hangul, kana, Thai,
+// Lao), as in "NULL입니다", "%s的" or "α水平".
+bool scripts_meet(int a, int b) {
+    if (a == b) return true;
+    const auto unspaced = [](int s) { return s == 60 || s == 40 || s == 41; };
+    return unspaced(a) || unspaced(b);
+}
+
 // Whether a repaired code point is one that real text uses. `previous` is
 // the character before it, for combining marks.
 bool plausible(char32_t c, char32_t previous) {
@@ -712,7 +722,7 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     const bool word_start = before == 0 || !(is_letter(classify(before)) || classify(before) == kMark);
     const bool word_end = after == 0 || !is_letter(classify(after));
     if (la && lb) {
-        if (script_of(a) != script_of(b)) return false;
+        if (script_of(a) != script_of(b)) return scripts_meet(script_of(a), script_of(b));
         if (a >= 0xC0 && b >= 0xC0 && script_of(a) == 1 &&
             (latin_languages(a) & latin_languages(b)) == 0)
             return false;
@@ -814,6 +824,7 @@ struct Sequence {
     int option_count = 0;
     char32_t spaced = 0;                // what 0xA0 read from the space after gives
     std::size_t spaced_end = 0;         // the end with that space
+    bool marked = false;                // the lost byte written as "?" or U+FFFD
 };
 
 class Repairer {
@@ -951,6 +962,7 @@ private:
         std::size_t pos = i + 1;
         int lost_at = -1;
         seq.spaced = 0;
+        seq.marked = false;
         for (int j = 1; j <= need; ++j) {
             if (pos < n && cps_[pos] >= 0x80) {
                 const std::uint8_t b = byte_of(t_, k, cps_[pos]);
@@ -964,6 +976,7 @@ private:
             lost_at = j;
             if (pos < n && (cps_[pos] == kReplacement || cps_[pos] == '?')) {
                 ++pos;   // the lost byte written as "?" or U+FFFD
+                seq.marked = true;
             } else if (j == need && pos < n && cps_[pos] == ' ') {
                 bytes[j] = 0xA0;   // or a no-break space written as a space
                 seq.spaced = decode_bytes(bytes, need + 1);
@@ -1140,6 +1153,14 @@ private:
                 else if (score == best) ++ties;
             }
             if (best < 0 || ties != 1) return false;
+            // A Latin letter that lost nothing ("Ä" in "FLÄCHEN") reads as
+            // a lead byte whose next byte was dropped without a trace; that
+            // reading stands only when its letter fits the line's alphabet
+            // better than the letter itself does.
+            const char32_t lead = cps_[run[j].begin];
+            if (!run[j].marked && !pick_spaced && script_of(pick) == 1 && script_of(lead) == 1 &&
+                alphabet_fit(pick, profile) <= alphabet_fit(lead, profile))
+                return false;
             text[j] = pick;
             if (pick_spaced) end = run[j].spaced_end;
         }
@@ -1191,6 +1212,17 @@ private:
             odd_before -= extra;
         }
         return false;
+    }
+
+    // The most letters of the line's profile that an alphabet holding c
+    // holds; -1 for a letter of no alphabet.
+    static int alphabet_fit(char32_t c, const std::vector<int>& profile) {
+        const std::uint32_t mask = latin_languages(c);
+        if (mask == 0) return -1;
+        int fit = 0;
+        for (std::size_t bit = 0; bit < profile.size(); ++bit)
+            if (mask & (1u << bit)) fit = std::max(fit, profile[bit]);
+        return fit;
     }
 
     // For each Latin alphabet, how many distinct Latin letters beyond ASCII
@@ -1249,12 +1281,12 @@ private:
             if (text[j] >= 0x300 && text[j] < 0x370) ++marks;
             const int s = script_of(text[j]);
             if (s == 0) continue;
-            if (script != 0 && s != script) return false;
-            script = s;
+            if (script != 0 && !scripts_meet(script, s)) return false;
+            if (script == 0 || script == 60) script = s;   // CJK gives way to the other script
         }
         for (const char32_t neighbour : {begin > 0 ? cps_[begin - 1] : char32_t(0), at(end)}) {
             const int s = script_of(neighbour);
-            if (s != 0 && script != 0 && s != script) return false;
+            if (s != 0 && script != 0 && !scripts_meet(s, script)) return false;
         }
         const int odd_after = odd_pairs(begin, end, &text, -1);
         if (odd_after > odd_before) return false;
@@ -1303,7 +1335,7 @@ bool sequence_plausible(const Tables& t, int k, const char32_t* history, const c
         // A letter of another script right after an ASCII letter is no
         // repair either (MAC-ROMAN "’é" in "L’été" reads as Armenian).
         const int script = script_of(cp);
-        return script == 0 || script == 1 || script_of(before[n - 1]) != 1;
+        return script == 0 || script_of(before[n - 1]) != 1 || scripts_meet(1, script);
     }
     return true;
 }

@@ -22,6 +22,10 @@ test_that("each kind of mojibake is read back to the text as written", {
     c("WINDOWS-1252+WINDOWS-1252", "caf\u00e9"),
     c("WINDOWS-1252+WINDOWS-1252+WINDOWS-1252", "\u00e9t\u00e9"),
     c("WINDOWS-1251+WINDOWS-1252", "there\u2019s"),
+    # Latin (or Greek) right beside CJK and Hangul, as those languages write it
+    c("WINDOWS-1251", "\uc778\uc790 NULL\uc785\ub2c8\ub2e4"),
+    c("WINDOWS-1252", "\u03b1\u6c34\u5e73 %s\uff0c\u4e0d\u5728"),
+    c("KOI8-R", "%s\u7684\u503c"),
     c("KOI8-R+MACINTOSH", "\u0434\u043e\u043c")
   )
   for (case in through) {
@@ -35,6 +39,8 @@ test_that("each kind of mojibake is read back to the text as written", {
     c("no-break space as a space", "voil\u00c3  tout", "voil\u00e0 tout"),
     c("closing quote, last byte as ?", "\u00e2\u20ac\u0153yes\u00e2\u20ac?", "\u201cyes\u201d"),
     c("closing quote, last byte as U+FFFD", "\u00e2\u20ac\u0153yes\u00e2\u20ac\ufffd", "\u201cyes\u201d"),
+    c("a letter that lost nothing is not read as a lead that lost its byte",
+      "Die FL\u00c3\u201eCHEN im Plot", "Die FL\u00c4CHEN im Plot"),
     c("byte dropped, told by the line's letters",
       "V\u00c4era jsme \u00c5\u00a1li na proch\u00c3\u00a1zku a potkali p\u00c5\u2122\u00c3\u00adtele.",
       "V\u010dera jsme \u0161li na proch\u00e1zku a potkali p\u0159\u00edtele.")
