@@ -33,6 +33,12 @@ naive <- function(x) {
 holdout <- mojibake_sentences(fixture_dir, "mojibake-holdout.tsv")
 all_kinds <- function(s) c(mojibake_pure_kinds(s), mojibake_mixed_kinds(s), mojibake_lossy_kinds(s))
 kinds <- all_kinds(sentences)
+# Values whose result holds a character that is neither in the input nor
+# in the text as written: a misreading, not a repair left undone.
+foreign <- function(out, input, expected) {
+  sum(mapply(function(o, i, e) length(setdiff(utf8ToInt(o), c(utf8ToInt(i), utf8ToInt(e)))) > 0,
+             out, input, expected))
+}
 held <- all_kinds(holdout)
 group_of <- function(kind) {
   g <- sub(" .*", "", kind)
@@ -55,6 +61,7 @@ rows <- lapply(names(kinds), function(k) {
   data.frame(kind = k, values = nrow(x), repaired = sum(fixed == x$expected),
              naive = sum(naive(x$input) == x$expected),
              changed_wrongly = sum(fixed != x$expected & fixed != x$input),
+             foreign = foreign(fixed, x$input, x$expected),
              stringsAsFactors = FALSE)
 })
 repair <- do.call(rbind, rows)
@@ -81,6 +88,52 @@ clean_rows <- do.call(rbind, lapply(names(clean), function(k) {
              same_strings = sum(vapply(seq_along(x), function(i) identical(fixed[i], x[i]), TRUE)),
              naive_changed = sum(naive(x) != x))
 }))
+
+# ---- real text: R's own message translations ---------------------------------
+# Text nobody wrote for this package: the translated messages R ships (.mo
+# files, read with gettext's msgunfmt when it is installed). Clean, then
+# through each charset, whole and in 20-character fields.
+real_text <- function() {
+  if (!nzchar(Sys.which("msgunfmt"))) return(NULL)
+  dirs <- list.dirs(file.path(R.home("share"), "..", "library", "translations"), recursive = FALSE)
+  if (length(dirs) == 0) dirs <- list.dirs(system.file(package = "translations"), recursive = FALSE)
+  mo <- unlist(lapply(dirs, function(d) list.files(file.path(d, "LC_MESSAGES"), "[.]mo$", full.names = TRUE)))
+  if (length(mo) == 0) return(NULL)
+  lines <- unlist(lapply(mo, function(f) system2("msgunfmt", shQuote(f), stdout = TRUE, stderr = FALSE)))
+  msg <- sub('^msgstr(\\[[0-9]+\\])? "(.*)"$', "\\2", grep("^msgstr", lines, value = TRUE, useBytes = TRUE))
+  msg <- gsub('\\\\n|\\\\t', " ", msg, useBytes = TRUE)
+  msg <- gsub('\\\\"', '"', msg, useBytes = TRUE)
+  Encoding(msg) <- "UTF-8"
+  msg <- unique(msg[validUTF8(msg) & nzchar(msg)])
+  # Leave out messages that are themselves damaged: bytes shown as "<e9>"
+  # (a catalogue in another charset), C1 codes, U+FFFD.
+  msg <- msg[!grepl("<[0-9a-f]{2}>|[\u0080-\u009f\ufffd]", msg, perl = TRUE)]
+  list(all = msg, languages = basename(dirs), mo = length(mo))
+}
+real <- real_text()
+if (!is.null(real)) {
+  non_ascii <- real$all[grepl("[^ -~]", real$all)]
+  real_fields <- fields_of(non_ascii, step = 11L)
+  real_clean <- c(messages = sum(fixMojibake(real$all) != real$all),
+                  fields = sum(fixMojibake(real_fields) != real_fields))
+  sampled <- sample(non_ascii, min(3000L, length(non_ascii)))
+  sampled_fields <- fields_of(sample(non_ascii, min(600L, length(non_ascii))), step = 13L)
+  real_rows <- do.call(rbind, lapply(c("WINDOWS-1252", "WINDOWS-1250", "WINDOWS-1251", "KOI8-R",
+                                       "MACINTOSH", "CP437", "WINDOWS-1252+WINDOWS-1252",
+                                       "WINDOWS-1251+WINDOWS-1252"), function(cs) {
+    whole_in <- decode_layers(sampled, cs)
+    fields_in <- decode_layers(sampled_fields, cs)
+    whole_out <- fixMojibake(whole_in)
+    fields_out <- fixMojibake(fields_in)
+    data.frame(kind = cs, whole = pct(sum(whole_out == sampled), length(sampled)),
+               whole_wrong = sum(whole_out != sampled & whole_out != whole_in),
+               fields = pct(sum(fields_out == sampled_fields), length(sampled_fields)),
+               fields_wrong = sum(fields_out != sampled_fields & fields_out != fields_in))
+  }))
+  how <- rep_len(c("drop", "question", "replacement"), length(sampled))
+  lossy_in <- decode_lossy(sampled, how)
+  lossy_out <- fixMojibake(lossy_in)
+}
 
 # ---- cost on clean columns -------------------------------------------------
 hires <- function() proc.time()[["elapsed"]]
@@ -153,12 +206,35 @@ for (g in unique(held_rows$group)) {
 }
 md <- c(md, "", "| clean kind | values | changed |", "|---|---:|---:|",
         sprintf("| %s | %d | %d |", names(held_clean), lengths(held_clean), held_changed))
+if (!is.null(real)) {
+  md <- c(md, "", "## Real text: R's message translations", "",
+          sprintf("%d distinct translated messages (%d non-ASCII) from %d `.mo` files of this R",
+                  length(real$all), length(non_ascii), real$mo),
+          sprintf("(%s), read with `msgunfmt`. Clean: %d of the messages and %d of %d",
+                  paste(real$languages, collapse = ", "), real_clean[["messages"]],
+                  real_clean[["fields"]], length(real_fields)),
+          "20-character fields were changed. Through each charset: 3000 sampled non-ASCII",
+          sprintf("messages and %d fields; *wrong* counts values changed into something", length(sampled_fields)),
+          "other than the text as written.", "",
+          "| through | whole | wrong | fields | wrong |", "|---|---:|---:|---:|---:|",
+          sprintf("| %s | %s | %d | %s | %d |", real_rows$kind, real_rows$whole, real_rows$whole_wrong,
+                  real_rows$fields, real_rows$fields_wrong),
+          sprintf("| lossy WINDOWS-1252 | %s | %d partly, %d foreign | | |",
+                  pct(sum(lossy_out == sampled), length(sampled)),
+                  sum(lossy_out != sampled & lossy_out != lossy_in),
+                  foreign(lossy_out, lossy_in, sampled)),
+          "", "Messages that are themselves damaged (bytes shown as `<e9>`, C1 codes, U+FFFD) are left out.")
+}
 md <- c(md, "", "## By kind", "",
-        "| kind | values | repaired | naive | changed, but not to the text as written |",
-        "|---|---:|---:|---:|---:|",
-        sprintf("| %s | %d | %s | %s | %d |", repair$kind, repair$values,
+        "*Partly* counts values changed but not all the way to the text as written (for lossy",
+        "lines: the runs whose lost byte is in doubt left as they are); *foreign* counts",
+        "values whose result holds a character that is neither in the input nor in the text",
+        "as written.", "",
+        "| kind | values | repaired | naive | partly | foreign |",
+        "|---|---:|---:|---:|---:|---:|",
+        sprintf("| %s | %d | %s | %s | %d | %d |", repair$kind, repair$values,
                 pct(repair$repaired, repair$values), pct(repair$naive, repair$values),
-                repair$changed_wrongly),
+                repair$changed_wrongly, repair$foreign),
         "", "## Lossy lines", "",
         "| lines | values | repaired |", "|---|---:|---:|",
         sprintf("| no byte lost (no-break space written as a space, or nothing) | %d | %s |",

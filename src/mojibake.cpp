@@ -800,6 +800,7 @@ struct Support {
     std::size_t line;
     int charset;
     int script;
+    std::size_t length;   // code points repaired
 };
 
 struct Candidate {
@@ -831,8 +832,9 @@ class Repairer {
 public:
     // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
     // holds the strong repairs of earlier passes; run() adds its own.
-    Repairer(const std::vector<char32_t>& cps, bool infer_lost, std::vector<Support>& support)
-        : t_(tables()), cps_(cps), infer_lost_(infer_lost), support_(support) {
+    Repairer(const std::vector<char32_t>& cps, const std::vector<bool>& produced, bool infer_lost,
+             std::vector<Support>& support)
+        : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support) {
         lines_.resize(cps_.size() + 1);
         std::size_t line = 0;
         for (std::size_t i = 0; i < cps_.size(); ++i) {
@@ -843,7 +845,9 @@ public:
     }
 
     // The repaired code points; false when nothing changed.
-    bool run(std::vector<char32_t>& out) {
+    // `produced` marks the code points of cps_ an earlier pass wrote; it is
+    // updated to match `out`.
+    bool run(std::vector<char32_t>& out, std::vector<bool>& produced) {
         std::vector<Candidate> all;
         // How much of the text each charset's strong candidates cover.
         std::array<std::size_t, kCharsetCount> strong_count{};
@@ -851,10 +855,12 @@ public:
             std::vector<Candidate> found;
             collect(k, found);
             std::vector<const Candidate*> strong;
+            // WINDOWS-1252 counts twice: it is by far the commonest wrong
+            // decode, and other charsets misread its damaged mojibake.
             for (const Candidate& c : found) {
                 if (!c.strong) continue;
                 strong.push_back(&c);
-                strong_count[k] += c.end - c.begin;
+                strong_count[k] += (k == kLatin ? 2 : 1) * (c.end - c.begin);
             }
             for (Candidate& c : found) {
                 if (!c.strong && !supported(c, strong)) continue;
@@ -874,14 +880,29 @@ public:
             if (strong_count[k] > strong_count[now]) now = k;
             if (repairs[k] > repairs[ever]) ever = k;
         }
+        // On a line, a charset other than the one that explains most of it
+        // may read only what an earlier pass wrote (a deeper layer), not
+        // the input's own text, which that other charset reads as damaged
+        // mojibake.
+        std::vector<std::array<std::size_t, kCharsetCount>> per_line(lines_.back() + 1);
+        for (const Support& s : support_) per_line[s.line][static_cast<std::size_t>(s.charset)] += s.length;
+        for (const Candidate& c : all)
+            if (c.strong) per_line[c.line][static_cast<std::size_t>(c.charset)] += c.end - c.begin;
+        const auto written = [&](const Candidate& c) {
+            for (std::size_t q = c.begin; q < c.end; ++q)
+                if (!produced_[q]) return false;
+            return true;
+        };
         all.erase(std::remove_if(all.begin(), all.end(), [&](const Candidate& c) {
-            for (const Broken& b : broken_[now])
-                if (strong_count[now] > 0 && c.charset != now && c.begin < b.end && b.begin < c.end)
-                    return true;
-            for (const Broken& b : broken_[ever])
-                if (repairs[ever] > 0 && b.marked && c.charset != ever && c.begin < b.end &&
-                    b.begin < c.end)
-                    return true;
+            if (strong_count[now] > 0 && c.charset != now)
+                for (const Broken& b : broken_[now])
+                    if (c.begin < b.end && b.begin < c.end) return true;
+            if (repairs[ever] > 0 && c.charset != ever)
+                for (const Broken& b : broken_[ever])
+                    if (c.begin <= b.end && b.begin <= c.end) return true;
+            const auto& line = per_line[c.line];
+            const std::size_t top = *std::max_element(line.begin(), line.end());
+            if (line[static_cast<std::size_t>(c.charset)] < top && !written(c)) return true;
             return false;
         }), all.end());
         if (all.empty()) return false;
@@ -902,25 +923,34 @@ public:
             chosen.push_back(&c);
         }
         for (const Candidate* c : chosen)
-            if (c->strong) support_.push_back({c->line, c->charset, c->script});
+            if (c->strong) support_.push_back({c->line, c->charset, c->script, c->end - c->begin});
         std::sort(chosen.begin(), chosen.end(),
                   [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
         out.clear();
         out.reserve(cps_.size());
+        std::vector<bool> marks;
+        marks.reserve(cps_.size());
         std::size_t i = 0;
         for (const Candidate* c : chosen) {
             out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i),
                        cps_.begin() + static_cast<std::ptrdiff_t>(c->begin));
+            marks.insert(marks.end(), produced.begin() + static_cast<std::ptrdiff_t>(i),
+                         produced.begin() + static_cast<std::ptrdiff_t>(c->begin));
             out.insert(out.end(), c->text.begin(), c->text.end());
+            marks.insert(marks.end(), c->text.size(), true);
             i = c->end;
         }
         out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i), cps_.end());
-        return out != cps_;
+        marks.insert(marks.end(), produced.begin() + static_cast<std::ptrdiff_t>(i), produced.end());
+        if (out == cps_) return false;
+        produced.swap(marks);
+        return true;
     }
 
 private:
     const Tables& t_;
     const std::vector<char32_t>& cps_;
+    const std::vector<bool>& produced_;
     const bool infer_lost_;
     std::vector<Support>& support_;
     // Stretches each charset found broken (a sequence in them not whole).
@@ -1013,32 +1043,29 @@ private:
                 Sequence seq;
                 if (!read_sequence(k, pos, seq)) {
                     // A character this charset reads as a byte of a
-                    // sequence that is not whole: after whole sequences,
-                    // the stretch is no clean mojibake of k, and pieces of
-                    // it are not repaired. As the stretch's first
-                    // character it may be correct text ("á" before "Ä?"):
-                    // the stretch is read on from the next one.
+                    // sequence that is not whole. After whole sequences it
+                    // breaks the stretch (below); as the stretch's first
+                    // character it may be correct text ("á" before "Ä?"),
+                    // and the stretch is read on from the next one.
                     broken = !run.empty() && byte_of(t_, k, cps_[pos]) >= 0x80;
                     break;
                 }
                 run.push_back(seq);
                 pos = seq.end;
             }
-            if (broken) {
-                std::size_t from = i;
-                while (from > 0 && cps_[from - 1] >= 0x80) --from;
-                while (pos < n && cps_[pos] >= 0x80) ++pos;
-                bool marked = (from > 0 && cps_[from - 1] == '?') || (pos < n && cps_[pos] == '?');
-                for (std::size_t q = from; q < pos && !marked; ++q) marked = cps_[q] == kReplacement;
-                broken_[k].push_back({from, pos, marked});
-                i = pos;
-                continue;
-            }
             if (run.empty()) { ++i; continue; }
             Candidate c;
             const bool lost = std::any_of(run.begin(), run.end(), [](const Sequence& q) { return q.lost; });
+            const std::size_t run_end = pos;
             if (judge(k, run, c)) found.push_back(std::move(c));
-            else if (lost) broken_[k].push_back({i, pos, true});   // a lost byte in doubt
+            else if (lost) broken_[k].push_back({i, run_end, true});   // a lost byte in doubt
+            if (broken) {
+                // The whole sequences before the break were a run; the rest
+                // of the stretch (which would start inside a sequence) is
+                // not read, and other charsets do not read it either.
+                while (pos < n && cps_[pos] >= 0x80) ++pos;
+                broken_[k].push_back({run_end, pos, pos < n && cps_[pos] == '?'});
+            }
             i = pos;
         }
     }
@@ -1447,9 +1474,11 @@ bool repair(const char* bytes, std::size_t length, std::string& out) {
     // more, so that the letters around them are repaired ones.
     std::vector<char32_t> next;
     std::vector<Support> support;
+    std::vector<bool> produced(cps.size(), false);
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
-        if (Repairer(layers.back(), false, support).run(next) ||
-            Repairer(layers.back(), true, support).run(next)) {
+        const std::vector<bool> before = produced;
+        if (Repairer(layers.back(), before, false, support).run(next, produced) ||
+            Repairer(layers.back(), before, true, support).run(next, produced)) {
             layers.push_back(next);
             continue;
         }

@@ -35,7 +35,9 @@ test_that("each kind of mojibake is read back to the text as written", {
   given <- list(
     c("mixed lines", "\u00e9t\u00e9 2023\n\u00c3\u00a9t\u00c3\u00a9 2024", "\u00e9t\u00e9 2023\n\u00e9t\u00e9 2024"),
     c("mixed words", "na\u00efve r\u00c3\u00a9sum\u00c3\u00a9", "na\u00efve r\u00e9sum\u00e9"),
-    c("mixed charsets", "\u00c3\u00a9t\u00c3\u00a9 \u0420\u0457\u0421\u0402\u0420\u0451", "\u00e9t\u00e9 \u043f\u0440\u0438"),
+    # two charsets, a line each (one charset explains a line: another one
+    # reads only what a repair wrote, as a deeper layer)
+    c("mixed charsets", "\u00c3\u00a9t\u00c3\u00a9\n\u0420\u0457\u0421\u0402\u0420\u0451", "\u00e9t\u00e9\n\u043f\u0440\u0438"),
     c("no-break space as a space", "voil\u00c3  tout", "voil\u00e0 tout"),
     c("closing quote, last byte as ?", "\u00e2\u20ac\u0153yes\u00e2\u20ac?", "\u201cyes\u201d"),
     c("closing quote, last byte as U+FFFD", "\u00e2\u20ac\u0153yes\u00e2\u20ac\ufffd", "\u201cyes\u201d"),
