@@ -273,6 +273,10 @@ struct Tables {
             }
             std::sort(high[k].begin(), high[k].end());
         }
+        // MAC-ROMAN's 0xF0 is the Apple logo: U+E01E in glibc's table,
+        // U+F8FF in Apple's; both are read.
+        add(kMac, 0xF8FF, 0xF0);
+        std::sort(high[kMac].begin(), high[kMac].end());
         // A lost byte replaced by U+FFFD stands where a continuation byte was.
         far_masks.emplace_back(kReplacement, Masks());
         far_masks.back().second.cont = kLatinBit;

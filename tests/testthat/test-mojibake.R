@@ -3,8 +3,12 @@
 source(test_path("fixtures", "mojibake-kinds.R"), local = TRUE)
 fixture_dir <- test_path("fixtures")
 sentences <- mojibake_sentences(fixture_dir)
+# The fixtures are made into mojibake with this platform's iconv().
+fixture_charsets <- c("WINDOWS-1252", "WINDOWS-1250", "WINDOWS-1251", "WINDOWS-1254",
+                      "ISO-8859-1", "KOI8-R", "MACINTOSH", "CP437")
 
 test_that("each kind of mojibake is read back to the text as written", {
+  skip_if_not(charsets_known(fixture_charsets), "iconv() lacks a charset of the fixtures")
   # The text as written, and the charsets it went through ("+" for layers).
   through <- list(
     c("WINDOWS-1252", "caf\u00e9 cr\u00e8me"),
@@ -33,6 +37,8 @@ test_that("each kind of mojibake is read back to the text as written", {
   }
   # Mixed values, and the lossy forms of WINDOWS-1252.
   given <- list(
+    # MAC-ROMAN's 0xF0 as Apple's table has it (glibc's is U+E01E)
+    c("MAC-ROMAN 0xF0 as U+F8FF", "\uf8ff\u00fc\u00eb\u00e3", "\U0001f44b"),
     c("mixed lines", "\u00e9t\u00e9 2023\n\u00c3\u00a9t\u00c3\u00a9 2024", "\u00e9t\u00e9 2023\n\u00e9t\u00e9 2024"),
     c("mixed words", "na\u00efve r\u00c3\u00a9sum\u00c3\u00a9", "na\u00efve r\u00e9sum\u00e9"),
     # two charsets, a line each (one charset explains a line: another one
@@ -53,6 +59,7 @@ test_that("each kind of mojibake is read back to the text as written", {
 })
 
 test_that("pure and mixed mojibake of the fixture sentences is read back, never misread", {
+  skip_if_not(charsets_known(fixture_charsets), "iconv() lacks a charset of the fixtures")
   kinds <- c(mojibake_pure_kinds(sentences), mojibake_mixed_kinds(sentences))
   for (name in names(kinds)) {
     k <- kinds[[name]]
@@ -66,6 +73,7 @@ test_that("pure and mixed mojibake of the fixture sentences is read back, never 
 })
 
 test_that("lossy lines are read back where no byte is in doubt, and left where one is", {
+  skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
   lossy <- mojibake_lossy_kinds(sentences)[[1]]
   lost <- vapply(lossy$expected, function(t) any(utf8_bytes(t) %in% c(0x81, 0x8D, 0x8F, 0x90, 0x9D)),
                  TRUE, USE.NAMES = FALSE)
