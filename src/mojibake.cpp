@@ -723,6 +723,10 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     const Cls cb = classify(b);
     const bool la = is_letter(ca);
     const bool lb = is_letter(cb);
+    // ASCII punctuation, digits and spaces go with anything ("[»", "(é");
+    // an ellipsis goes with ASCII ("[…tronqué]").
+    if ((a < 0x80 && !la) || (b < 0x80 && !lb)) return true;
+    if ((a == 0x2026 && b < 0x80) || (b == 0x2026 && a < 0x80)) return true;
     const bool word_start = before == 0 || !(is_letter(classify(before)) || classify(before) == kMark);
     const bool word_end = after == 0 || !is_letter(classify(after));
     if (la && lb) {
@@ -859,12 +863,10 @@ public:
             std::vector<Candidate> found;
             collect(k, found);
             std::vector<const Candidate*> strong;
-            // WINDOWS-1252 counts twice: it is by far the commonest wrong
-            // decode, and other charsets misread its damaged mojibake.
             for (const Candidate& c : found) {
                 if (!c.strong) continue;
                 strong.push_back(&c);
-                strong_count[k] += (k == kLatin ? 2 : 1) * (c.end - c.begin);
+                strong_count[k] += c.end - c.begin;
             }
             for (Candidate& c : found) {
                 if (!c.strong && !supported(c, strong)) continue;

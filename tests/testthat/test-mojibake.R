@@ -30,6 +30,10 @@ test_that("each kind of mojibake is read back to the text as written", {
     c("WINDOWS-1251", "\uc778\uc790 NULL\uc785\ub2c8\ub2e4"),
     c("WINDOWS-1252", "\u03b1\u6c34\u5e73 %s\uff0c\u4e0d\u5728"),
     c("KOI8-R", "%s\u7684\u503c"),
+    # next to ASCII punctuation; Korean read as WINDOWS-1250 (its C1 codes)
+    c("WINDOWS-1252", "uttrykk \u00ab[\u00bb med"),
+    c("MACINTOSH", "[\u2026tronqu\u00e9]"),
+    c("WINDOWS-1250", "\ud398\ubc00\ub9ac\uba85\uc774"),
     c("KOI8-R+MACINTOSH", "\u0434\u043e\u043c")
   )
   for (case in through) {
