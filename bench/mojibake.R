@@ -168,9 +168,13 @@ pools <- list(
   "clean CJK fields" = script_pool(c("chinese", "japanese", "korean"))
 )
 cost <- do.call(rbind, lapply(c(1e5, 1e6), function(n) {
-  use <- if (n < 1e6) pools[1:2] else pools
+  use <- if (n < 1e6) pools[1:2] else c(pools, "clean non-ASCII UTF-8, all distinct" = list(NULL))
   do.call(rbind, lapply(names(use), function(name) {
-    x <- sample(use[[name]], n, replace = TRUE)
+    x <- if (is.null(use[[name]])) {
+      paste(sample(utf8_pool, n, replace = TRUE), seq_len(n))   # a million different strings
+    } else {
+      sample(use[[name]], n, replace = TRUE)
+    }
     stopifnot(identical(fixMojibake(x), x))
     t <- time_pair(x)
     data.frame(column = name, values = format(n, big.mark = ",", scientific = FALSE),
@@ -214,9 +218,9 @@ if (!is.null(real)) {
                   paste(real$languages, collapse = ", "), real_clean[["messages"]],
                   real_clean[["fields"]], length(real_fields)),
           "20-character fields were changed. Through each charset: 3000 sampled non-ASCII",
-          sprintf("messages and %d fields; *wrong* counts values changed into something", length(sampled_fields)),
-          "other than the text as written.", "",
-          "| through | whole | wrong | fields | wrong |", "|---|---:|---:|---:|---:|",
+          sprintf("messages and %d fields; *partly* counts values changed but not all the way to", length(sampled_fields)),
+          "the text as written, *foreign* those whose result holds a character of neither.", "",
+          "| through | whole | partly | fields | partly |", "|---|---:|---:|---:|---:|",
           sprintf("| %s | %s | %d | %s | %d |", real_rows$kind, real_rows$whole, real_rows$whole_wrong,
                   real_rows$fields, real_rows$fields_wrong),
           sprintf("| lossy WINDOWS-1252 | %s | %d partly, %d foreign | | |",
@@ -258,7 +262,8 @@ md <- c(md, "", "## By kind", "",
                 paste(R.version$major, R.version$minor, sep = "."), R.version$platform),
         "ASCII: words and 20-character fields of English, Dutch and Welsh sentences;",
         "non-ASCII: 20-character fields (that hold a non-ASCII character) of all the",
-        "sentences, or of the languages of one script.", "",
+        "sentences, or of the languages of one script; the values are drawn from a few",
+        "thousand distinct strings, except in the *all distinct* row (a number appended).", "",
         "| column | values | validUTF8() ms | fixMojibake() ms | ratio |", "|---|---:|---:|---:|---:|",
         sprintf("| %s | %s | %.1f | %.1f | %.2f |", cost$column, cost$values,
                 cost$validUTF8_ms, cost$fixMojibake_ms, cost$ratio))

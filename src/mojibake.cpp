@@ -4,33 +4,42 @@
 //    is read back into the bytes that charset gives them. Where those bytes
 //    are whole UTF-8 sequences of two to four bytes, the run is a
 //    candidate, and the code points of those sequences are its repair. A
-//    run stops before a character that starts no sequence, so a wrongly
-//    decoded stretch next to correct text is still found. For
-//    WINDOWS-1252 the run may also hold the lossy forms: a byte of
-//    0x81, 0x8D, 0x8F, 0x90, 0x9D dropped, or replaced by "?" or U+FFFD,
-//    and a no-break space (0xA0) turned into a plain space.
+//    sequence that is not whole ends the run; the rest of that stretch is
+//    "broken" for the charset (only a first character that starts no
+//    sequence, perhaps a correct letter, is skipped).
 // 2. Plausible result. Every repaired code point must be in the set of
 //    characters real text uses (letters of living scripts, common
 //    punctuation and symbols, emoji; no C1 controls, private use, IPA,
-//    Coptic, presentation forms, ...), and all letters of the repaired
-//    word (with the letters it touches) must be of one script.
+//    Coptic, presentation forms, ...), and the letters of the repair and
+//    those it touches must be of scripts that meet (one script, or any
+//    script beside CJK, kana, Hangul, Thai). A repair that is itself
+//    mojibake is read again, as a whole, and the deepest reading that
+//    passes is taken (two layers and more).
 // 3. Evidence. Adjacent characters form "odd" pairs when real text rarely
 //    puts them side by side: a letter against a symbol ("Ã©"), a small
-//    letter followed by a capital ("fÃ"), letters of two scripts, a
+//    letter followed by a capital ("fÃ"), letters of scripts that do not
+//    meet, two accented letters no alphabet holds together ("Äî"), a
 //    closing mark before a letter, and, for WINDOWS-1252, a capital
-//    followed by one of the rare letters of its 0x80-0xBF range ("Ãœ").
-//    A candidate whose odd pairs (counted with its neighbours) outnumber
+//    followed by one of the rare letters of its 0x80-0xBF range ("Ãœ"). A
+//    candidate whose odd pairs (counted with its neighbours) outnumber
 //    those of its repair is strong and is repaired. One with as many odd
 //    pairs as its repair is weak: clean text can look like that ("IRMÃ”",
 //    Ukrainian "ДІ" read as WINDOWS-1251); it is repaired only on a line
-//    that holds a strong candidate of the same charset and script. One
-//    whose repair is odder is dropped.
-// 4. A lost byte is inferred only when one of the possible bytes gives a
-//    character that fits both of its neighbours; otherwise the run stays.
-// 5. Overlapping candidates of different charsets: the charset whose
-//    strong candidates cover more of the value wins, then the repair without
-//    combining marks, then the order of the table. The repair is applied
-//    again to its result, for mojibake of mojibake, up to four layers.
+//    that holds a strong repair of the same charset and script. One whose
+//    repair is odder is dropped.
+// 4. Charsets. Overlapping candidates: the charset whose strong candidates
+//    cover more of the value wins, then the repair without combining
+//    marks, then the order of the table. On a line, a charset other than
+//    the one that repaired most of it reads only what an earlier pass
+//    wrote, and none reads inside a stretch the leading charset found
+//    broken.
+// 5. Passes. The repair runs again on its result until nothing changes.
+//    Only when plain readings change nothing more are WINDOWS-1252's lost
+//    bytes inferred (0x81, 0x8D, 0x8F, 0x90, 0x9D dropped or written as
+//    "?" or U+FFFD; a no-break space written as a space): of the
+//    characters the lost byte may give, the one that fits its neighbours,
+//    the case the text around expects and the alphabet of the line's other
+//    letters clearly best; a tie leaves the run.
 
 #include "mojibake.h"
 
