@@ -36,15 +36,25 @@
 // 5. Passes. The repair runs again on its result until nothing changes.
 //    Only when plain readings change nothing more are WINDOWS-1252's lost
 //    bytes inferred (0x81, 0x8D, 0x8F, 0x90, 0x9D dropped or written as
-//    "?" or U+FFFD; a no-break space written as a space): of the
-//    characters the lost byte may give, the one that fits its neighbours,
-//    the case the text around expects and the alphabet of the line's other
-//    letters clearly best; a tie leaves the run.
+//    "?" or U+FFFD; a no-break space written as a space). A byte dropped
+//    without a trace may have stood before any continuation byte of its
+//    sequence; on a line that writes lost bytes as "?" or U+FFFD none was
+//    dropped so. Of the characters the lost byte may give, those that fit
+//    their neighbours, the case the text around expects and the alphabet
+//    of the line's other letters best are kept; among several, a letter
+//    model (letters and their pairs and triples in text written for the
+//    package, mojibake_model.cpp) picks one only when it finds the run
+//    with it clearly likelier than with any other (by e^2), also when
+//    only the pairs and triples it has seen are weighed (by e), and by
+//    twice that when the choice joins two words or not. Else the run is
+//    left as it is.
 
 #include "mojibake.h"
+#include "mojibake_model.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -634,7 +644,8 @@ bool plausible(char32_t c, char32_t previous) {
     if (c < 0x2E80) return false;
     if (c < 0x2FE0) return true;         // CJK radicals
     if (c < 0x3000) return false;
-    if (c < 0x3130) return true;         // CJK punctuation, kana, bopomofo
+    if (c < 0x3130)                      // CJK punctuation, kana, bopomofo
+        return c != 0x3040 && c != 0x3097 && c != 0x3098 && (c < 0x3100 || c > 0x3104);
     if (c < 0x3190) return true;         // Hangul compatibility jamo
     if (c < 0x31F0) return false;
     if (c < 0x3400) return true;         // kana extension, enclosed CJK
@@ -712,6 +723,11 @@ std::uint32_t latin_languages(char32_t c) {
 // Letters a lost byte may stand for that real text seldom holds: they lose
 // a tie to a common one ("ď" to "č" in Czech).
 bool rare_letter(char32_t c) {
+    // CJK extension A and compatibility ideographs, bopomofo, the
+    // compatibility jamo and squared forms beside kana, Hangul and the
+    // common ideographs.
+    if ((c >= 0x3100 && c < 0x3200) || (c >= 0x3300 && c < 0x4DC0) || (c >= 0xF900 && c < 0xFB00))
+        return true;
     switch (c) {
     case 0x10E: case 0x10F:  // Ď ď
     case 0x11C: case 0x11D: case 0x108: case 0x109: case 0x124: case 0x125:
@@ -744,6 +760,9 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
             (latin_languages(a) & latin_languages(b)) == 0)
             return false;
         if (ca == kLower && cb == kUpper) return false;
+        // A Hebrew final letter (ך ם ן ף ץ) ends its word.
+        if (script_of(a) == 5 && (a == 0x5DA || a == 0x5DD || a == 0x5DF || a == 0x5E3 || a == 0x5E5))
+            return false;
         if (ca == kUpper && cb == kLower) return word_start;
         return true;
     }
@@ -761,6 +780,214 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     if (ca == kSymbol && cb == kSymbol && a >= 0x2000 && (a >> 7) == (b >> 7)) return true;
     return false;
 }
+
+// ---------------------------------------------------------------------------
+// The letter model (tables in mojibake_model.cpp): how often each letter,
+// and each pair and triple of letters one of which a lost byte can give,
+// occurs in text written for the package (tools/make-mojibake-model-text.R,
+// apart from the fixture and held-out sentences). Letters are folded to
+// small ones; everything else is a word boundary.
+
+// The small letter of a capital (itself for anything else). Written out
+// again, range for range, in tools/make-mojibake-model.R.
+char32_t fold(char32_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+    if (c < 0x100) return c >= 0xC0 && c <= 0xDE && c != 0xD7 ? c + 0x20 : c;
+    if (c < 0x180) {
+        if (c == 0x130 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
+        if (c == 0x178) return 0xFF;
+        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+        return (c & 1) ? c : c + 1;
+    }
+    if (c < 0x250) {
+        if (c == 0x18F) return 0x259;
+        if (c == 0x1A0 || c == 0x1AF) return c + 1;
+        if (c >= 0x1CD && c <= 0x1DC) return (c & 1) ? c + 1 : c;
+        if (c >= 0x200) return (c & 1) ? c : c + 1;
+        return c;
+    }
+    if (c >= 0x386 && c < 0x3AC) {
+        if (c == 0x386) return 0x3AC;
+        if (c >= 0x388 && c <= 0x38A) return c + 0x25;
+        if (c == 0x38C) return 0x3CC;
+        if (c == 0x38E || c == 0x38F) return c + 0x3F;
+        if (c >= 0x391 && c != 0x3A2) return c + 0x20;
+        return c;
+    }
+    if (c >= 0x400 && c < 0x500) {
+        if (c < 0x410) return c + 0x50;
+        if (c < 0x430) return c + 0x20;
+        if (c < 0x460) return c;
+        if (c == 0x4C0) return 0x4CF;
+        if (c >= 0x4C1 && c <= 0x4CE) return (c & 1) ? c + 1 : c;
+        if ((c >= 0x460 && c <= 0x481) || c >= 0x48A) return (c & 1) ? c : c + 1;
+        return c;
+    }
+    if (c >= 0x531 && c <= 0x556) return c + 0x30;
+    if (c >= 0x1E00 && c < 0x1F00) return c == 0x1E9E ? 0xDF : ((c & 1) ? c : c + 1);
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
+    return c;
+}
+
+// The model's symbol for a character: its folded letter, or 0 for a word
+// boundary (spaces, punctuation, digits, symbols). Written out again in
+// tools/make-mojibake-model.R.
+char32_t model_symbol(char32_t c) {
+    if (c < 0x80) {
+        const char32_t f = fold(c);
+        return f >= 'a' && f <= 'z' ? f : 0;
+    }
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return 0;
+    if (c >= 0x2000 && c < 0x2070) return 0;
+    if ((c >= 0x2070 && c < 0x2E80) || (c >= 0x3000 && c < 0x3040) || (c >= 0xFE00 && c < 0xFE70) ||
+        (c >= 0xFF00 && c < 0xFF21) || (c >= 0xFF3B && c < 0xFF41) || (c >= 0xFF5B && c < 0xFF66) ||
+        c >= 0x1F000 || c == kReplacement)
+        return 0;
+    switch (c) {
+    case 0x37E: case 0x387: case 0x55A: case 0x55B: case 0x55C: case 0x55D: case 0x55E:
+    case 0x589: case 0x5BE: case 0x5C0: case 0x5C3: case 0x5F3: case 0x5F4: case 0x60C:
+    case 0x61B: case 0x61F: case 0x6D4: case 0x964: case 0x965: case 0xE2F: case 0xE46:
+    case 0xE4F: case 0xE5A: case 0xE5B: case 0x10FB:
+        return 0;
+    default:
+        break;
+    }
+    if ((c >= 0x660 && c <= 0x669) || (c >= 0x6F0 && c <= 0x6F9)) return 0;
+    if ((c & 0x7F) >= 0x66 && (c & 0x7F) <= 0x6F && c >= 0x966 && c < 0xD80) return 0;  // Indic digits
+    if (c >= 0xE50 && c <= 0xE59) return 0;
+    return fold(c);
+}
+
+// The model's tables, read back from the bytes of mojibake_model.cpp
+// (their layout is in mojibake_model.h) when first needed.
+struct ModelTables {
+    std::vector<std::uint32_t> symbols, counts, followers;
+    std::vector<std::uint32_t> pairs, pair_counts, pair_followers;
+    std::vector<std::uint32_t> triples, triple_counts;
+
+    ModelTables() {
+        std::size_t at = 0;
+        const auto next = [&]() {
+            std::uint32_t v = 0;
+            for (int shift = 0; at < model::kDataSize; shift += 7) {
+                const unsigned char b = model::kData[at++];
+                v |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+                if (!(b & 0x80)) break;
+            }
+            return v;
+        };
+        std::uint32_t key = 0;
+        for (std::size_t i = 0; i < model::kSymbolCount; ++i) {
+            symbols.push_back(key += next());
+            counts.push_back(next());
+            followers.push_back(next());
+        }
+        key = 0;
+        for (std::size_t i = 0; i < model::kPairCount; ++i) {
+            pairs.push_back(key += next());
+            pair_counts.push_back(next());
+            pair_followers.push_back(next());
+        }
+        key = 0;
+        for (std::size_t i = 0; i < model::kTripleCount; ++i) {
+            triples.push_back(key += next());
+            triple_counts.push_back(next());
+        }
+    }
+};
+
+const ModelTables& model_tables() {
+    static const ModelTables m;
+    return m;
+}
+
+// Index of a key in sorted keys; -1 when absent.
+inline std::ptrdiff_t find_key(const std::vector<std::uint32_t>& keys, std::uint32_t key) {
+    const auto it = std::lower_bound(keys.begin(), keys.end(), key);
+    return it != keys.end() && *it == key ? it - keys.begin() : -1;
+}
+
+// The symbol's number: 0 for a boundary, i + 1 for the i-th letter, -1 for
+// a letter the texts do not hold.
+inline int model_index(char32_t symbol) {
+    if (symbol == 0) return 0;
+    const std::ptrdiff_t i = find_key(model_tables().symbols, static_cast<std::uint32_t>(symbol));
+    return i < 0 ? -1 : static_cast<int>(i) + 1;
+}
+
+inline double model_count(int index) {
+    if (index < 0) return 0.0;
+    return index == 0 ? model::kBoundaryCount : model_tables().counts[static_cast<std::size_t>(index - 1)];
+}
+
+inline double model_followers(int index) {
+    if (index < 0) return 0.0;
+    return index == 0 ? model::kBoundaryFollowers : model_tables().followers[static_cast<std::size_t>(index - 1)];
+}
+
+inline std::ptrdiff_t pair_at(int a, int b) {
+    if (a < 0 || b < 0) return -1;
+    return find_key(model_tables().pairs, static_cast<std::uint32_t>(a) * 4096u + static_cast<std::uint32_t>(b));
+}
+
+inline double model_pair(int a, int b) {
+    const std::ptrdiff_t i = pair_at(a, b);
+    return i < 0 ? 0.0 : model_tables().pair_counts[static_cast<std::size_t>(i)];
+}
+
+inline double pair_followers(int a, int b) {
+    const std::ptrdiff_t i = pair_at(a, b);
+    return i < 0 ? 0.0 : model_tables().pair_followers[static_cast<std::size_t>(i)];
+}
+
+inline double model_triple(int a, int b, int c) {
+    const std::uint32_t key = static_cast<std::uint32_t>(a) << 20 | static_cast<std::uint32_t>(b) << 10 |
+                              static_cast<std::uint32_t>(c);
+    const std::ptrdiff_t i = find_key(model_tables().triples, key);
+    return i < 0 ? 0.0 : model_tables().triple_counts[static_cast<std::size_t>(i)];
+}
+
+// log P(b | a) for the symbols a and b, with Witten-Bell smoothing towards
+// how often b occurs at all, or, `flat`, towards every symbol alike (so
+// that only the pairs and triples seen speak). Two boundaries in a row
+// are one.
+double model_step(char32_t a, char32_t b, bool flat) {
+    if (a == 0 && b == 0) return 0.0;
+    const int ia = model_index(a), ib = model_index(b);
+    const double symbols = static_cast<double>(model::kSymbolCount);
+    const double total = model::kTotal + 0.5 * (symbols + 1);
+    // (Flat or not, a word boundary keeps its own share.)
+    const double boundary = (model::kBoundaryCount + 0.5) / total;
+    const double unigram = !flat || ib == 0 ? (model_count(ib) + 0.5) / total
+                                            : (1.0 - boundary) / symbols;
+    const double seen = model_count(ia), followers = model_followers(ia);
+    if (seen == 0.0) return std::log(unigram);
+    // Ideographs and kana stand between boundaries (punctuation, Latin
+    // words) in all sorts of text: flat, only their pairs with each other
+    // speak.
+    const auto unspaced = [](char32_t c) { return (c >= 0x3040 && c < 0x3100) || (c >= 0x3400 && c < 0xA000); };
+    const bool told = !(flat && ((a == 0 && unspaced(b)) || (b == 0 && unspaced(a))));
+    return std::log(((told ? model_pair(ia, ib) : 0.0) + followers * unigram) / (seen + followers));
+}
+
+// log P(c | a b), Witten-Bell smoothed towards P(c | b). Symbols beyond
+// the first 1024 (CJK, Hangul) have no triples.
+double model_step3(char32_t a, char32_t b, char32_t c, bool flat) {
+    if (b == 0 && c == 0) return 0.0;
+    const double pair = model_step(b, c, flat);
+    const int ia = model_index(a), ib = model_index(b), ic = model_index(c);
+    if (ia < 0 || ib < 0 || ic < 0 || ia >= 1024 || ib >= 1024 || ic >= 1024) return pair;
+    const double seen = model_pair(ia, ib), followers = pair_followers(ia, ib);
+    if (seen == 0.0 || followers == 0.0) return pair;
+    return std::log((model_triple(ia, ib, ic) + followers * std::exp(pair)) / (seen + followers));
+}
+
+// How much likelier the model must find a run with one reading of a lost
+// byte than with every other, in natural log units, before the reading is
+// taken; and when only the pairs and triples seen are weighed. Set on the
+// fixture sentences (bench/mojibake.md).
+constexpr double kModelMargin = 2.0;
+constexpr double kSeenMargin = 1.0;
 
 // ---------------------------------------------------------------------------
 // Candidates.
@@ -838,11 +1065,19 @@ struct Sequence {
     std::size_t end = 0;
     char32_t cp = 0;
     bool lost = false;
-    std::array<char32_t, 5> options{};  // what each lost byte would give
+    std::array<char32_t, 15> options{};  // what each lost byte would give, where
     int option_count = 0;
     char32_t spaced = 0;                // what 0xA0 read from the space after gives
     std::size_t spaced_end = 0;         // the end with that space
     bool marked = false;                // the lost byte written as "?" or U+FFFD
+};
+
+// A character a lost byte may give; `spaced` when it is a no-break space's
+// byte read from the space after.
+struct Choice {
+    char32_t cp;
+    bool spaced;
+    bool kept = false;   // the character that stands there, read as losing nothing
 };
 
 class Repairer {
@@ -850,8 +1085,9 @@ public:
     // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
     // holds the strong repairs of earlier passes; run() adds its own.
     Repairer(const std::vector<char32_t>& cps, const std::vector<bool>& produced, bool infer_lost,
-             std::vector<Support>& support)
-        : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support) {
+             std::vector<Support>& support, const std::vector<bool>& marking)
+        : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
+          marking_(marking) {
         lines_.resize(cps_.size() + 1);
         std::size_t line = 0;
         for (std::size_t i = 0; i < cps_.size(); ++i) {
@@ -975,6 +1211,7 @@ private:
     };
     std::array<std::vector<Broken>, kCharsetCount> broken_;
     std::vector<std::size_t> lines_;
+    const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     mutable std::vector<char32_t> window_;
 
     char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
@@ -1026,6 +1263,23 @@ private:
                 bytes[j] = 0xA0;   // or a no-break space written as a space
                 seq.spaced = decode_bytes(bytes, need + 1);
                 seq.spaced_end = pos + 1;
+            } else if (pos < n && cps_[pos] == ' ') {
+                // A no-break space's byte inside a sequence ("ì €" is
+                // EC A0 80, "저"): the rest of it follows the space, and
+                // nothing else was lost.
+                std::size_t q = pos + 1;
+                for (int rest = j + 1; rest <= need; ++rest, ++q) {
+                    if (q >= n || cps_[q] < 0x80 || !is_continuation(byte_of(t_, k, cps_[q]))) return false;
+                    bytes[rest] = byte_of(t_, k, cps_[q]);
+                }
+                bytes[j] = 0xA0;
+                seq.spaced = decode_bytes(bytes, need + 1);
+                seq.spaced_end = q;
+                seq.begin = i;
+                seq.end = pos;
+                seq.lost = true;
+                seq.option_count = 0;
+                return seq.spaced != 0;
             }
         }
         seq.begin = i;
@@ -1035,11 +1289,28 @@ private:
             seq.cp = decode_bytes(bytes, need + 1);
             return seq.cp != 0;
         }
+        // A byte dropped without a trace may have stood before any of the
+        // continuation bytes that are there ("ã¯" is E3 [81] AF, "は");
+        // one written as "?" or U+FFFD stood where the mark is. On a line
+        // that marks its lost bytes, none was dropped without a trace.
         seq.option_count = 0;
-        for (unsigned char lost : kLostBytes) {
-            bytes[lost_at] = lost;
-            const char32_t cp = decode_bytes(bytes, need + 1);
-            if (cp != 0) seq.options[static_cast<std::size_t>(seq.option_count++)] = cp;
+        if (!seq.marked && marking_[lines_[i]]) return seq.spaced != 0;
+        const int first = seq.marked ? lost_at : 1;
+        for (int at = first; at <= lost_at; ++at) {
+            // Without a mark the lost byte is the last one read
+            // (lost_at == need); the bytes there move over to make room.
+            unsigned char shifted[4];
+            shifted[0] = bytes[0];
+            for (int j = 1, from = 1; j <= need; ++j) {
+                if (j == at) continue;
+                if (from == lost_at) ++from;
+                shifted[j] = bytes[from++];
+            }
+            for (unsigned char lost : kLostBytes) {
+                shifted[at] = lost;
+                const char32_t cp = decode_bytes(shifted, need + 1);
+                if (cp != 0) seq.options[static_cast<std::size_t>(seq.option_count++)] = cp;
+            }
         }
         return seq.option_count > 0 || seq.spaced != 0;
     }
@@ -1137,8 +1408,15 @@ private:
         std::size_t end = run.back().end;
         std::vector<char32_t> text(run.size());
         for (std::size_t j = 0; j < run.size(); ++j) text[j] = run[j].cp;
+        // For each lost byte, the characters it may give that fit best by
+        // the rules below; the letter model decides among several.
+        std::vector<std::vector<Choice>> choices(run.size());
+        const std::vector<int> profile = line_languages(begin, end);
         for (std::size_t j = 0; j < run.size(); ++j) {
-            if (!run[j].lost) continue;
+            if (!run[j].lost) {
+                choices[j].push_back({text[j], false});
+                continue;
+            }
             // The neighbours the lost character must fit: repaired ones
             // inside the run (0 for another lost one), the original text
             // outside it, 0 beyond the text. `stop` is where the run ends.
@@ -1156,8 +1434,7 @@ private:
             // Of the characters that fit, one that is a letter or a closing
             // quote is preferred to spaces, joiners and hyphens, and letters
             // of an alphabet that the line's other letters share are
-            // preferred to the rest; a tie leaves the run as it is.
-            const std::vector<int> profile = line_languages(begin, end);
+            // preferred to the rest.
             bool lower_expected = false;
             for (std::size_t q = run[j].begin; q > 0; --q) {
                 const char32_t c = cps_[q - 1];
@@ -1165,9 +1442,7 @@ private:
                 lower_expected = classify(c) == kLower || c == ',' || c == ';';
                 break;
             }
-            char32_t pick = 0;
-            bool pick_spaced = false;
-            int best = -1, ties = 0;
+            int best = -1;
             const int count = run[j].option_count + (run[j].spaced != 0 ? 1 : 0);
             for (int o = 0; o < count; ++o) {
                 const bool spaced = o == run[j].option_count;
@@ -1180,8 +1455,11 @@ private:
                 if (!(left && right)) continue;
                 const Cls cls = classify(cp);
                 int score = 0;
-                if (is_letter(cls) || cp == 0x201D || cp == 0xA0) {
-                    score = rare_letter(cp) ? 2 : 4;
+                // (Digits and signs of the scripts classify() takes whole,
+                // such as Thai "๐", are no letters here.)
+                if ((is_letter(cls) && model_symbol(cp) != 0) || cp == 0x201D || cp == 0xA0 ||
+                    cp == 0x3001 || cp == 0x300D || cp == 0x3010) {   // 、 」 【
+                    score = rare_letter(cp) || cp == 0x300D || cp == 0x3010 ? 2 : 4;
                     // After a small letter or a comma, a small letter rather
                     // than a capital (" Ã " is "à", not "Á").
                     if (lower_expected && cls == kUpper) score -= 1;
@@ -1191,20 +1469,38 @@ private:
                         if (mask & (1u << bit)) shared = std::max(shared, profile[bit]);
                     score += 4 * shared;
                 }
-                if (score > best) { best = score; pick = cp; pick_spaced = spaced; ties = 1; }
-                else if (score == best) ++ties;
+                if (score > best) { best = score; choices[j].clear(); }
+                if (score == best) choices[j].push_back({cp, spaced});
             }
-            if (best < 0 || ties != 1) return false;
-            // A Latin letter that lost nothing ("Ä" in "FLÄCHEN") reads as
-            // a lead byte whose next byte was dropped without a trace; that
-            // reading stands only when its letter fits the line's alphabet
-            // better than the letter itself does.
+            if (best < 0) return false;
+        }
+        // A Latin letter that lost nothing ("Ä" in "FLÄCHEN") reads as a
+        // lead byte whose next byte was dropped without a trace. A reading
+        // whose letter fits the line's alphabet no better than that letter
+        // does must beat the letter itself in the letter model too.
+        // (A lead of three bytes, two characters, is not weighed so.)
+        const auto doubt = [&](std::size_t j, const Choice& c) {
             const char32_t lead = cps_[run[j].begin];
-            if (!run[j].marked && !pick_spaced && script_of(pick) == 1 && script_of(lead) == 1 &&
-                alphabet_fit(pick, profile) <= alphabet_fit(lead, profile))
-                return false;
-            text[j] = pick;
-            if (pick_spaced) end = run[j].spaced_end;
+            return run[j].lost && !run[j].marked && !c.spaced && script_of(lead) == 1 &&
+                   script_of(c.cp) == 1 && alphabet_fit(c.cp, profile) <= alphabet_fit(lead, profile);
+        };
+        // Without other letters on the line to judge the alphabet by, such
+        // a reading is not taken at all.
+        const bool judged = std::any_of(profile.begin(), profile.end(), [](int n) { return n > 0; });
+        for (std::size_t j = 0; j < run.size(); ++j) {
+            if (run[j].end - run[j].begin != 1) continue;
+            if (std::any_of(choices[j].begin(), choices[j].end(), [&](const Choice& c) { return doubt(j, c); })) {
+                if (!judged) return false;
+                choices[j].push_back({cps_[run[j].begin], false, true});
+            }
+        }
+        if (!decide(begin, end, run, choices)) return false;
+        for (std::size_t j = 0; j < run.size(); ++j) {
+            if (!run[j].lost) continue;
+            const Choice& pick = choices[j].front();
+            if (pick.kept || (run[j].end - run[j].begin != 1 && doubt(j, pick))) return false;
+            text[j] = pick.cp;
+            if (pick.spaced) end = run[j].spaced_end;
         }
         // The repair may itself be mojibake (of mojibake): read it back
         // again, as a whole, while some charset reads all of it. The
@@ -1254,6 +1550,125 @@ private:
             odd_before -= extra;
         }
         return false;
+    }
+
+    // For each lost byte with several choices left, the one the letter
+    // model finds likeliest in the run, with the text on either side
+    // (the best reading of the whole run that holds it, against the best
+    // that holds another), when it beats each other choice by
+    // kModelMargin, and by kSeenMargin when only the pairs and triples
+    // seen are weighed; false, and the run is left, when one does not.
+    bool decide(std::size_t begin, std::size_t end, const std::vector<Sequence>& run,
+                std::vector<std::vector<Choice>>& choices) const {
+        if (std::all_of(choices.begin(), choices.end(),
+                        [](const std::vector<Choice>& c) { return c.size() == 1; }))
+            return true;
+        const std::size_t n = run.size();
+        const double none = -1e300;
+        const auto at_symbol = [&](std::size_t q) { return q < cps_.size() ? model_symbol(cps_[q]) : 0; };
+        const char32_t left1 = begin > 0 ? model_symbol(cps_[begin - 1]) : 0;
+        const char32_t left2 = begin > 1 ? model_symbol(cps_[begin - 2]) : 0;
+        // Positions -2 and -1 are the two characters before the run.
+        const auto size = [&](std::ptrdiff_t q) { return q < 0 ? std::size_t(1) : choices[static_cast<std::size_t>(q)].size(); };
+        const auto symbol = [&](std::ptrdiff_t q, std::size_t s) {
+            if (q < 0) return q == -1 ? left1 : left2;
+            return model_symbol(choices[static_cast<std::size_t>(q)][s].cp);
+        };
+        // The text after the run, weighed to the same point for every
+        // reading: a no-break space's byte read from the space after joins
+        // the run to the next word, and the other readings keep the space.
+        const auto tail = [&](char32_t a, char32_t b, const Choice& last, bool flat) {
+            char32_t t[3];
+            int count;
+            if (last.spaced) {
+                t[0] = at_symbol(run[n - 1].spaced_end);
+                t[1] = at_symbol(run[n - 1].spaced_end + 1);
+                count = 2;
+            } else {
+                t[0] = at_symbol(end);
+                t[1] = at_symbol(end + 1);
+                t[2] = at_symbol(end + 2);
+                count = run[n - 1].spaced != 0 ? 3 : 2;
+            }
+            double v = model_step3(a, b, t[0], flat) + model_step3(b, t[0], t[1], flat);
+            if (count == 3) v += model_step3(t[0], t[1], t[2], flat);
+            return v;
+        };
+        // The best choice at each position, and by how much it beats the
+        // others (max-product forward and backward over the run).
+        const auto solve = [&](bool flat, std::vector<std::size_t>& tops, std::vector<std::size_t>& seconds,
+                               std::vector<double>& leads) {
+            // States: the choices at q - 1 and q, index r * size(q) + s.
+            std::vector<std::vector<double>> forward(n), backward(n);
+            for (std::size_t q = 0; q < n; ++q) {
+                const std::ptrdiff_t pq = static_cast<std::ptrdiff_t>(q);
+                const std::size_t sp = size(pq - 1), sq = size(pq), spp = size(pq - 2);
+                forward[q].assign(sp * sq, none);
+                for (std::size_t r = 0; r < sp; ++r)
+                    for (std::size_t s = 0; s < sq; ++s) {
+                        double best = none;
+                        for (std::size_t p = 0; p < spp; ++p) {
+                            const double before = q == 0 ? 0.0 : forward[q - 1][p * sp + r];
+                            best = std::max(best, before + model_step3(symbol(pq - 2, p), symbol(pq - 1, r), symbol(pq, s), flat));
+                        }
+                        forward[q][r * sq + s] = best;
+                    }
+            }
+            for (std::size_t q = n; q-- > 0;) {
+                const std::ptrdiff_t pq = static_cast<std::ptrdiff_t>(q);
+                const std::size_t sp = size(pq - 1), sq = size(pq);
+                backward[q].assign(sp * sq, none);
+                for (std::size_t r = 0; r < sp; ++r)
+                    for (std::size_t s = 0; s < sq; ++s) {
+                        if (q + 1 == n) {
+                            backward[q][r * sq + s] = tail(symbol(pq - 1, r), symbol(pq, s), choices[q][s], flat);
+                            continue;
+                        }
+                        const std::size_t sn = size(pq + 1);
+                        double best = none;
+                        for (std::size_t u = 0; u < sn; ++u)
+                            best = std::max(best, model_step3(symbol(pq - 1, r), symbol(pq, s), symbol(pq + 1, u), flat) +
+                                                      backward[q + 1][s * sn + u]);
+                        backward[q][r * sq + s] = best;
+                    }
+            }
+            tops.assign(n, 0);
+            leads.assign(n, 0.0);
+            seconds.assign(n, 0);
+            for (std::size_t q = 0; q < n; ++q) {
+                const std::size_t sq = choices[q].size();
+                if (sq < 2) continue;
+                const std::size_t sp = size(static_cast<std::ptrdiff_t>(q) - 1);
+                double best = none, second = none;
+                for (std::size_t s = 0; s < sq; ++s) {
+                    double v = none;
+                    for (std::size_t r = 0; r < sp; ++r)
+                        v = std::max(v, forward[q][r * sq + s] + backward[q][r * sq + s]);
+                    if (v > best) { second = best; best = v; seconds[q] = tops[q]; tops[q] = s; }
+                    else if (v > second) { second = v; seconds[q] = s; }
+                }
+                leads[q] = best - second;
+            }
+        };
+        // A choice is taken when it is the likeliest by the model, and
+        // also when only the pairs and triples seen are weighed (so that
+        // no letter wins merely by being frequent), each by its margin.
+        std::vector<std::size_t> tops, flat_tops, seconds, flat_seconds;
+        std::vector<double> leads, flat_leads;
+        solve(false, tops, seconds, leads);
+        solve(true, flat_tops, flat_seconds, flat_leads);
+        for (std::size_t q = 0; q < n; ++q) {
+            if (choices[q].size() < 2) continue;
+            // Whether a no-break space's byte joins two words is what the
+            // letter model knows least: it must win by twice as much.
+            const bool joins = choices[q][tops[q]].spaced != choices[q][seconds[q]].spaced ||
+                               choices[q][flat_tops[q]].spaced != choices[q][flat_seconds[q]].spaced;
+            const double factor = joins ? 2.0 : 1.0;
+            if (tops[q] != flat_tops[q] || leads[q] < factor * kModelMargin || flat_leads[q] < factor * kSeenMargin)
+                return false;
+        }
+        for (std::size_t q = 0; q < n; ++q) choices[q] = {choices[q][tops[q]]};
+        return true;
     }
 
     // The most letters of the line's profile that an alphabet holding c
@@ -1444,6 +1859,8 @@ Scan scan(const char* bytes, std::size_t length) {
         if (open2 & m.cont & kLatinBit)   // a WINDOWS-1252 sequence short of one byte
             return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
         if (whole != 0) {
+            // A lost byte written as U+FFFD after a WINDOWS-1252 lead.
+            if (cp == kReplacement) return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
             // A whole sequence counts only when the character it reads as
             // could be text (or a layer of mojibake): clean Russian "оё" is
             // KOI8-R for a Coptic letter, and no suspect. The characters
@@ -1490,10 +1907,21 @@ bool repair(const char* bytes, std::size_t length, std::string& out) {
     std::vector<char32_t> next;
     std::vector<Support> support;
     std::vector<bool> produced(cps.size(), false);
+    // Lines on which the writer marks what it lost, as the input has them:
+    // a U+FFFD, or a "?" right after a character WINDOWS-1252 reads as a
+    // byte of a sequence. There no byte was dropped without a trace.
+    const Tables& t = tables();
+    std::vector<bool> marking(1, false);
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        const char32_t c = cps[i];
+        const std::uint8_t b = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
+        if (c == kReplacement || (c == '?' && b >= 0x80 && b <= 0xF4)) marking.back() = true;
+        if (c == '\n') marking.push_back(false);
+    }
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
         const std::vector<bool> before = produced;
-        if (Repairer(layers.back(), before, false, support).run(next, produced) ||
-            Repairer(layers.back(), before, true, support).run(next, produced)) {
+        if (Repairer(layers.back(), before, false, support, marking).run(next, produced) ||
+            Repairer(layers.back(), before, true, support, marking).run(next, produced)) {
             layers.push_back(next);
             continue;
         }

@@ -86,15 +86,65 @@ test_that("lossy lines are read back where no byte is in doubt, and left where o
   # lost) the line comes back; the one exception is a lone "\u00c3 " that no
   # other mojibake on its line supports.
   expect_gte(mean(fixed[!lost] == lossy$expected[!lost]), 0.95)
-  # Cyrillic "\u0441" (0xD1 0x81) lost: "\u0441", "\u044d" and "\u044f" all fit, so the word stays.
-  x <- "\u00d0\u00b2\u00d0\u00b5\u00d1 \u00d0\u00bd\u00d0\u00b0"   # "\u0432\u0435\u0441 \u043d\u0430", 0x81 dropped
-  expect_identical(fixMojibake(x), paste0("\u00d0\u00b2\u00d0\u00b5\u00d1 ", "\u043d\u0430"))
+  # With one, the letter model tells the byte on most lines (its texts
+  # hold none of these sentences); the rest keep the runs in doubt.
+  expect_gte(mean(fixed[lost] == lossy$expected[lost]), 0.6)
   # Nothing is changed into text other than the line or a piece of it:
   # every character of the result is one of the line's or of the input.
   for (i in which(fixed != lossy$expected)) {
     extra <- setdiff(utf8ToInt(fixed[i]), c(utf8ToInt(lossy$expected[i]), utf8ToInt(lossy$input[i])))
     expect_identical(extra, integer(), info = lossy$input[i])
   }
+})
+
+test_that("a lost byte is told by the letter model where it is clear, and left where it is not", {
+  skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
+  # The text as written, how the writer lost bytes, and what comes back
+  # when it is not that text.
+  cases <- list(
+    c("\u0432\u0435\u0441 \u043d\u0430", "drop"),                                  # "\u0441", not "\u044d" or "\u044f"
+    c("\u041e\u043d\u0430 \u0441\u043a\u0430\u0437\u0430\u043b\u0430, \u0447\u0442\u043e \u0437\u0430\u0432\u0442\u0440\u0430 \u0431\u0443\u0434\u0435\u0442 \u0441\u043d\u0435\u0433", "replacement"),
+    c("\u041c\u043e\u044f \u0441\u0435\u0441\u0442\u0440\u0430 \u0436\u0438\u0432\u0435 \u0432 \u0441\u0435\u043b\u0456", "drop"),          # Ukrainian "\u044f" and "\u0441"
+    c("\u0397 \u03b8\u03ac\u03bb\u03b1\u03c3\u03c3\u03b1 \u03ae\u03c4\u03b1\u03bd \u03ae\u03c1\u03b5\u03bc\u03b7 \u03c4\u03bf \u03c0\u03c1\u03c9\u03af", "question"),     # Greek "\u03c1"
+    c("\u0398\u03b1 \u03ad\u03c1\u03b8\u03c9 \u03b1\u03cd\u03c1\u03b9\u03bf \u03c4\u03bf \u03b2\u03c1\u03ac\u03b4\u03c5", "question"),
+    c("\u05d0\u05e0\u05d9 \u05d0\u05d5\u05d4\u05d1 \u05de\u05d0\u05d5\u05d3 \u05d0\u05ea \u05d4\u05e2\u05d9\u05e8 \u05d4\u05d6\u05d0\u05ea", "question"),  # "\u05d0"; a final "\u05dd" ends its word
+    c("\u3053\u308c\u306f\u79c1\u306e\u672c\u3067\u3059", "drop"),                # kana that lost their second byte
+    c("\uc800\ub294 \ud559\uc0dd\uc785\ub2c8\ub2e4", "question"),                # 0xA0 inside "\uc800", on a line that marks its losses
+    c("\u6211\u4eec\u660e\u5929\u53bb\u516c\u56ed", "replacement"),
+    c("\u0e41\u0e21\u0e48\u0e44\u0e1b\u0e15\u0e25\u0e32\u0e14\u0e17\u0e38\u0e01\u0e27\u0e31\u0e19", "drop"),
+    c("\u092e\u0948\u0902 \u0915\u0932 \u0926\u093f\u0932\u094d\u0932\u0940 \u091c\u093e\u090a\u0901\u0917\u093e", "question"),
+    c("Ve\u010der jsme \u010detli knihu", "question"),
+    c("M\u0113s dz\u012bvojam maz\u0101 m\u0101j\u0101 pie j\u016bras", "replacement"),
+    # letters that lost nothing, though their byte leads a sequence: the
+    # model weighs them too where the line has letters to judge by, and
+    # they stay where it has none
+    c("Die \u00c4pfel sind sch\u00f6n", "drop"),
+    c("\u00c6ndr mappen", "drop"),
+    # in doubt: a one-letter word ("\u0441" or "\u044f"), a word end ("\u05dd" or "\u05d0")
+    c("\u043e\u043d\u0430 \u0441 \u043d\u0430\u043c\u0438", "drop", "\u043e\u043d\u0430 \u00d1 \u043d\u0430\u043c\u0438"),
+    c("\u05d4\u05dd \u05d4\u05dc\u05db\u05d5 \u05dc\u05d9\u05dd", "replacement", "\u05d4\u00d7\ufffd \u05d4\u05dc\u05db\u05d5 \u05dc\u05d9\u05dd")
+  )
+  for (case in cases) {
+    expected <- if (length(case) == 3) case[3] else case[1]
+    expect_identical(fixMojibake(decode_lossy(case[1], case[2])), expected, info = case[1])
+  }
+  # A lost byte written as U+FFFD is looked at when nothing else on the
+  # value is mojibake.
+  expect_identical(fixMojibake("Za ve\u00c4\ufffderjo smo jedli"), "Za ve\u010derjo smo jedli")
+})
+
+test_that("the letter model's table is what its generator writes from its texts", {
+  root <- normalizePath(test_path("..", ".."))
+  generator <- file.path(root, "tools", "make-mojibake-model.R")
+  skip_if_not(file.exists(generator), "tools/ is not in the package as installed")
+  out <- tempfile(fileext = ".cpp")
+  owd <- setwd(root)
+  on.exit(setwd(owd))
+  status <- system2(file.path(R.home("bin"), "Rscript"), c(shQuote(generator), shQuote(out)),
+                    stdout = FALSE, stderr = FALSE)
+  expect_identical(status, 0L)
+  expect_identical(readLines(out, encoding = "UTF-8"),
+                   readLines(file.path(root, "src", "mojibake_model.cpp"), encoding = "UTF-8"))
 })
 
 test_that("clean text, look-alikes included, comes back unchanged", {
