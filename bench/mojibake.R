@@ -39,6 +39,19 @@ foreign <- function(out, input, expected) {
   sum(mapply(function(o, i, e) length(setdiff(utf8ToInt(o), c(utf8ToInt(i), utf8ToInt(e)))) > 0,
              out, input, expected))
 }
+# Values into which the repair put a wrong character: aligned with the text
+# as written, the result has a character that differs from it there and is
+# not one of the input's (so not mojibake left as it is).
+misread <- function(out, input, expected) {
+  sum(mapply(function(o, i, e) {
+    if (o == e) return(FALSE)
+    trafos <- strsplit(attr(adist(e, o, counts = TRUE), "trafos"), "")[[1]]
+    chars <- strsplit(o, "")[[1]]
+    kept <- unique(strsplit(i, "")[[1]])
+    at <- cumsum(trafos != "D")
+    any(trafos %in% c("S", "I") & !(chars[at] %in% kept))
+  }, out, input, expected))
+}
 held <- all_kinds(holdout)
 group_of <- function(kind) {
   g <- sub(" .*", "", kind)
@@ -49,7 +62,8 @@ held_rows <- do.call(rbind, lapply(names(held), function(k) {
   x <- held[[k]]
   fixed <- fixMojibake(x$input)
   data.frame(kind = k, values = nrow(x), repaired = sum(fixed == x$expected),
-             naive = sum(naive(x$input) == x$expected))
+             naive = sum(naive(x$input) == x$expected),
+             misread = misread(fixed, x$input, x$expected))
 }))
 held_rows$group <- group_of(held_rows$kind)
 held_clean <- mojibake_clean_kinds(holdout, character())
@@ -62,6 +76,7 @@ rows <- lapply(names(kinds), function(k) {
              naive = sum(naive(x$input) == x$expected),
              changed_wrongly = sum(fixed != x$expected & fixed != x$input),
              foreign = foreign(fixed, x$input, x$expected),
+             misread = misread(fixed, x$input, x$expected),
              stringsAsFactors = FALSE)
 })
 repair <- do.call(rbind, rows)
@@ -183,6 +198,9 @@ cost <- do.call(rbind, lapply(c(1e5, 1e6), function(n) {
 }))
 cost$ratio <- cost$fixMojibake_ms / cost$validUTF8_ms
 
+model_bytes <- format(as.integer(sub(".*= ([0-9]+);.*", "\\1",
+  grep("kDataSize =", readLines(file.path("src", "mojibake_model.cpp")), value = TRUE))), big.mark = ",")
+
 # ---- report -----------------------------------------------------------------
 md <- c("# fixMojibake(): repaired share, clean values changed, cost", "",
         "Written by `Rscript bench/mojibake.R` from the fixture texts (three sentences in",
@@ -192,21 +210,23 @@ md <- c("# fixMojibake(): repaired share, clean values changed, cost", "",
         "text as written; *naive* is the repair the issue measured (re-encode the whole",
         "value to one of six charsets, keep it if valid UTF-8 and shorter).", "",
         "## By group", "",
-        "| group | values | repaired | naive |", "|---|---:|---:|---:|")
+        "| group | values | repaired | naive | misread |", "|---|---:|---:|---:|---:|")
 for (g in unique(repair$group)) {
   r <- repair[repair$group == g, ]
-  md <- c(md, sprintf("| %s | %d | %s | %s |", g, sum(r$values),
-                      pct(sum(r$repaired), sum(r$values)), pct(sum(r$naive), sum(r$values))))
+  md <- c(md, sprintf("| %s | %d | %s | %s | %d |", g, sum(r$values),
+                      pct(sum(r$repaired), sum(r$values)), pct(sum(r$naive), sum(r$values)),
+                      sum(r$misread)))
 }
 md <- c(md, "", "## Held out", "",
         sprintf("The same kinds made from %d sentences in %d languages written after the rule was",
                 nrow(holdout), length(unique(holdout$language))),
         "tuned on the ones above (`mojibake-holdout.tsv`), and their clean forms.", "",
-        "| group | values | repaired | naive |", "|---|---:|---:|---:|")
+        "| group | values | repaired | naive | misread |", "|---|---:|---:|---:|---:|")
 for (g in unique(held_rows$group)) {
   r <- held_rows[held_rows$group == g, ]
-  md <- c(md, sprintf("| %s | %d | %s | %s |", g, sum(r$values),
-                      pct(sum(r$repaired), sum(r$values)), pct(sum(r$naive), sum(r$values))))
+  md <- c(md, sprintf("| %s | %d | %s | %s | %d |", g, sum(r$values),
+                      pct(sum(r$repaired), sum(r$values)), pct(sum(r$naive), sum(r$values)),
+                      sum(r$misread)))
 }
 md <- c(md, "", "| clean kind | values | changed |", "|---|---:|---:|",
         sprintf("| %s | %d | %d |", names(held_clean), lengths(held_clean), held_changed))
@@ -223,22 +243,23 @@ if (!is.null(real)) {
           "| through | whole | partly | fields | partly |", "|---|---:|---:|---:|---:|",
           sprintf("| %s | %s | %d | %s | %d |", real_rows$kind, real_rows$whole, real_rows$whole_wrong,
                   real_rows$fields, real_rows$fields_wrong),
-          sprintf("| lossy WINDOWS-1252 | %s | %d partly, %d foreign | | |",
+          sprintf("| lossy WINDOWS-1252 | %s | %d partly, %d foreign, %d misread | | |",
                   pct(sum(lossy_out == sampled), length(sampled)),
                   sum(lossy_out != sampled & lossy_out != lossy_in),
-                  foreign(lossy_out, lossy_in, sampled)),
+                  foreign(lossy_out, lossy_in, sampled), misread(lossy_out, lossy_in, sampled)),
           "", "Messages that are themselves damaged (bytes shown as `<e9>`, C1 codes, U+FFFD) are left out.")
 }
 md <- c(md, "", "## By kind", "",
         "*Partly* counts values changed but not all the way to the text as written (for lossy",
         "lines: the runs whose lost byte is in doubt left as they are); *foreign* counts",
         "values whose result holds a character that is neither in the input nor in the text",
-        "as written.", "",
-        "| kind | values | repaired | naive | partly | foreign |",
-        "|---|---:|---:|---:|---:|---:|",
-        sprintf("| %s | %d | %s | %s | %d | %d |", repair$kind, repair$values,
+        "as written; *misread* those into which the repair put a wrong character (aligned",
+        "with the text as written, one that differs there and is not the input's).", "",
+        "| kind | values | repaired | naive | partly | foreign | misread |",
+        "|---|---:|---:|---:|---:|---:|---:|",
+        sprintf("| %s | %d | %s | %s | %d | %d | %d |", repair$kind, repair$values,
                 pct(repair$repaired, repair$values), pct(repair$naive, repair$values),
-                repair$changed_wrongly, repair$foreign),
+                repair$changed_wrongly, repair$foreign, repair$misread),
         "", "## Lossy lines", "",
         "| lines | values | repaired |", "|---|---:|---:|",
         sprintf("| no byte lost (no-break space written as a space, or nothing) | %d | %s |",
@@ -249,9 +270,12 @@ md <- c(md, "", "## By kind", "",
         sprintf("| a byte lost, other scripts | %d | %s |",
                 sum(lost & !lossy_languages %in% latin),
                 pct(sum(lossy_fixed[lost & !lossy_languages %in% latin]), sum(lost & !lossy_languages %in% latin))),
-        "", "In the other scripts almost every line loses a byte whose possible values all give",
-        "a letter that fits (Cyrillic с/э/я, Greek ρ/ύ, Hebrew א/ם, Devanagari, Thai, CJK,",
-        "Vietnamese tones); such a run is left as it is rather than guessed.",
+        "", "Where the possible values of a lost byte all give a letter that fits (Cyrillic с/э/я,",
+        "Greek ρ/ύ, Hebrew א/ם, Devanagari, Thai, CJK, Hangul, Vietnamese tones), the letter",
+        "model picks one only when it finds the run clearly likelier with it; the rest are",
+        sprintf("left as they are. The model's table: %s bytes (`src/mojibake_model.cpp`, from", model_bytes),
+        "`tools/make-mojibake-model.R`), from text written for it that holds none of the",
+        "fixture or held-out sentences.",
         "", "## Clean text", "",
         "| kind | values | changed | returned as the same string | naive: changed |",
         "|---|---:|---:|---:|---:|",
