@@ -1,0 +1,100 @@
+#' Repair text that was decoded with the wrong charset
+#'
+#' `fixMojibake()` undoes the commonest charset fault: UTF-8 text that was
+#' read as a single-byte charset and stored again as UTF-8, so that
+#' `"caf\u00e9"` became `"caf\u00c3\u00a9"` and `"\u2019"` became
+#' `"\u00e2\u20ac\u2122"`. Such text is valid UTF-8, so [toUTF8()] leaves it
+#' as it is; `fixMojibake()` finds it and reads it back.
+#'
+#' @section What is repaired:
+#' UTF-8 that was decoded as `WINDOWS-1252` (or `ISO-8859-1`),
+#' `WINDOWS-1250`, `WINDOWS-1251`, `WINDOWS-1254`, `KOI8-R`, `MAC-ROMAN` or
+#' `CP437`, one layer or several (`"\u00c3\u0192\u00c2\u00a9"`), over the
+#' whole value or over each stretch of it that holds mojibake (a file
+#' appended to by two programs). For `WINDOWS-1252` also the lossy forms: a
+#' byte that charset leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) dropped
+#' or written as `"?"` or U+FFFD, and a no-break space written as a plain
+#' space (`"\u00c3 "` for `"\u00e0"`). A lost byte is filled in when one
+#' of its possible values fits clearly best: by its neighbours, the case
+#' the text around it expects, the alphabet of the line's other letters,
+#' and then a letter model counted from text in 44 languages, which must
+#' find the stretch clearly likelier with that value than with any other;
+#' otherwise the stretch is left as it is.
+#'
+#' @section How it decides:
+#' A stretch of non-ASCII characters is a candidate when the bytes a
+#' charset gives its characters are whole UTF-8 sequences. It is repaired
+#' only when the repaired characters are ones real text uses, all its
+#' letters are of one script, and the original has more "odd" pairs of
+#' adjacent characters than the repair: a letter against a symbol
+#' (`"\u00c3\u00a9"`), a small letter followed by a capital, letters of two
+#' scripts, a closing quote before a letter. A candidate with no more odd
+#' pairs than its repair (Portuguese `"IRM\u00c3\u201d"`, Ukrainian capitals
+#' read as `WINDOWS-1251`) is repaired only on a line that also holds a
+#' clear case of the same charset. Clean text, plain ASCII and text that
+#' merely looks unusual are returned unchanged, as the same strings.
+#'
+#' @param x A character vector, or a data frame whose character columns and
+#'   factor levels are repaired (other columns are left as they are).
+#' @return `x` with each value repaired where it holds mojibake and
+#'   unchanged where it does not; names, `NA`, dimensions and other
+#'   attributes are kept. Repaired values are UTF-8 strings, marked
+#'   `"UTF-8"` where they are not plain ASCII. Strings marked `"latin1"` are
+#'   translated to UTF-8 first. Values that are not valid UTF-8 (bytes of
+#'   some other charset) are left as they are, with one warning (class
+#'   `lorvane_warning`) for the call that points to [toUTF8()].
+#' @seealso [toUTF8()] for bytes of an unknown charset.
+#' @examples
+#' fixMojibake(c("caf\u00c3\u00a9", "\u00d0\u00bf\u00d1\u20ac\u00d0\u00b8\u00d0\u00b2\u00d0\u00b5\u00d1\u201a",
+#'               "it\u00e2\u20ac\u2122s", "S\u00c3O PAULO"))
+#'
+#' # Mixed: one line written right, one line through WINDOWS-1252.
+#' fixMojibake("\u00e9t\u00e9 2023\n\u00c3\u00a9t\u00c3\u00a9 2024")
+#'
+#' # A data frame: character columns and factor levels.
+#' df <- data.frame(id = 1:2, city = c("Z\u00c3\u00bcrich", "Malm\u00c3\u00b6"),
+#'                  stringsAsFactors = TRUE)
+#' fixMojibake(df)$city
+#' @export
+fixMojibake <- function(x) {
+  if (is.data.frame(x)) {
+    invalid <- 0
+    for (j in seq_along(x)) {
+      column <- x[[j]]
+      if (is.character(column)) {
+        fixed <- fix_mojibake_text(column)
+        x[[j]] <- fixed$text
+        invalid <- invalid + fixed$invalid
+      } else if (is.factor(column)) {
+        fixed <- fix_mojibake_text(levels(column))
+        # Two levels may become one: merge them as levels<- does.
+        levels(x[[j]]) <- fixed$text
+        invalid <- invalid + fixed$invalid
+      }
+    }
+    warn_invalid_utf8(invalid, "`x` has ", call = sys.call())
+    return(x)
+  }
+  if (!is.character(x)) {
+    abort("`x` must be a character vector or a data frame, not ",
+          describe_type(x), ".")
+  }
+  fixed <- fix_mojibake_text(x)
+  warn_invalid_utf8(fixed$invalid, "`x` has ", call = sys.call())
+  fixed$text
+}
+
+fix_mojibake_text <- function(x) {
+  answer <- .Call(Lorvane_fixMojibake, x, isTRUE(l10n_info()[["UTF-8"]]))
+  list(text = answer[[1]], invalid = answer[[2]])
+}
+
+warn_invalid_utf8 <- function(invalid, what, call) {
+  if (invalid > 0) {
+    warn(what, format(invalid, scientific = FALSE),
+         if (invalid == 1) " value that is" else " values that are",
+         " not valid UTF-8, left as ", if (invalid == 1) "it is" else "they are",
+         ": find the charset of such bytes and convert them with toUTF8().",
+         call = call)
+  }
+}

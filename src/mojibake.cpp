@@ -1,0 +1,1946 @@
+// Mojibake repair, the rule in short (MOJIBAKE-NOTES.md has the long form):
+//
+// 1. Candidates. For each charset below, each run of non-ASCII characters
+//    is read back into the bytes that charset gives them. Where those bytes
+//    are whole UTF-8 sequences of two to four bytes, the run is a
+//    candidate, and the code points of those sequences are its repair. A
+//    sequence that is not whole ends the run; the rest of that stretch is
+//    "broken" for the charset (only a first character that starts no
+//    sequence, perhaps a correct letter, is skipped).
+// 2. Plausible result. Every repaired code point must be in the set of
+//    characters real text uses (letters of living scripts, common
+//    punctuation and symbols, emoji; no C1 controls, private use, IPA,
+//    Coptic, presentation forms, ...), and the letters of the repair and
+//    those it touches must be of scripts that meet (one script, or any
+//    script beside CJK, kana, Hangul, Thai). A repair that is itself
+//    mojibake is read again, as a whole, and the deepest reading that
+//    passes is taken (two layers and more).
+// 3. Evidence. Adjacent characters form "odd" pairs when real text rarely
+//    puts them side by side: a letter against a symbol ("Ã©"), a small
+//    letter followed by a capital ("fÃ"), letters of scripts that do not
+//    meet, two accented letters no alphabet holds together ("Äî"), a
+//    closing mark before a letter, and, for WINDOWS-1252, a capital
+//    followed by one of the rare letters of its 0x80-0xBF range ("Ãœ"). A
+//    candidate whose odd pairs (counted with its neighbours) outnumber
+//    those of its repair is strong and is repaired. One with as many odd
+//    pairs as its repair is weak: clean text can look like that ("IRMÃ”",
+//    Ukrainian "ДІ" read as WINDOWS-1251); it is repaired only on a line
+//    that holds a strong repair of the same charset and script. One whose
+//    repair is odder is dropped.
+// 4. Charsets. Overlapping candidates: the charset whose strong candidates
+//    cover more of the value wins, then the repair without combining
+//    marks, then the order of the table. On a line, a charset other than
+//    the one that repaired most of it reads only what an earlier pass
+//    wrote, and none reads inside a stretch the leading charset found
+//    broken.
+// 5. Passes. The repair runs again on its result until nothing changes.
+//    Only when plain readings change nothing more are WINDOWS-1252's lost
+//    bytes inferred (0x81, 0x8D, 0x8F, 0x90, 0x9D dropped or written as
+//    "?" or U+FFFD; a no-break space written as a space). A byte dropped
+//    without a trace may have stood before any continuation byte of its
+//    sequence; on a line that writes lost bytes as "?" or U+FFFD none was
+//    dropped so. Of the characters the lost byte may give, those that fit
+//    their neighbours, the case the text around expects and the alphabet
+//    of the line's other letters best are kept; among several, a letter
+//    model (letters and their pairs and triples in text written for the
+//    package, mojibake_model.cpp) picks one only when it finds the run
+//    with it clearly likelier than with any other (by e^2), also when
+//    only the pairs and triples it has seen are weighed (by e), and by
+//    twice that when the choice joins two words or not. Else the run is
+//    left as it is.
+
+#include "mojibake.h"
+#include "mojibake_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace lorvane {
+namespace mojibake {
+namespace {
+
+// BEGIN TABLES
+// Written by tools/make-mojibake-tables.R from iconv(): do not edit.
+// Code point of each byte 0x80..0xFF; 0 marks a byte the charset leaves
+// undefined.
+constexpr int kCharsetCount = 7;
+constexpr const char* kCharsetNames[kCharsetCount] = {
+    "WINDOWS-1252", "WINDOWS-1250", "WINDOWS-1251", "KOI8-R", "MACINTOSH", "CP437", "WINDOWS-1254"
+};
+constexpr std::uint16_t kHighHalf[kCharsetCount][128] = {
+    { // WINDOWS-1252
+        0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x0000, 0x017D, 0x0000,
+        0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178,
+        0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+        0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+        0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+        0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+        0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
+        0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+        0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+        0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
+        0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+        0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+        0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
+        0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
+    },
+    { // WINDOWS-1250
+        0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x0000, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+        0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x0000, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+        0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+        0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+        0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+        0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+        0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+        0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+        0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+        0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+        0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+        0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+        0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+        0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+    },
+    { // WINDOWS-1251
+        0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+        0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+        0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+        0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+        0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+        0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+        0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+        0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+        0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+        0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+        0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+        0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+        0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+        0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    },
+    { // KOI8-R
+        0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C, 0x2524,
+        0x252C, 0x2534, 0x253C, 0x2580, 0x2584, 0x2588, 0x258C, 0x2590,
+        0x2591, 0x2592, 0x2593, 0x2320, 0x25A0, 0x2219, 0x221A, 0x2248,
+        0x2264, 0x2265, 0x00A0, 0x2321, 0x00B0, 0x00B2, 0x00B7, 0x00F7,
+        0x2550, 0x2551, 0x2552, 0x0451, 0x2553, 0x2554, 0x2555, 0x2556,
+        0x2557, 0x2558, 0x2559, 0x255A, 0x255B, 0x255C, 0x255D, 0x255E,
+        0x255F, 0x2560, 0x2561, 0x0401, 0x2562, 0x2563, 0x2564, 0x2565,
+        0x2566, 0x2567, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C, 0x00A9,
+        0x044E, 0x0430, 0x0431, 0x0446, 0x0434, 0x0435, 0x0444, 0x0433,
+        0x0445, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E,
+        0x043F, 0x044F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0436, 0x0432,
+        0x044C, 0x044B, 0x0437, 0x0448, 0x044D, 0x0449, 0x0447, 0x044A,
+        0x042E, 0x0410, 0x0411, 0x0426, 0x0414, 0x0415, 0x0424, 0x0413,
+        0x0425, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E,
+        0x041F, 0x042F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0416, 0x0412,
+        0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,
+    },
+    { // MACINTOSH
+        0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
+        0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
+        0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
+        0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
+        0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,
+        0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
+        0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,
+        0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,
+        0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x0394, 0x00AB,
+        0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,
+        0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,
+        0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
+        0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+        0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
+        0xE01E, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
+        0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+    },
+    { // CP437
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+        0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+        0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+        0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+        0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+        0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+        0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+        0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+        0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+        0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+        0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+        0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+        0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    },
+    { // WINDOWS-1254
+        0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x0000, 0x0000, 0x0000,
+        0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x0000, 0x0178,
+        0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+        0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+        0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+        0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+        0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
+        0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+        0x011E, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+        0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x0130, 0x015E, 0x00DF,
+        0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+        0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+        0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
+        0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,
+    },
+};
+// END TABLES
+
+constexpr int kLatin = 0;     // WINDOWS-1252, read with ISO-8859-1's C1 codes
+constexpr int kCentral = 1;   // WINDOWS-1250
+constexpr int kCyrillic = 2;  // WINDOWS-1251
+constexpr int kKoi8 = 3;      // KOI8-R
+constexpr int kMac = 4;       // MACINTOSH
+constexpr int kDos = 5;       // CP437
+constexpr int kTurkish = 6;   // WINDOWS-1254
+constexpr std::uint8_t kLatinBit = 1u << kLatin;
+constexpr char32_t kMaskLimit = 0x2600;
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr unsigned char kLostBytes[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+constexpr int kMaxLayers = 4;
+
+static_assert(kCharsetCount <= 8, "the scan masks hold 8 charsets");
+
+// Charsets whose 0x80-0xBF range holds no letter that follows one of its
+// capitals in real text (only Š Œ Ž š œ ž Ÿ).
+bool rare_continuation_letters(int charset) {
+    return charset == kLatin || charset == kTurkish;
+}
+
+// The characters of bytes 0xC2 and 0xC3 (the leads of U+0080-U+00FF):
+// "Â", "Ã", "Ă", "Г", "ц", "√", "├", ...
+bool lone_marker(int charset, char32_t c) {
+    switch (charset) {
+    case kLatin: case kTurkish: return c == 0xC2 || c == 0xC3;
+    case kCentral: return c == 0xC2 || c == 0x102;
+    case kCyrillic: return c == 0x413;
+    case kKoi8: return c == 0x446;
+    case kMac: return c == 0xAC || c == 0x221A;
+    case kDos: return c == 0x252C || c == 0x251C;
+    default: return false;
+    }
+}
+
+struct Masks {
+    std::uint8_t lead2 = 0;  // charsets in which the character is a lead byte of 2
+    std::uint8_t lead3 = 0;  // ... of 3
+    std::uint8_t lead4 = 0;  // ... of 4
+    std::uint8_t cont = 0;   // ... a continuation byte
+};
+
+struct Tables {
+    std::array<std::array<std::uint8_t, 256>, kCharsetCount> low{};
+    std::array<std::vector<std::pair<char32_t, std::uint8_t>>, kCharsetCount> high;
+    std::vector<Masks> masks;                          // code points below kMaskLimit
+    std::vector<std::pair<char32_t, Masks>> far_masks; // the few above it
+    char32_t far_low = 0x10FFFF, far_high = 0;         // their range
+
+    void add(int charset, char32_t cp, std::uint8_t byte) {
+        if (cp < 0x100) {
+            if (low[charset][cp] == 0) low[charset][cp] = byte;
+        } else {
+            high[charset].emplace_back(cp, byte);
+        }
+        Masks* m = nullptr;
+        if (cp < kMaskLimit) {
+            m = &masks[cp];
+        } else {
+            auto it = std::find_if(far_masks.begin(), far_masks.end(),
+                                   [cp](const std::pair<char32_t, Masks>& e) { return e.first == cp; });
+            if (it == far_masks.end()) {
+                far_masks.emplace_back(cp, Masks());
+                m = &far_masks.back().second;
+            } else {
+                m = &it->second;
+            }
+        }
+        const std::uint8_t bit = static_cast<std::uint8_t>(1u << charset);
+        if (byte >= 0x80 && byte <= 0xBF) m->cont |= bit;
+        else if (byte >= 0xC2 && byte <= 0xDF) m->lead2 |= bit;
+        else if (byte >= 0xE0 && byte <= 0xEF) m->lead3 |= bit;
+        else if (byte >= 0xF0 && byte <= 0xF4) m->lead4 |= bit;
+    }
+
+    Tables() : masks(kMaskLimit) {
+        for (int k = 0; k < kCharsetCount; ++k) {
+            for (int b = 0; b < 128; ++b) {
+                const char32_t cp = kHighHalf[k][b];
+                if (cp != 0) add(k, cp, static_cast<std::uint8_t>(0x80 + b));
+            }
+            // Bytes 0x80-0x9F the charset leaves undefined reach text as
+            // the C1 code of the same value in many decoders; WINDOWS-1252
+            // also stands for ISO-8859-1, where all of them do.
+            for (int b = 0; b < 32; ++b) {
+                if (k == kLatin || kHighHalf[k][b] == 0)
+                    add(k, static_cast<char32_t>(0x80 + b), static_cast<std::uint8_t>(0x80 + b));
+            }
+            std::sort(high[k].begin(), high[k].end());
+        }
+        // MAC-ROMAN's 0xF0 is the Apple logo: U+E01E in glibc's table,
+        // U+F8FF in Apple's; both are read.
+        add(kMac, 0xF8FF, 0xF0);
+        std::sort(high[kMac].begin(), high[kMac].end());
+        // A lost byte replaced by U+FFFD stands where a continuation byte was.
+        far_masks.emplace_back(kReplacement, Masks());
+        far_masks.back().second.cont = kLatinBit;
+        for (const auto& e : far_masks) {
+            far_low = std::min(far_low, e.first);
+            far_high = std::max(far_high, e.first);
+        }
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+
+inline Masks masks_of(const Tables& t, char32_t cp) {
+    if (cp < kMaskLimit) return t.masks[cp];
+    if (cp < t.far_low || cp > t.far_high) return Masks();  // CJK, Hangul, emoji, ...
+    for (const auto& e : t.far_masks)
+        if (e.first == cp) return e.second;
+    return Masks();
+}
+
+// The byte charset k gives code point cp; 0 when it has none. ASCII is
+// itself in every charset.
+inline std::uint8_t byte_of(const Tables& t, int k, char32_t cp) {
+    if (cp < 0x80) return static_cast<std::uint8_t>(cp);
+    if (cp < 0x100) return t.low[k][cp];
+    const auto& h = t.high[k];
+    auto it = std::lower_bound(h.begin(), h.end(), std::make_pair(cp, std::uint8_t(0)));
+    if (it != h.end() && it->first == cp) return it->second;
+    return 0;
+}
+
+inline bool is_continuation(std::uint8_t b) { return b >= 0x80 && b <= 0xBF; }
+
+// Decodes one UTF-8 sequence at p (p < end, *p >= 0x80); returns its
+// length, or 0 when it is invalid (overlong, surrogate, beyond U+10FFFF,
+// truncated).
+inline int decode_one(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+    const unsigned char c = p[0];
+    int need;
+    if (c < 0xC2) return 0;
+    if (c < 0xE0) { need = 1; cp = c & 0x1F; }
+    else if (c < 0xF0) { need = 2; cp = c & 0x0F; }
+    else if (c < 0xF5) { need = 3; cp = c & 0x07; }
+    else return 0;
+    if (end - p <= need) return 0;
+    const unsigned char c1 = p[1];
+    if (c == 0xE0 && c1 < 0xA0) return 0;
+    if (c == 0xED && c1 > 0x9F) return 0;
+    if (c == 0xF0 && c1 < 0x90) return 0;
+    if (c == 0xF4 && c1 > 0x8F) return 0;
+    for (int i = 1; i <= need; ++i) {
+        const unsigned char ci = p[i];
+        if ((ci & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (ci & 0x3F);
+    }
+    return need + 1;
+}
+
+bool decode_all(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
+    cps.clear();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* end = p + length;
+    while (p < end) {
+        if (*p < 0x80) { cps.push_back(*p++); continue; }
+        char32_t cp;
+        const int n = decode_one(p, end, cp);
+        if (n == 0) return false;
+        cps.push_back(cp);
+        p += n;
+    }
+    return true;
+}
+
+void encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// The code point of a whole UTF-8 sequence of n bytes, or 0 when the
+// bytes are no valid sequence.
+char32_t decode_bytes(const unsigned char* b, int n) {
+    char32_t cp = 0;
+    return decode_one(b, b + n, cp) == n ? cp : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Character classes, as far as the rule needs them.
+
+enum Cls : std::uint8_t {
+    kUpper, kLower, kCaseless,  // letters
+    kDigit,
+    kMark,      // combining marks, joiners, variation selectors
+    kApostrophe,
+    kOpen,      // opening quotes and brackets, ¿ ¡
+    kClose,     // closing quotes, … ™ ® ° and superscripts
+    kDash,
+    kSpace,
+    kPunct,     // ASCII punctuation and CJK punctuation: natural anywhere
+    kEmoji,
+    kSymbol     // everything else: symbols, currency, controls, box drawing
+};
+
+inline bool is_letter(Cls c) { return c == kUpper || c == kLower || c == kCaseless; }
+
+// Case by parity: in these ranges even code points are capitals.
+inline Cls even_upper(char32_t c) { return (c & 1) ? kLower : kUpper; }
+
+Cls classify(char32_t c) {
+    if (c < 0x80) {
+        if (c >= 'A' && c <= 'Z') return kUpper;
+        if (c >= 'a' && c <= 'z') return kLower;
+        if (c >= '0' && c <= '9') return kDigit;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') return kSpace;
+        if (c == '\'') return kApostrophe;
+        if (c == '(' || c == '[' || c == '{') return kOpen;
+        if (c < 0x20 || c == 0x7F) return kSymbol;
+        return kPunct;
+    }
+    if (c < 0xA0) return kSymbol;  // C1 controls
+    if (c < 0xC0) {
+        switch (c) {
+        case 0xA0: return kSpace;
+        case 0xA1: case 0xAB: case 0xBF: return kOpen;
+        case 0xBB: case 0xAE: case 0xB0: case 0xB2: case 0xB3: case 0xB9: return kClose;
+        default: return kSymbol;
+        }
+    }
+    if (c < 0x100) {
+        if (c == 0xD7 || c == 0xF7) return kSymbol;
+        return c < 0xDF ? kUpper : kLower;
+    }
+    if (c < 0x180) {
+        if (c == 0x138 || c == 0x149 || c == 0x17F) return kLower;
+        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+            return (c & 1) ? kUpper : kLower;
+        if (c == 0x178) return kUpper;
+        return even_upper(c);
+    }
+    if (c < 0x250) {
+        if (c == 0x192) return kSymbol;  // ƒ, the florin sign of WINDOWS-1252
+        if (c == 0x18F) return kUpper;
+        if (c >= 0x1CD && c <= 0x1DC) return (c & 1) ? kUpper : kLower;
+        return even_upper(c);
+    }
+    if (c < 0x2B0) return kLower;  // IPA
+    if (c < 0x300) {
+        if (c == 0x2BB || c == 0x2BC) return kApostrophe;
+        return kSymbol;  // ˆ ˜ ˇ ˘ ...
+    }
+    if (c < 0x370) return kMark;
+    if (c < 0x400) {
+        if (c == 0x386 || (c >= 0x388 && c <= 0x38F) || (c >= 0x391 && c <= 0x3AB)) return kUpper;
+        if (c == 0x390 || (c >= 0x3AC && c <= 0x3CE)) return kLower;
+        if (c == 0x37E) return kPunct;
+        return kSymbol;
+    }
+    if (c < 0x530) {
+        if (c < 0x410) return kUpper;
+        if (c < 0x430) return kUpper;
+        if (c < 0x460) return kLower;
+        if (c >= 0x483 && c <= 0x489) return kMark;
+        return even_upper(c);
+    }
+    if (c < 0x590) {
+        if (c >= 0x531 && c <= 0x556) return kUpper;
+        if (c >= 0x561 && c <= 0x587) return kLower;
+        return kPunct;
+    }
+    if (c < 0x600) {
+        if (c >= 0x5D0 && c <= 0x5F2) return kCaseless;
+        if (c == 0x5BE) return kDash;
+        if (c >= 0x591 && c <= 0x5C7) return kMark;
+        return kPunct;
+    }
+    if (c < 0x700) {
+        if ((c >= 0x64B && c <= 0x65F) || c == 0x670 || (c >= 0x6D6 && c <= 0x6ED)) return kMark;
+        if ((c >= 0x660 && c <= 0x669) || (c >= 0x6F0 && c <= 0x6F9)) return kDigit;
+        if ((c >= 0x620 && c <= 0x64A) || (c >= 0x66E && c <= 0x6D3) || c == 0x6D5 || c >= 0x6FA)
+            return kCaseless;
+        return kPunct;
+    }
+    if (c == 0x964 || c == 0x965 || c == 0xE2F || c == 0xE46) return kPunct;  // danda, Thai marks
+    if (c >= 0x900 && c < 0x1000) {
+        // Indic, Thai, Lao, Tibetan: letters, vowel signs and marks alike
+        // sit next to each other; digits and danda are punctuation enough.
+        return kCaseless;
+    }
+    if (c >= 0x1000 && c < 0x1400) {
+        if (c >= 0x10A0 && c <= 0x10C5) return kUpper;
+        return kCaseless;
+    }
+    if (c >= 0x1780 && c < 0x1800) return kCaseless;
+    if (c >= 0x1E00 && c < 0x1F00) return even_upper(c);
+    if (c >= 0x1F00 && c < 0x2000) return kLower;
+    if (c < 0x2070 && c >= 0x2000) {
+        if (c <= 0x200A || c == 0x202F || c == 0x205F) return kSpace;
+        if (c >= 0x200B && c <= 0x200D) return kMark;
+        if (c >= 0x2010 && c <= 0x2015) return kDash;
+        switch (c) {
+        case 0x2018: case 0x201A: case 0x201C: case 0x201E: case 0x2039: return kOpen;
+        case 0x2019: return kApostrophe;
+        case 0x201D: case 0x203A: case 0x2026: return kClose;
+        default: return kSymbol;
+        }
+    }
+    if (c >= 0x2070 && c < 0x20A0) return kClose;  // superscripts, subscripts
+    if (c == 0x2122) return kClose;
+    if (c >= 0x2E80 && c < 0x2FE0) return kCaseless;
+    if (c >= 0x3000 && c < 0x3040) return c == 0x3000 ? kSpace : kPunct;
+    if ((c >= 0x3040 && c < 0x3100 && c != 0x30FB) || (c >= 0x3100 && c < 0x3190) ||
+        (c >= 0x31F0 && c < 0x3200) || (c >= 0x3400 && c < 0xA000) ||
+        (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c < 0xFB00))
+        return kCaseless;
+    if (c >= 0xFB00 && c <= 0xFB06) return kLower;
+    if (c >= 0xFE00 && c <= 0xFE0F) return kMark;
+    if (c >= 0xFE30 && c < 0xFE70) return kPunct;
+    if (c >= 0xFF00 && c < 0xFFF0) {
+        if (c >= 0xFF10 && c <= 0xFF19) return kDigit;
+        if (c >= 0xFF21 && c <= 0xFF3A) return kUpper;
+        if (c >= 0xFF41 && c <= 0xFF5A) return kLower;
+        if (c >= 0xFF66) return kCaseless;
+        return kPunct;
+    }
+    if (c >= 0x1F000 && c < 0x1FB00) return kEmoji;
+    if (c >= 0x20000 && c < 0x2FA20) return kCaseless;
+    return kSymbol;
+}
+
+// The capital of a small Latin letter beyond ASCII (itself for others).
+char32_t upper_latin(char32_t c) {
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    if (c == 0xDF) return 0x1E9E;
+    if (c == 0x259) return 0x18F;
+    if (c == 0x131) return 0x49;  // ı, whose capital is ASCII I
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
+    if (c == 0x1B0) return 0x1AF;
+    if ((c >= 0x100 && c < 0x180) || (c >= 0x1A0 && c < 0x250) || (c >= 0x1E00 && c < 0x1F00))
+        return (c & 1) ? c - 1 : c;
+    return c;
+}
+
+// Script of a letter; 0 for anything that is not one.
+int script_of(char32_t c) {
+    if (!is_letter(classify(c))) return 0;
+    if (c < 0x2B0 || (c >= 0x1E00 && c < 0x1F00) || (c >= 0xFB00 && c <= 0xFB06)) return 1;
+    if ((c >= 0x370 && c < 0x400) || (c >= 0x1F00 && c < 0x2000)) return 2;
+    if (c >= 0x400 && c < 0x530) return 3;
+    if (c >= 0x530 && c < 0x590) return 4;
+    if (c >= 0x590 && c < 0x600) return 5;
+    if (c >= 0x600 && c < 0x700) return 6;
+    if (c >= 0x900 && c < 0xE00) return 10 + static_cast<int>((c - 0x900) >> 7);
+    if (c >= 0xE00 && c < 0x1000) return 40 + static_cast<int>((c - 0xE00) >> 7);
+    if (c >= 0x1000 && c < 0x10A0) return 50;
+    if (c >= 0x10A0 && c < 0x1100) return 51;
+    if (c >= 0x1200 && c < 0x1400) return 52;
+    if (c >= 0x1780 && c < 0x1800) return 53;
+    return 60;  // Hangul, kana, CJK ideographs, fullwidth forms
+}
+
+// Whether letters of scripts a and b (script_of() values, not 0) stand side
+// by side in real text: the same script, or any script next to one written
+// without spaces or that joins particles to words (CJK, Hangul, kana, Thai,
+// Lao), as in "NULL입니다", "%s的" or "α水平".
+bool scripts_meet(int a, int b) {
+    if (a == b) return true;
+    const auto unspaced = [](int s) { return s == 60 || s == 40 || s == 41; };
+    return unspaced(a) || unspaced(b);
+}
+
+// Whether a repaired code point is one that real text uses. `previous` is
+// the character before it, for combining marks.
+bool plausible(char32_t c, char32_t previous) {
+    if (c < 0xA0) return false;
+    if (c < 0x180) return true;
+    if (c < 0x250)
+        return c == 0x18F || c == 0x192 || (c >= 0x1A0 && c <= 0x1A1) ||
+               (c >= 0x1AF && c <= 0x1B0) || (c >= 0x1C4 && c <= 0x1DC) ||
+               (c >= 0x218 && c <= 0x21B);
+    if (c < 0x2B0) return c == 0x259;
+    if (c < 0x300)
+        return c == 0x2BB || c == 0x2BC;  // ˆ ˜ ˇ ˘ ... only as intermediate()
+    if (c < 0x370) {
+        // Combining marks follow a base letter, as in decomposed text, or
+        // another mark; not a letter that already has one.
+        if ((previous >= 'a' && previous <= 'z') || (previous >= 'A' && previous <= 'Z')) return true;
+        if (previous >= 0x300 && previous < 0x370) return true;
+        const int s = script_of(previous);
+        return s == 2 || s == 3;
+    }
+    if (c < 0x400)
+        return (c >= 0x384 && c <= 0x38A) || c == 0x38C || (c >= 0x38E && c <= 0x3A1) ||
+               (c >= 0x3A3 && c <= 0x3CE);
+    if (c < 0x530) return c < 0x460 || (c >= 0x490 && c < 0x500);
+    if (c < 0x590) return (c >= 0x531 && c <= 0x556) || (c >= 0x559 && c <= 0x58A);
+    if (c < 0x600) {
+        if (c >= 0x5D0 && c <= 0x5EA) return true;
+        if (c >= 0x5F0 && c <= 0x5F4) return true;
+        if (c == 0x5BE) return true;
+        if (c >= 0x5B0 && c <= 0x5C7) return script_of(previous) == 5;
+        return false;
+    }
+    if (c < 0x700) {
+        if (c >= 0x64B && c <= 0x65F) return script_of(previous) == 6;
+        return c == 0x60C || c == 0x61B || c == 0x61F || (c >= 0x621 && c <= 0x63A) ||
+               (c >= 0x640 && c <= 0x64A) || (c >= 0x660 && c <= 0x6D3) ||
+               (c >= 0x6F0 && c <= 0x6F9);
+    }
+    if (c < 0x900) return false;
+    if (c < 0xF00) return true;          // Indic scripts, Sinhala, Thai, Lao
+    if (c < 0x1000) return c <= 0xFDA;   // Tibetan
+    if (c < 0x10A0) return true;         // Myanmar
+    if (c < 0x1100) return c <= 0x10C5 || c >= 0x10D0;  // Georgian
+    if (c < 0x1200) return true;         // Hangul jamo
+    if (c < 0x13A0) return true;         // Ethiopic
+    if (c < 0x1780) return false;
+    if (c < 0x1800) return true;         // Khmer
+    if (c < 0x1E00) return false;
+    if (c < 0x2000) return true;         // Latin and Greek extended
+    if (c < 0x2070)
+        return (c >= 0x2002 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || c == 0x202F;
+    if (c < 0x20A0) return true;         // superscripts and subscripts
+    if (c < 0x20C1) return true;         // currency
+    if (c < 0x2100) return false;
+    if (c < 0x2400) return true;         // letterlike, number forms, arrows, maths, technical
+    if (c < 0x2460) return false;
+    if (c < 0x27C0) return true;         // enclosed, box drawing, shapes, symbols, dingbats
+    if (c < 0x2B00) return false;
+    if (c < 0x2C00) return c >= 0x2B50 && c <= 0x2B55;
+    if (c < 0x2E80) return false;
+    if (c < 0x2FE0) return true;         // CJK radicals
+    if (c < 0x3000) return false;
+    if (c < 0x3130)                      // CJK punctuation, kana, bopomofo
+        return c != 0x3040 && c != 0x3097 && c != 0x3098 && (c < 0x3100 || c > 0x3104);
+    if (c < 0x3190) return true;         // Hangul compatibility jamo
+    if (c < 0x31F0) return false;
+    if (c < 0x3400) return true;         // kana extension, enclosed CJK
+    if (c < 0x4DC0) return true;         // CJK extension A
+    if (c < 0x4E00) return false;
+    if (c < 0xA000) return true;         // CJK ideographs
+    if (c < 0xAC00) return false;
+    if (c <= 0xD7A3) return true;        // Hangul syllables
+    if (c < 0xF900) return false;
+    if (c < 0xFB00) return true;         // CJK compatibility
+    if (c <= 0xFB06) return true;        // ligatures ﬁ ﬂ
+    if (c < 0xFE00) return false;
+    if (c <= 0xFE0F) return previous >= 0x80 || previous == '#' || (previous >= '0' && previous <= '9');
+    if (c < 0xFE30) return false;
+    if (c < 0xFE70) return true;
+    if (c < 0xFF01) return false;
+    if (c < 0xFFF0) return true;         // fullwidth and halfwidth forms
+    if (c < 0x1F000) return false;
+    if (c < 0x1FB00) return true;        // emoji and pictographs
+    if (c < 0x20000) return false;
+    return c < 0x2FA20;                  // CJK extensions
+}
+
+// The languages (one bit each) whose alphabets hold a Latin letter beyond
+// ASCII, in either case; 0 for a letter of none of them. Two such letters
+// side by side that share no language are an odd pair ("Äî", "Ăź").
+std::uint32_t latin_languages(char32_t c) {
+    static const std::vector<std::pair<char32_t, std::uint32_t>> table = [] {
+        const char32_t* alphabets[] = {
+            U"\u00e0\u00e2\u00e6\u00e7\u00e9\u00e8\u00ea\u00eb\u00ee\u00ef\u00f4\u0153\u00f9\u00fb\u00fc\u00ff",                  // French
+            U"\u00e4\u00f6\u00fc\u00df",                                // German
+            U"\u00e1\u00e9\u00ed\u00f3\u00fa\u00f1\u00fc",                             // Spanish
+            U"\u00e1\u00e2\u00e3\u00e0\u00e7\u00e9\u00ea\u00ed\u00f3\u00f4\u00f5\u00fa",                        // Portuguese
+            U"\u00e0\u00e8\u00e9\u00ec\u00ed\u00f2\u00f3\u00f9\u00fa",                           // Italian
+            U"\u00e0\u00e8\u00e9\u00ed\u00ef\u00f2\u00f3\u00fa\u00fc\u00e7",                          // Catalan
+            U"\u00e9\u00eb\u00ef\u00f6\u00fc\u00e8\u00e1\u00f3\u0133",                           // Dutch
+            U"\u00e5\u00e4\u00f6\u00e6\u00f8\u00e9\u00fc",                             // Swedish, Norwegian, Danish
+            U"\u00e1\u00f0\u00e9\u00ed\u00f3\u00fa\u00fd\u00fe\u00e6\u00f6",                          // Icelandic, Faroese
+            U"\u00e4\u00f6\u00e5\u00f5\u00fc\u0161\u017e",                             // Finnish, Estonian
+            U"\u00e1\u00e9\u00ed\u00f3\u00f6\u0151\u00fa\u00fc\u0171",                           // Hungarian
+            U"\u00e7\u011f\u0131\u00f6\u015f\u00fc\u00e2\u00ee\u00fb\u0259",                          // Turkish, Azerbaijani
+            U"\u0103\u00e2\u00ee\u0219\u021b\u015f\u0163",                             // Romanian
+            U"\u00e1\u010d\u010f\u00e9\u011b\u00ed\u0148\u00f3\u0159\u0161\u0165\u00fa\u016f\u00fd\u017e",                     // Czech
+            U"\u00e1\u010d\u010f\u00e9\u00ed\u013a\u013e\u0148\u00f3\u00f4\u0155\u0161\u0165\u00fa\u00fd\u017e",                    // Slovak
+            U"\u0105\u0107\u0119\u0142\u0144\u00f3\u015b\u017a\u017c",                           // Polish
+            U"\u0101\u010d\u0113\u0123\u012b\u0137\u013c\u0146\u0161\u016b\u017e",                         // Latvian
+            U"\u0105\u010d\u0119\u0117\u012f\u0161\u0173\u016b\u017e",                           // Lithuanian
+            U"\u010d\u0107\u0111\u0161\u017e",                               // Croatian, Slovenian, Bosnian
+            U"\u00e0\u00e1\u00e2\u00e3\u00e8\u00e9\u00ea\u00ec\u00ed\u00f2\u00f3\u00f4\u00f5\u00f9\u00fa\u00fd\u0103\u0111\u0129\u0169\u01a1\u01b0\u1ea1\u1ea3\u1ea5\u1ea7\u1ea9\u1eab\u1ead\u1eaf\u1eb1\u1eb3\u1eb5\u1eb7\u1eb9\u1ebb\u1ebd\u1ebf\u1ec1\u1ec3\u1ec5\u1ec7\u1ec9\u1ecb\u1ecd\u1ecf\u1ed1\u1ed3\u1ed5\u1ed7\u1ed9\u1edb\u1edd\u1edf\u1ee1\u1ee3\u1ee5\u1ee7\u1ee9\u1eeb\u1eed\u1eef\u1ef1\u1ef3\u1ef5\u1ef7\u1ef9",  // Vietnamese
+            U"\u00e2\u00ea\u00ee\u00f4\u00fb\u0175\u0177\u00ef\u00eb",                           // Welsh
+            U"\u010b\u0121\u0127\u017c\u00e0\u00e8\u00ec\u00f2\u00f9",                           // Maltese
+            U"\u0109\u011d\u0125\u0135\u015d\u016d",                              // Esperanto
+            U"\u00eb\u00e7",                                  // Albanian
+        };
+        std::vector<std::pair<char32_t, std::uint32_t>> entries;
+        for (std::size_t bit = 0; bit < sizeof alphabets / sizeof alphabets[0]; ++bit) {
+            for (const char32_t* p = alphabets[bit]; *p; ++p) {
+                const std::uint32_t mask = 1u << bit;
+                entries.emplace_back(*p, mask);
+                entries.emplace_back(upper_latin(*p), mask);
+            }
+        }
+        std::sort(entries.begin(), entries.end());
+        std::vector<std::pair<char32_t, std::uint32_t>> merged;
+        for (const auto& e : entries) {
+            if (!merged.empty() && merged.back().first == e.first) merged.back().second |= e.second;
+            else merged.push_back(e);
+        }
+        return merged;
+    }();
+    auto it = std::lower_bound(table.begin(), table.end(), std::make_pair(c, std::uint32_t(0)));
+    return it != table.end() && it->first == c ? it->second : 0;
+}
+
+// Letters a lost byte may stand for that real text seldom holds: they lose
+// a tie to a common one ("ď" to "č" in Czech).
+bool rare_letter(char32_t c) {
+    // CJK extension A and compatibility ideographs, bopomofo, the
+    // compatibility jamo and squared forms beside kana, Hangul and the
+    // common ideographs.
+    if ((c >= 0x3100 && c < 0x3200) || (c >= 0x3300 && c < 0x4DC0) || (c >= 0xF900 && c < 0xFB00))
+        return true;
+    switch (c) {
+    case 0x10E: case 0x10F:  // Ď ď
+    case 0x11C: case 0x11D: case 0x108: case 0x109: case 0x124: case 0x125:
+    case 0x134: case 0x135: case 0x15C: case 0x15D: case 0x16C: case 0x16D:  // Esperanto
+    case 0x14C: case 0x14D: case 0x14E: case 0x14F:  // Ō ō Ŏ ŏ
+    case 0x400: case 0x450: case 0x40D: case 0x45D:  // Ѐ ѐ Ѝ ѝ
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether real text puts b right after a, given the characters around the
+// pair. `before` precedes a and `after` follows b; 0 stands for the edge
+// of the text.
+bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
+    const Cls ca = classify(a);
+    const Cls cb = classify(b);
+    const bool la = is_letter(ca);
+    const bool lb = is_letter(cb);
+    // ASCII punctuation, digits and spaces go with anything ("[»", "(é");
+    // an ellipsis goes with ASCII ("[…tronqué]").
+    if ((a < 0x80 && !la) || (b < 0x80 && !lb)) return true;
+    if ((a == 0x2026 && b < 0x80) || (b == 0x2026 && a < 0x80)) return true;
+    const bool word_start = before == 0 || !(is_letter(classify(before)) || classify(before) == kMark);
+    const bool word_end = after == 0 || !is_letter(classify(after));
+    if (la && lb) {
+        if (script_of(a) != script_of(b)) return scripts_meet(script_of(a), script_of(b));
+        if (a >= 0xC0 && b >= 0xC0 && script_of(a) == 1 &&
+            (latin_languages(a) & latin_languages(b)) == 0)
+            return false;
+        if (ca == kLower && cb == kUpper) return false;
+        // A Hebrew final letter (ך ם ן ף ץ) ends its word.
+        if (script_of(a) == 5 && (a == 0x5DA || a == 0x5DD || a == 0x5DF || a == 0x5E3 || a == 0x5E5))
+            return false;
+        if (ca == kUpper && cb == kLower) return word_start;
+        return true;
+    }
+    if (cb == kMark) return la || ca == kMark;
+    if (ca == kMark) return true;
+    if (ca == kPunct || cb == kPunct || ca == kSpace || cb == kSpace) return true;
+    if (ca == kDigit || cb == kDigit) return true;
+    if (ca == kEmoji || cb == kEmoji) return true;
+    if (ca == kApostrophe || cb == kApostrophe) return true;
+    if (la && (cb == kClose || cb == kDash)) return word_end;
+    if ((ca == kOpen || ca == kDash) && lb) return word_start;
+    if ((ca == kClose || ca == kDash) && (cb == kClose || cb == kDash || cb == kOpen)) return true;
+    if (ca == kOpen && (cb == kOpen || cb == kDash)) return true;
+    // Symbols of one block side by side: box drawing, arrows, maths.
+    if (ca == kSymbol && cb == kSymbol && a >= 0x2000 && (a >> 7) == (b >> 7)) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The letter model (tables in mojibake_model.cpp): how often each letter,
+// and each pair and triple of letters one of which a lost byte can give,
+// occurs in text written for the package (tools/make-mojibake-model-text.R,
+// apart from the fixture and held-out sentences). Letters are folded to
+// small ones; everything else is a word boundary.
+
+// The small letter of a capital (itself for anything else). Written out
+// again, range for range, in tools/make-mojibake-model.R.
+char32_t fold(char32_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+    if (c < 0x100) return c >= 0xC0 && c <= 0xDE && c != 0xD7 ? c + 0x20 : c;
+    if (c < 0x180) {
+        if (c == 0x130 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
+        if (c == 0x178) return 0xFF;
+        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+        return (c & 1) ? c : c + 1;
+    }
+    if (c < 0x250) {
+        if (c == 0x18F) return 0x259;
+        if (c == 0x1A0 || c == 0x1AF) return c + 1;
+        if (c >= 0x1CD && c <= 0x1DC) return (c & 1) ? c + 1 : c;
+        if (c >= 0x200) return (c & 1) ? c : c + 1;
+        return c;
+    }
+    if (c >= 0x386 && c < 0x3AC) {
+        if (c == 0x386) return 0x3AC;
+        if (c >= 0x388 && c <= 0x38A) return c + 0x25;
+        if (c == 0x38C) return 0x3CC;
+        if (c == 0x38E || c == 0x38F) return c + 0x3F;
+        if (c >= 0x391 && c != 0x3A2) return c + 0x20;
+        return c;
+    }
+    if (c >= 0x400 && c < 0x500) {
+        if (c < 0x410) return c + 0x50;
+        if (c < 0x430) return c + 0x20;
+        if (c < 0x460) return c;
+        if (c == 0x4C0) return 0x4CF;
+        if (c >= 0x4C1 && c <= 0x4CE) return (c & 1) ? c + 1 : c;
+        if ((c >= 0x460 && c <= 0x481) || c >= 0x48A) return (c & 1) ? c : c + 1;
+        return c;
+    }
+    if (c >= 0x531 && c <= 0x556) return c + 0x30;
+    if (c >= 0x1E00 && c < 0x1F00) return c == 0x1E9E ? 0xDF : ((c & 1) ? c : c + 1);
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
+    return c;
+}
+
+// The model's symbol for a character: its folded letter, or 0 for a word
+// boundary (spaces, punctuation, digits, symbols). Written out again in
+// tools/make-mojibake-model.R.
+char32_t model_symbol(char32_t c) {
+    if (c < 0x80) {
+        const char32_t f = fold(c);
+        return f >= 'a' && f <= 'z' ? f : 0;
+    }
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return 0;
+    if (c >= 0x2000 && c < 0x2070) return 0;
+    if ((c >= 0x2070 && c < 0x2E80) || (c >= 0x3000 && c < 0x3040) || (c >= 0xFE00 && c < 0xFE70) ||
+        (c >= 0xFF00 && c < 0xFF21) || (c >= 0xFF3B && c < 0xFF41) || (c >= 0xFF5B && c < 0xFF66) ||
+        c >= 0x1F000 || c == kReplacement)
+        return 0;
+    switch (c) {
+    case 0x37E: case 0x387: case 0x55A: case 0x55B: case 0x55C: case 0x55D: case 0x55E:
+    case 0x589: case 0x5BE: case 0x5C0: case 0x5C3: case 0x5F3: case 0x5F4: case 0x60C:
+    case 0x61B: case 0x61F: case 0x6D4: case 0x964: case 0x965: case 0xE2F: case 0xE46:
+    case 0xE4F: case 0xE5A: case 0xE5B: case 0x10FB:
+        return 0;
+    default:
+        break;
+    }
+    if ((c >= 0x660 && c <= 0x669) || (c >= 0x6F0 && c <= 0x6F9)) return 0;
+    if ((c & 0x7F) >= 0x66 && (c & 0x7F) <= 0x6F && c >= 0x966 && c < 0xD80) return 0;  // Indic digits
+    if (c >= 0xE50 && c <= 0xE59) return 0;
+    return fold(c);
+}
+
+// The model's tables, read back from the bytes of mojibake_model.cpp
+// (their layout is in mojibake_model.h) when first needed.
+struct ModelTables {
+    std::vector<std::uint32_t> symbols, counts, followers;
+    std::vector<std::uint32_t> pairs, pair_counts, pair_followers;
+    std::vector<std::uint32_t> triples, triple_counts;
+
+    ModelTables() {
+        std::size_t at = 0;
+        const auto next = [&]() {
+            std::uint32_t v = 0;
+            for (int shift = 0; at < model::kDataSize; shift += 7) {
+                const unsigned char b = model::kData[at++];
+                v |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+                if (!(b & 0x80)) break;
+            }
+            return v;
+        };
+        std::uint32_t key = 0;
+        for (std::size_t i = 0; i < model::kSymbolCount; ++i) {
+            symbols.push_back(key += next());
+            counts.push_back(next());
+            followers.push_back(next());
+        }
+        key = 0;
+        for (std::size_t i = 0; i < model::kPairCount; ++i) {
+            pairs.push_back(key += next());
+            pair_counts.push_back(next());
+            pair_followers.push_back(next());
+        }
+        key = 0;
+        for (std::size_t i = 0; i < model::kTripleCount; ++i) {
+            triples.push_back(key += next());
+            triple_counts.push_back(next());
+        }
+    }
+};
+
+const ModelTables& model_tables() {
+    static const ModelTables m;
+    return m;
+}
+
+// Index of a key in sorted keys; -1 when absent.
+inline std::ptrdiff_t find_key(const std::vector<std::uint32_t>& keys, std::uint32_t key) {
+    const auto it = std::lower_bound(keys.begin(), keys.end(), key);
+    return it != keys.end() && *it == key ? it - keys.begin() : -1;
+}
+
+// The symbol's number: 0 for a boundary, i + 1 for the i-th letter, -1 for
+// a letter the texts do not hold.
+inline int model_index(char32_t symbol) {
+    if (symbol == 0) return 0;
+    const std::ptrdiff_t i = find_key(model_tables().symbols, static_cast<std::uint32_t>(symbol));
+    return i < 0 ? -1 : static_cast<int>(i) + 1;
+}
+
+inline double model_count(int index) {
+    if (index < 0) return 0.0;
+    return index == 0 ? model::kBoundaryCount : model_tables().counts[static_cast<std::size_t>(index - 1)];
+}
+
+inline double model_followers(int index) {
+    if (index < 0) return 0.0;
+    return index == 0 ? model::kBoundaryFollowers : model_tables().followers[static_cast<std::size_t>(index - 1)];
+}
+
+inline std::ptrdiff_t pair_at(int a, int b) {
+    if (a < 0 || b < 0) return -1;
+    return find_key(model_tables().pairs, static_cast<std::uint32_t>(a) * 4096u + static_cast<std::uint32_t>(b));
+}
+
+inline double model_pair(int a, int b) {
+    const std::ptrdiff_t i = pair_at(a, b);
+    return i < 0 ? 0.0 : model_tables().pair_counts[static_cast<std::size_t>(i)];
+}
+
+inline double pair_followers(int a, int b) {
+    const std::ptrdiff_t i = pair_at(a, b);
+    return i < 0 ? 0.0 : model_tables().pair_followers[static_cast<std::size_t>(i)];
+}
+
+inline double model_triple(int a, int b, int c) {
+    const std::uint32_t key = static_cast<std::uint32_t>(a) << 20 | static_cast<std::uint32_t>(b) << 10 |
+                              static_cast<std::uint32_t>(c);
+    const std::ptrdiff_t i = find_key(model_tables().triples, key);
+    return i < 0 ? 0.0 : model_tables().triple_counts[static_cast<std::size_t>(i)];
+}
+
+// log P(b | a) for the symbols a and b, with Witten-Bell smoothing towards
+// how often b occurs at all, or, `flat`, towards every symbol alike (so
+// that only the pairs and triples seen speak). Two boundaries in a row
+// are one.
+double model_step(char32_t a, char32_t b, bool flat) {
+    if (a == 0 && b == 0) return 0.0;
+    const int ia = model_index(a), ib = model_index(b);
+    const double symbols = static_cast<double>(model::kSymbolCount);
+    const double total = model::kTotal + 0.5 * (symbols + 1);
+    // (Flat or not, a word boundary keeps its own share.)
+    const double boundary = (model::kBoundaryCount + 0.5) / total;
+    const double unigram = !flat || ib == 0 ? (model_count(ib) + 0.5) / total
+                                            : (1.0 - boundary) / symbols;
+    const double seen = model_count(ia), followers = model_followers(ia);
+    if (seen == 0.0) return std::log(unigram);
+    // Ideographs and kana stand between boundaries (punctuation, Latin
+    // words) in all sorts of text: flat, only their pairs with each other
+    // speak.
+    const auto unspaced = [](char32_t c) { return (c >= 0x3040 && c < 0x3100) || (c >= 0x3400 && c < 0xA000); };
+    const bool told = !(flat && ((a == 0 && unspaced(b)) || (b == 0 && unspaced(a))));
+    return std::log(((told ? model_pair(ia, ib) : 0.0) + followers * unigram) / (seen + followers));
+}
+
+// log P(c | a b), Witten-Bell smoothed towards P(c | b). Symbols beyond
+// the first 1024 (CJK, Hangul) have no triples.
+double model_step3(char32_t a, char32_t b, char32_t c, bool flat) {
+    if (b == 0 && c == 0) return 0.0;
+    const double pair = model_step(b, c, flat);
+    const int ia = model_index(a), ib = model_index(b), ic = model_index(c);
+    if (ia < 0 || ib < 0 || ic < 0 || ia >= 1024 || ib >= 1024 || ic >= 1024) return pair;
+    const double seen = model_pair(ia, ib), followers = pair_followers(ia, ib);
+    if (seen == 0.0 || followers == 0.0) return pair;
+    return std::log((model_triple(ia, ib, ic) + followers * std::exp(pair)) / (seen + followers));
+}
+
+// How much likelier the model must find a run with one reading of a lost
+// byte than with every other, in natural log units, before the reading is
+// taken; and when only the pairs and triples seen are weighed. Set on the
+// fixture sentences (bench/mojibake.md).
+constexpr double kModelMargin = 2.0;
+constexpr double kSeenMargin = 1.0;
+
+// ---------------------------------------------------------------------------
+// Candidates.
+
+// A character that is no plausible end result but may stand in a layer of
+// mojibake of mojibake: any character of the charset tables, C1 codes
+// included. A repair that leaves more of them than the input had is undone
+// (see repair()).
+bool intermediate(const Tables& t, char32_t c) {
+    if (c < 0x80) return false;
+    if (c < 0xA0) return true;
+    const Masks m = masks_of(t, c);
+    return (m.lead2 | m.lead3 | m.lead4 | m.cont) != 0;
+}
+
+int implausible_count(const std::vector<char32_t>& cps) {
+    int count = 0;
+    for (std::size_t i = 0; i < cps.size(); ++i)
+        if (cps[i] >= 0x80 && !plausible(cps[i], i > 0 ? cps[i - 1] : 0)) ++count;
+    return count;
+}
+
+// Reads all of `in` back through charset k, strictly (no lost bytes):
+// true when every character is part of a whole UTF-8 sequence.
+bool read_whole(const Tables& t, int k, const std::vector<char32_t>& in,
+                std::vector<char32_t>& out) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < in.size()) {
+        unsigned char bytes[4];
+        bytes[0] = in[i] < 0x80 ? 0 : byte_of(t, k, in[i]);
+        int need;
+        if (bytes[0] >= 0xC2 && bytes[0] <= 0xDF) need = 1;
+        else if (bytes[0] >= 0xE0 && bytes[0] <= 0xEF) need = 2;
+        else if (bytes[0] >= 0xF0 && bytes[0] <= 0xF4) need = 3;
+        else return false;
+        if (i + static_cast<std::size_t>(need) >= in.size()) return false;
+        for (int j = 1; j <= need; ++j) {
+            const char32_t c = in[i + static_cast<std::size_t>(j)];
+            bytes[j] = c < 0x80 ? 0 : byte_of(t, k, c);
+            if (!is_continuation(bytes[j])) return false;
+        }
+        const char32_t cp = decode_bytes(bytes, need + 1);
+        if (cp == 0) return false;
+        out.push_back(cp);
+        i += static_cast<std::size_t>(need) + 1;
+    }
+    return true;
+}
+
+// A strong repair applied to a line: weak candidates of the same charset
+// and script on that line stand beside it, in later passes too.
+struct Support {
+    std::size_t line;
+    int charset;
+    int script;
+    std::size_t length;   // code points repaired
+};
+
+struct Candidate {
+    std::size_t begin = 0;  // first code point replaced
+    std::size_t end = 0;    // one past the last
+    std::vector<char32_t> text;
+    int charset = 0;
+    bool strong = false;
+    int script = 0;         // of the repaired letters; 0 for none
+    int marks = 0;          // combining marks in the repair
+    std::size_t line = 0;
+};
+
+// A sequence read back through a charset: its code point, or (one byte
+// lost) the code points each lost byte would give.
+struct Sequence {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    char32_t cp = 0;
+    bool lost = false;
+    std::array<char32_t, 15> options{};  // what each lost byte would give, where
+    int option_count = 0;
+    char32_t spaced = 0;                // what 0xA0 read from the space after gives
+    std::size_t spaced_end = 0;         // the end with that space
+    bool marked = false;                // the lost byte written as "?" or U+FFFD
+};
+
+// A character a lost byte may give; `spaced` when it is a no-break space's
+// byte read from the space after.
+struct Choice {
+    char32_t cp;
+    bool spaced;
+    bool kept = false;   // the character that stands there, read as losing nothing
+};
+
+class Repairer {
+public:
+    // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
+    // holds the strong repairs of earlier passes; run() adds its own.
+    Repairer(const std::vector<char32_t>& cps, const std::vector<bool>& produced, bool infer_lost,
+             std::vector<Support>& support, const std::vector<bool>& marking)
+        : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
+          marking_(marking) {
+        lines_.resize(cps_.size() + 1);
+        std::size_t line = 0;
+        for (std::size_t i = 0; i < cps_.size(); ++i) {
+            lines_[i] = line;
+            if (cps_[i] == '\n') ++line;
+        }
+        lines_[cps_.size()] = line;
+    }
+
+    // The repaired code points; false when nothing changed.
+    // `produced` marks the code points of cps_ an earlier pass wrote; it is
+    // updated to match `out`.
+    bool run(std::vector<char32_t>& out, std::vector<bool>& produced) {
+        std::vector<Candidate> all;
+        // How much of the text each charset's strong candidates cover.
+        std::array<std::size_t, kCharsetCount> strong_count{};
+        for (int k = 0; k < kCharsetCount; ++k) {
+            std::vector<Candidate> found;
+            collect(k, found);
+            std::vector<const Candidate*> strong;
+            for (const Candidate& c : found) {
+                if (!c.strong) continue;
+                strong.push_back(&c);
+                strong_count[k] += c.end - c.begin;
+            }
+            for (Candidate& c : found) {
+                if (!c.strong && !supported(c, strong)) continue;
+                all.push_back(std::move(c));
+            }
+
+        }
+        if (all.empty()) return false;
+        // Where the charset that explains most of the value finds a stretch
+        // broken (a byte lost or cut off), another charset's reading of a
+        // piece of it is a misreading of damaged mojibake, not a repair.
+        // Over earlier passes too, for stretches next to a "?" or U+FFFD.
+        std::array<std::size_t, kCharsetCount> repairs{};
+        for (const Support& s : support_) ++repairs[static_cast<std::size_t>(s.charset)];
+        int now = 0, ever = 0;
+        for (int k = 1; k < kCharsetCount; ++k) {
+            if (strong_count[k] > strong_count[now]) now = k;
+            if (repairs[k] > repairs[ever]) ever = k;
+        }
+        // On a line, a charset other than the one that explains most of it
+        // may read only what an earlier pass wrote (a deeper layer), not
+        // the input's own text, which that other charset reads as damaged
+        // mojibake.
+        std::vector<std::array<std::size_t, kCharsetCount>> per_line(lines_.back() + 1);
+        for (const Support& s : support_) per_line[s.line][static_cast<std::size_t>(s.charset)] += s.length;
+        for (const Candidate& c : all)
+            if (c.strong) per_line[c.line][static_cast<std::size_t>(c.charset)] += c.end - c.begin;
+        const auto written = [&](const Candidate& c) {
+            for (std::size_t q = c.begin; q < c.end; ++q)
+                if (!produced_[q]) return false;
+            return true;
+        };
+        all.erase(std::remove_if(all.begin(), all.end(), [&](const Candidate& c) {
+            if (strong_count[now] > 0 && c.charset != now)
+                for (const Broken& b : broken_[now])
+                    if (c.begin < b.end && b.begin < c.end) return true;
+            if (repairs[ever] > 0 && c.charset != ever)
+                for (const Broken& b : broken_[ever])
+                    if (c.begin <= b.end && b.begin <= c.end) return true;
+            const auto& line = per_line[c.line];
+            const std::size_t top = *std::max_element(line.begin(), line.end());
+            if (line[static_cast<std::size_t>(c.charset)] < top && !written(c)) return true;
+            return false;
+        }), all.end());
+        if (all.empty()) return false;
+        std::stable_sort(all.begin(), all.end(), [&](const Candidate& x, const Candidate& y) {
+            if (strong_count[x.charset] != strong_count[y.charset])
+                return strong_count[x.charset] > strong_count[y.charset];
+            if ((x.marks > 0) != (y.marks > 0)) return x.marks == 0;
+            return x.charset < y.charset;
+        });
+        std::vector<const Candidate*> chosen;
+        std::vector<bool> taken(cps_.size(), false);
+        for (const Candidate& c : all) {
+            bool free = true;
+            for (std::size_t i = c.begin; i < c.end; ++i)
+                if (taken[i]) { free = false; break; }
+            if (!free) continue;
+            for (std::size_t i = c.begin; i < c.end; ++i) taken[i] = true;
+            chosen.push_back(&c);
+        }
+        for (const Candidate* c : chosen)
+            if (c->strong) support_.push_back({c->line, c->charset, c->script, c->end - c->begin});
+        std::sort(chosen.begin(), chosen.end(),
+                  [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
+        out.clear();
+        out.reserve(cps_.size());
+        std::vector<bool> marks;
+        marks.reserve(cps_.size());
+        std::size_t i = 0;
+        for (const Candidate* c : chosen) {
+            out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i),
+                       cps_.begin() + static_cast<std::ptrdiff_t>(c->begin));
+            marks.insert(marks.end(), produced.begin() + static_cast<std::ptrdiff_t>(i),
+                         produced.begin() + static_cast<std::ptrdiff_t>(c->begin));
+            out.insert(out.end(), c->text.begin(), c->text.end());
+            marks.insert(marks.end(), c->text.size(), true);
+            i = c->end;
+        }
+        out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i), cps_.end());
+        marks.insert(marks.end(), produced.begin() + static_cast<std::ptrdiff_t>(i), produced.end());
+        if (out == cps_) return false;
+        produced.swap(marks);
+        return true;
+    }
+
+private:
+    const Tables& t_;
+    const std::vector<char32_t>& cps_;
+    const std::vector<bool>& produced_;
+    const bool infer_lost_;
+    std::vector<Support>& support_;
+    // Stretches each charset found broken (a sequence in them not whole).
+    struct Broken {
+        std::size_t begin, end;
+        bool marked;   // next to a "?" or U+FFFD, the marks of a lost byte
+    };
+    std::array<std::vector<Broken>, kCharsetCount> broken_;
+    std::vector<std::size_t> lines_;
+    const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
+    mutable std::vector<char32_t> window_;
+
+    char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
+
+    // A weak candidate stands only beside a strong one of the same charset,
+    // on the same line, whose letters are of the same script.
+    bool supported(const Candidate& c, const std::vector<const Candidate*>& strong) const {
+        for (const Candidate* s : strong) {
+            if (s->line != c.line) continue;
+            if (c.script == 0 || s->script == c.script) return true;
+        }
+        for (const Support& s : support_) {
+            if (s.line != c.line || s.charset != c.charset) continue;
+            if (c.script == 0 || s.script == c.script) return true;
+        }
+        return false;
+    }
+
+    // Reads the sequence that starts at i through charset k.
+    bool read_sequence(int k, std::size_t i, Sequence& seq) const {
+        const std::size_t n = cps_.size();
+        unsigned char bytes[4];
+        bytes[0] = byte_of(t_, k, cps_[i]);
+        int need;
+        if (bytes[0] >= 0xC2 && bytes[0] <= 0xDF) need = 1;
+        else if (bytes[0] >= 0xE0 && bytes[0] <= 0xEF) need = 2;
+        else if (bytes[0] >= 0xF0 && bytes[0] <= 0xF4) need = 3;
+        else return false;
+        const bool lossy = k == kLatin && infer_lost_;
+        std::size_t pos = i + 1;
+        int lost_at = -1;
+        seq.spaced = 0;
+        seq.marked = false;
+        for (int j = 1; j <= need; ++j) {
+            if (pos < n && cps_[pos] >= 0x80) {
+                const std::uint8_t b = byte_of(t_, k, cps_[pos]);
+                if (is_continuation(b)) {
+                    bytes[j] = b;
+                    ++pos;
+                    continue;
+                }
+            }
+            if (!lossy || lost_at >= 0) return false;
+            lost_at = j;
+            if (pos < n && (cps_[pos] == kReplacement || cps_[pos] == '?')) {
+                ++pos;   // the lost byte written as "?" or U+FFFD
+                seq.marked = true;
+            } else if (j == need && pos < n && cps_[pos] == ' ') {
+                bytes[j] = 0xA0;   // or a no-break space written as a space
+                seq.spaced = decode_bytes(bytes, need + 1);
+                seq.spaced_end = pos + 1;
+            } else if (pos < n && cps_[pos] == ' ') {
+                // A no-break space's byte inside a sequence ("ì €" is
+                // EC A0 80, "저"): the rest of it follows the space, and
+                // nothing else was lost.
+                std::size_t q = pos + 1;
+                for (int rest = j + 1; rest <= need; ++rest, ++q) {
+                    if (q >= n || cps_[q] < 0x80 || !is_continuation(byte_of(t_, k, cps_[q]))) return false;
+                    bytes[rest] = byte_of(t_, k, cps_[q]);
+                }
+                bytes[j] = 0xA0;
+                seq.spaced = decode_bytes(bytes, need + 1);
+                seq.spaced_end = q;
+                seq.begin = i;
+                seq.end = pos;
+                seq.lost = true;
+                seq.option_count = 0;
+                return seq.spaced != 0;
+            }
+        }
+        seq.begin = i;
+        seq.end = pos;
+        seq.lost = lost_at >= 0;
+        if (!seq.lost) {
+            seq.cp = decode_bytes(bytes, need + 1);
+            return seq.cp != 0;
+        }
+        // A byte dropped without a trace may have stood before any of the
+        // continuation bytes that are there ("ã¯" is E3 [81] AF, "は");
+        // one written as "?" or U+FFFD stood where the mark is. On a line
+        // that marks its lost bytes, none was dropped without a trace.
+        seq.option_count = 0;
+        if (!seq.marked && marking_[lines_[i]]) return seq.spaced != 0;
+        const int first = seq.marked ? lost_at : 1;
+        for (int at = first; at <= lost_at; ++at) {
+            // Without a mark the lost byte is the last one read
+            // (lost_at == need); the bytes there move over to make room.
+            unsigned char shifted[4];
+            shifted[0] = bytes[0];
+            for (int j = 1, from = 1; j <= need; ++j) {
+                if (j == at) continue;
+                if (from == lost_at) ++from;
+                shifted[j] = bytes[from++];
+            }
+            for (unsigned char lost : kLostBytes) {
+                shifted[at] = lost;
+                const char32_t cp = decode_bytes(shifted, need + 1);
+                if (cp != 0) seq.options[static_cast<std::size_t>(seq.option_count++)] = cp;
+            }
+        }
+        return seq.option_count > 0 || seq.spaced != 0;
+    }
+
+    // The candidates of charset k.
+    void collect(int k, std::vector<Candidate>& found) {
+        const std::size_t n = cps_.size();
+        std::vector<Sequence> run;
+        std::size_t i = 0;
+        while (i < n) {
+            if (cps_[i] < 0x80) { ++i; continue; }
+            run.clear();
+            std::size_t pos = i;
+            bool broken = false;
+            while (pos < n && cps_[pos] >= 0x80) {
+                Sequence seq;
+                if (!read_sequence(k, pos, seq)) {
+                    // A character this charset reads as a byte of a
+                    // sequence that is not whole. After whole sequences it
+                    // breaks the stretch (below); as the stretch's first
+                    // character it may be correct text ("á" before "Ä?"),
+                    // and the stretch is read on from the next one.
+                    broken = !run.empty() && byte_of(t_, k, cps_[pos]) >= 0x80;
+                    break;
+                }
+                run.push_back(seq);
+                pos = seq.end;
+            }
+            if (run.empty()) { ++i; continue; }
+            Candidate c;
+            const bool lost = std::any_of(run.begin(), run.end(), [](const Sequence& q) { return q.lost; });
+            const std::size_t run_end = pos;
+            if (judge(k, run, c)) found.push_back(std::move(c));
+            else if (lost) broken_[k].push_back({i, run_end, true});   // a lost byte in doubt
+            if (broken) {
+                // The whole sequences before the break were a run; the rest
+                // of the stretch (which would start inside a sequence) is
+                // not read, and other charsets do not read it either.
+                while (pos < n && cps_[pos] >= 0x80) ++pos;
+                broken_[k].push_back({run_end, pos, pos < n && cps_[pos] == '?'});
+            }
+            i = pos;
+        }
+    }
+
+    // Odd pairs among the code points `text` put in place of
+    // cps_[begin, end), from the pair with the character before to the
+    // pair with the character after. With `charset` >= 0 the text is the
+    // original, read through that charset.
+    int odd_pairs(std::size_t begin, std::size_t end, const std::vector<char32_t>* text,
+                  int charset) const {
+        // Two characters of context on each side, so that every pair
+        // counted sees the characters around it; 0 beyond the text.
+        std::vector<char32_t>& w = window_;
+        w.clear();
+        const std::size_t before = std::min<std::size_t>(begin, 2);
+        for (std::size_t j = begin - before; j < begin; ++j) w.push_back(cps_[j]);
+        if (text) w.insert(w.end(), text->begin(), text->end());
+        else w.insert(w.end(), cps_.begin() + static_cast<std::ptrdiff_t>(begin),
+                      cps_.begin() + static_cast<std::ptrdiff_t>(end));
+        const std::size_t after = std::min<std::size_t>(cps_.size() - end, 2);
+        for (std::size_t j = end; j < end + after; ++j) w.push_back(cps_[j]);
+        const std::size_t first = before > 0 ? before - 1 : 0;
+        const std::size_t last = w.size() - after + (after > 0 ? 1 : 0);  // one past the last char paired
+        int odd = 0;
+        for (std::size_t j = first; j + 1 < last; ++j) {
+            const char32_t a = w[j];
+            const char32_t b = w[j + 1];
+            if (a < 0x80 && b < 0x80) continue;
+            bool ok = natural(j > 0 ? w[j - 1] : 0, a, b, j + 2 < w.size() ? w[j + 2] : 0);
+            if (ok && charset >= 0 && a >= 0x80 && b >= 0x80 &&
+                is_letter(classify(a)) && is_letter(classify(b)) &&
+                is_continuation(byte_of(t_, charset, b)) &&
+                (rare_continuation_letters(charset) ||
+                 (charset == kCentral && classify(a) == kUpper && classify(b) == kLower)))
+                ok = false;
+            if (!ok) ++odd;
+        }
+        // A lead byte's capital standing alone before a no-break space
+        // ("Ã" + U+00A0, the two bytes of "à") is no word of any language.
+        if (charset >= 0) {
+            for (std::size_t j = before; j + after < w.size(); ++j) {
+                if (!lone_marker(charset, w[j])) continue;
+                const bool left = j == 0 || !is_letter(classify(w[j - 1]));
+                const bool right = j + 1 < w.size() && w[j + 1] == 0xA0;
+                if (left && right) ++odd;
+            }
+        }
+        return odd;
+    }
+
+    // Resolves lost bytes, checks the repair and weighs the evidence.
+    bool judge(int k, std::vector<Sequence>& run, Candidate& c) const {
+        const std::size_t begin = run.front().begin;
+        std::size_t end = run.back().end;
+        std::vector<char32_t> text(run.size());
+        for (std::size_t j = 0; j < run.size(); ++j) text[j] = run[j].cp;
+        // For each lost byte, the characters it may give that fit best by
+        // the rules below; the letter model decides among several.
+        std::vector<std::vector<Choice>> choices(run.size());
+        const std::vector<int> profile = line_languages(begin, end);
+        for (std::size_t j = 0; j < run.size(); ++j) {
+            if (!run[j].lost) {
+                choices[j].push_back({text[j], false});
+                continue;
+            }
+            // The neighbours the lost character must fit: repaired ones
+            // inside the run (0 for another lost one), the original text
+            // outside it, 0 beyond the text. `stop` is where the run ends.
+            auto around = [&](std::ptrdiff_t p, std::size_t stop) -> char32_t {
+                if (p < 0) {
+                    const std::ptrdiff_t q = static_cast<std::ptrdiff_t>(begin) + p;
+                    return q >= 0 ? cps_[static_cast<std::size_t>(q)] : 0;
+                }
+                const std::size_t u = static_cast<std::size_t>(p);
+                if (u < run.size()) return run[u].lost && u != j ? 0 : text[u];
+                return at(stop + (u - run.size()));
+            };
+            const std::ptrdiff_t pj = static_cast<std::ptrdiff_t>(j);
+            const char32_t before2 = around(pj - 2, end), before = around(pj - 1, end);
+            // Of the characters that fit, one that is a letter or a closing
+            // quote is preferred to spaces, joiners and hyphens, and letters
+            // of an alphabet that the line's other letters share are
+            // preferred to the rest.
+            bool lower_expected = false;
+            for (std::size_t q = run[j].begin; q > 0; --q) {
+                const char32_t c = cps_[q - 1];
+                if (c == ' ' || c == 0xA0) continue;
+                lower_expected = classify(c) == kLower || c == ',' || c == ';';
+                break;
+            }
+            int best = -1;
+            const int count = run[j].option_count + (run[j].spaced != 0 ? 1 : 0);
+            for (int o = 0; o < count; ++o) {
+                const bool spaced = o == run[j].option_count;
+                const char32_t cp = spaced ? run[j].spaced : run[j].options[static_cast<std::size_t>(o)];
+                const std::size_t stop = spaced ? run[j].spaced_end : end;
+                const char32_t after = around(pj + 1, stop), after2 = around(pj + 2, stop);
+                if (!plausible(cp, before) && !intermediate(t_, cp)) continue;
+                const bool left = before == 0 || natural(before2, before, cp, after);
+                const bool right = after == 0 || natural(before, cp, after, after2);
+                if (!(left && right)) continue;
+                const Cls cls = classify(cp);
+                int score = 0;
+                // (Digits and signs of the scripts classify() takes whole,
+                // such as Thai "๐", are no letters here.)
+                if ((is_letter(cls) && model_symbol(cp) != 0) || cp == 0x201D || cp == 0xA0 ||
+                    cp == 0x3001 || cp == 0x300D || cp == 0x3010) {   // 、 」 【
+                    score = rare_letter(cp) || cp == 0x300D || cp == 0x3010 ? 2 : 4;
+                    // After a small letter or a comma, a small letter rather
+                    // than a capital (" Ã " is "à", not "Á").
+                    if (lower_expected && cls == kUpper) score -= 1;
+                    const std::uint32_t mask = latin_languages(cp);
+                    int shared = 0;
+                    for (std::size_t bit = 0; bit < profile.size(); ++bit)
+                        if (mask & (1u << bit)) shared = std::max(shared, profile[bit]);
+                    score += 4 * shared;
+                }
+                if (score > best) { best = score; choices[j].clear(); }
+                if (score == best) choices[j].push_back({cp, spaced});
+            }
+            if (best < 0) return false;
+        }
+        // A Latin letter that lost nothing ("Ä" in "FLÄCHEN") reads as a
+        // lead byte whose next byte was dropped without a trace. A reading
+        // whose letter fits the line's alphabet no better than that letter
+        // does must beat the letter itself in the letter model too.
+        // (A lead of three bytes, two characters, is not weighed so.)
+        const auto doubt = [&](std::size_t j, const Choice& c) {
+            const char32_t lead = cps_[run[j].begin];
+            return run[j].lost && !run[j].marked && !c.spaced && script_of(lead) == 1 &&
+                   script_of(c.cp) == 1 && alphabet_fit(c.cp, profile) <= alphabet_fit(lead, profile);
+        };
+        // Without other letters on the line to judge the alphabet by, such
+        // a reading is not taken at all.
+        const bool judged = std::any_of(profile.begin(), profile.end(), [](int n) { return n > 0; });
+        for (std::size_t j = 0; j < run.size(); ++j) {
+            if (run[j].end - run[j].begin != 1) continue;
+            if (std::any_of(choices[j].begin(), choices[j].end(), [&](const Choice& c) { return doubt(j, c); })) {
+                if (!judged) return false;
+                choices[j].push_back({cps_[run[j].begin], false, true});
+            }
+        }
+        if (!decide(begin, end, run, choices)) return false;
+        for (std::size_t j = 0; j < run.size(); ++j) {
+            if (!run[j].lost) continue;
+            const Choice& pick = choices[j].front();
+            if (pick.kept || (run[j].end - run[j].begin != 1 && doubt(j, pick))) return false;
+            text[j] = pick.cp;
+            if (pick.spaced) end = run[j].spaced_end;
+        }
+        // The repair may itself be mojibake (of mojibake): read it back
+        // again, as a whole, while some charset reads all of it. The
+        // deepest reading that passes the checks below is the repair.
+        std::vector<std::vector<char32_t>> levels;
+        levels.push_back(std::move(text));
+        std::vector<char32_t> deeper;
+        for (int depth = 1; depth < kMaxLayers; ++depth) {
+            bool found = false;
+            for (int k2 = 0; k2 < kCharsetCount && !found; ++k2) {
+                if (!read_whole(t_, k2, levels.back(), deeper)) continue;
+                bool fine = true;
+                for (std::size_t q = 0; q < deeper.size() && fine; ++q) {
+                    const char32_t cp = deeper[q];
+                    if (!plausible(cp, q > 0 ? deeper[q - 1] : 0) && !intermediate(t_, cp)) fine = false;
+                }
+                found = fine;
+            }
+            if (!found) break;
+            levels.push_back(deeper);
+        }
+        int odd_before = odd_pairs(begin, end, nullptr, k);
+        const int around = context_script(begin, end);
+        int original_script = 0;
+        for (std::size_t q = begin; q < end; ++q) {
+            const int sq = script_of(cps_[q]);
+            if (sq == 0) continue;
+            original_script = original_script == 0 || original_script == sq ? sq : -1;
+        }
+        for (std::size_t level = levels.size(); level-- > 0;) {
+            // Letters of another script than the text around them, whose
+            // repair is of that script ("ГЁ" amid Italian), are one more
+            // odd thing about the original.
+            int repaired_script = 0;
+            for (const char32_t cp : levels[level]) {
+                const int sq = script_of(cp);
+                if (sq != 0) { repaired_script = sq; break; }
+            }
+            const int extra = around > 0 && original_script > 0 && original_script != around &&
+                              repaired_script == around ? 1 : 0;
+            odd_before += extra;
+            if (accept(begin, end, levels[level], odd_before, level + 1 < levels.size(), c)) {
+                c.charset = k;
+                c.line = lines_[begin];
+                return true;
+            }
+            odd_before -= extra;
+        }
+        return false;
+    }
+
+    // For each lost byte with several choices left, the one the letter
+    // model finds likeliest in the run, with the text on either side
+    // (the best reading of the whole run that holds it, against the best
+    // that holds another), when it beats each other choice by
+    // kModelMargin, and by kSeenMargin when only the pairs and triples
+    // seen are weighed; false, and the run is left, when one does not.
+    bool decide(std::size_t begin, std::size_t end, const std::vector<Sequence>& run,
+                std::vector<std::vector<Choice>>& choices) const {
+        if (std::all_of(choices.begin(), choices.end(),
+                        [](const std::vector<Choice>& c) { return c.size() == 1; }))
+            return true;
+        const std::size_t n = run.size();
+        const double none = -1e300;
+        const auto at_symbol = [&](std::size_t q) { return q < cps_.size() ? model_symbol(cps_[q]) : 0; };
+        const char32_t left1 = begin > 0 ? model_symbol(cps_[begin - 1]) : 0;
+        const char32_t left2 = begin > 1 ? model_symbol(cps_[begin - 2]) : 0;
+        // Positions -2 and -1 are the two characters before the run.
+        const auto size = [&](std::ptrdiff_t q) { return q < 0 ? std::size_t(1) : choices[static_cast<std::size_t>(q)].size(); };
+        const auto symbol = [&](std::ptrdiff_t q, std::size_t s) {
+            if (q < 0) return q == -1 ? left1 : left2;
+            return model_symbol(choices[static_cast<std::size_t>(q)][s].cp);
+        };
+        // The text after the run, weighed to the same point for every
+        // reading: a no-break space's byte read from the space after joins
+        // the run to the next word, and the other readings keep the space.
+        const auto tail = [&](char32_t a, char32_t b, const Choice& last, bool flat) {
+            char32_t t[3];
+            int count;
+            if (last.spaced) {
+                t[0] = at_symbol(run[n - 1].spaced_end);
+                t[1] = at_symbol(run[n - 1].spaced_end + 1);
+                count = 2;
+            } else {
+                t[0] = at_symbol(end);
+                t[1] = at_symbol(end + 1);
+                t[2] = at_symbol(end + 2);
+                count = run[n - 1].spaced != 0 ? 3 : 2;
+            }
+            double v = model_step3(a, b, t[0], flat) + model_step3(b, t[0], t[1], flat);
+            if (count == 3) v += model_step3(t[0], t[1], t[2], flat);
+            return v;
+        };
+        // The best choice at each position, and by how much it beats the
+        // others (max-product forward and backward over the run).
+        const auto solve = [&](bool flat, std::vector<std::size_t>& tops, std::vector<std::size_t>& seconds,
+                               std::vector<double>& leads) {
+            // States: the choices at q - 1 and q, index r * size(q) + s.
+            std::vector<std::vector<double>> forward(n), backward(n);
+            for (std::size_t q = 0; q < n; ++q) {
+                const std::ptrdiff_t pq = static_cast<std::ptrdiff_t>(q);
+                const std::size_t sp = size(pq - 1), sq = size(pq), spp = size(pq - 2);
+                forward[q].assign(sp * sq, none);
+                for (std::size_t r = 0; r < sp; ++r)
+                    for (std::size_t s = 0; s < sq; ++s) {
+                        double best = none;
+                        for (std::size_t p = 0; p < spp; ++p) {
+                            const double before = q == 0 ? 0.0 : forward[q - 1][p * sp + r];
+                            best = std::max(best, before + model_step3(symbol(pq - 2, p), symbol(pq - 1, r), symbol(pq, s), flat));
+                        }
+                        forward[q][r * sq + s] = best;
+                    }
+            }
+            for (std::size_t q = n; q-- > 0;) {
+                const std::ptrdiff_t pq = static_cast<std::ptrdiff_t>(q);
+                const std::size_t sp = size(pq - 1), sq = size(pq);
+                backward[q].assign(sp * sq, none);
+                for (std::size_t r = 0; r < sp; ++r)
+                    for (std::size_t s = 0; s < sq; ++s) {
+                        if (q + 1 == n) {
+                            backward[q][r * sq + s] = tail(symbol(pq - 1, r), symbol(pq, s), choices[q][s], flat);
+                            continue;
+                        }
+                        const std::size_t sn = size(pq + 1);
+                        double best = none;
+                        for (std::size_t u = 0; u < sn; ++u)
+                            best = std::max(best, model_step3(symbol(pq - 1, r), symbol(pq, s), symbol(pq + 1, u), flat) +
+                                                      backward[q + 1][s * sn + u]);
+                        backward[q][r * sq + s] = best;
+                    }
+            }
+            tops.assign(n, 0);
+            leads.assign(n, 0.0);
+            seconds.assign(n, 0);
+            for (std::size_t q = 0; q < n; ++q) {
+                const std::size_t sq = choices[q].size();
+                if (sq < 2) continue;
+                const std::size_t sp = size(static_cast<std::ptrdiff_t>(q) - 1);
+                double best = none, second = none;
+                for (std::size_t s = 0; s < sq; ++s) {
+                    double v = none;
+                    for (std::size_t r = 0; r < sp; ++r)
+                        v = std::max(v, forward[q][r * sq + s] + backward[q][r * sq + s]);
+                    if (v > best) { second = best; best = v; seconds[q] = tops[q]; tops[q] = s; }
+                    else if (v > second) { second = v; seconds[q] = s; }
+                }
+                leads[q] = best - second;
+            }
+        };
+        // A choice is taken when it is the likeliest by the model, and
+        // also when only the pairs and triples seen are weighed (so that
+        // no letter wins merely by being frequent), each by its margin.
+        std::vector<std::size_t> tops, flat_tops, seconds, flat_seconds;
+        std::vector<double> leads, flat_leads;
+        solve(false, tops, seconds, leads);
+        solve(true, flat_tops, flat_seconds, flat_leads);
+        for (std::size_t q = 0; q < n; ++q) {
+            if (choices[q].size() < 2) continue;
+            // Whether a no-break space's byte joins two words is what the
+            // letter model knows least: it must win by twice as much.
+            const bool joins = choices[q][tops[q]].spaced != choices[q][seconds[q]].spaced ||
+                               choices[q][flat_tops[q]].spaced != choices[q][flat_seconds[q]].spaced;
+            const double factor = joins ? 2.0 : 1.0;
+            if (tops[q] != flat_tops[q] || leads[q] < factor * kModelMargin || flat_leads[q] < factor * kSeenMargin)
+                return false;
+        }
+        for (std::size_t q = 0; q < n; ++q) choices[q] = {choices[q][tops[q]]};
+        return true;
+    }
+
+    // The most letters of the line's profile that an alphabet holding c
+    // holds; -1 for a letter of no alphabet.
+    static int alphabet_fit(char32_t c, const std::vector<int>& profile) {
+        const std::uint32_t mask = latin_languages(c);
+        if (mask == 0) return -1;
+        int fit = 0;
+        for (std::size_t bit = 0; bit < profile.size(); ++bit)
+            if (mask & (1u << bit)) fit = std::max(fit, profile[bit]);
+        return fit;
+    }
+
+    // For each Latin alphabet, how many distinct Latin letters beyond ASCII
+    // outside cps_[begin, end) on its line it holds.
+    std::vector<int> line_languages(std::size_t begin, std::size_t end) const {
+        std::vector<int> counts(32, 0);
+        std::vector<char32_t> seen;
+        std::size_t from = begin;
+        while (from > 0 && cps_[from - 1] != '\n') --from;
+        std::size_t to = end;
+        while (to < cps_.size() && cps_[to] != '\n') ++to;
+        for (std::size_t q = from; q < to; ++q) {
+            if (q >= begin && q < end) continue;
+            const char32_t c = cps_[q];
+            if (c < 0xC0 || script_of(c) != 1) continue;
+            if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+            seen.push_back(c);
+            const std::uint32_t mask = latin_languages(c);
+            for (std::size_t bit = 0; bit < counts.size(); ++bit)
+                if (mask & (1u << bit)) ++counts[bit];
+        }
+        return counts;
+    }
+
+    // The script of the nearest letters before and after cps_[begin, end)
+    // on its line (within 40 characters); 0 when there are none or the two
+    // sides disagree.
+    int context_script(std::size_t begin, std::size_t end) const {
+        int left = 0, right = 0;
+        for (std::size_t q = begin, steps = 0; q > 0 && steps < 40; --q, ++steps) {
+            const char32_t c = cps_[q - 1];
+            if (c == '\n') break;
+            if ((left = script_of(c)) != 0) break;
+        }
+        for (std::size_t q = end, steps = 0; q < cps_.size() && steps < 40; ++q, ++steps) {
+            const char32_t c = cps_[q];
+            if (c == '\n') break;
+            if ((right = script_of(c)) != 0) break;
+        }
+        if (left != 0 && right != 0 && left != right) return 0;
+        return left != 0 ? left : right;
+    }
+
+    // Checks a repair of cps_[begin, end): plausible code points (or, with
+    // `intermediate_ok`, characters of a layer of mojibake), one script, no
+    // more odd pairs than the original. Fills c.
+    bool accept(std::size_t begin, std::size_t end, const std::vector<char32_t>& text,
+                int odd_before, bool intermediate_ok, Candidate& c) const {
+        int script = 0;
+        int marks = 0;
+        for (std::size_t j = 0; j < text.size(); ++j) {
+            const char32_t previous = j > 0 ? text[j - 1] : (begin > 0 ? cps_[begin - 1] : 0);
+            if (!plausible(text[j], previous) &&
+                !(intermediate_ok && intermediate(t_, text[j])))
+                return false;
+            if (text[j] >= 0x300 && text[j] < 0x370) ++marks;
+            const int s = script_of(text[j]);
+            if (s == 0) continue;
+            if (script != 0 && !scripts_meet(script, s)) return false;
+            if (script == 0 || script == 60) script = s;   // CJK gives way to the other script
+        }
+        for (const char32_t neighbour : {begin > 0 ? cps_[begin - 1] : char32_t(0), at(end)}) {
+            const int s = script_of(neighbour);
+            if (s != 0 && script != 0 && !scripts_meet(s, script)) return false;
+        }
+        const int odd_after = odd_pairs(begin, end, &text, -1);
+        if (odd_after > odd_before) return false;
+        c.begin = begin;
+        c.end = end;
+        c.text = text;
+        c.strong = odd_before > odd_after;
+        c.script = script;
+        c.marks = marks;
+        return true;
+    }
+};
+
+// Whether the bytes from p on are valid UTF-8.
+bool valid_rest(const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+        if (*p < 0x80) { ++p; continue; }
+        char32_t cp;
+        const int n = decode_one(p, end, cp);
+        if (n == 0) return false;
+        p += n;
+    }
+    return true;
+}
+
+// Whether the sequence that `last` completes in charset k (its lead and
+// first continuation bytes are the latest characters of `history`) reads
+// as a character text could hold, or a layer of mojibake.
+__attribute__((noinline))
+bool sequence_plausible(const Tables& t, int k, const char32_t* history, const char32_t* before,
+                        char32_t last) {
+    unsigned char bytes[4];
+    for (int n = 1; n <= 3; ++n) {
+        const std::uint8_t lead = byte_of(t, k, history[n - 1]);
+        const bool fits = (n == 1 && lead >= 0xC2 && lead <= 0xDF) ||
+                          (n == 2 && lead >= 0xE0 && lead <= 0xEF) ||
+                          (n == 3 && lead >= 0xF0 && lead <= 0xF4);
+        if (!fits) continue;
+        bytes[0] = lead;
+        for (int j = 1; j < n; ++j) bytes[j] = byte_of(t, k, history[n - 1 - j]);
+        bytes[n] = byte_of(t, k, last);
+        const char32_t cp = decode_bytes(bytes, n + 1);
+        if (cp == 0) return false;
+        if (intermediate(t, cp)) return true;
+        if (!plausible(cp, 'a')) return false;
+        // A letter of another script right after an ASCII letter is no
+        // repair either (MAC-ROMAN "’é" in "L’été" reads as Armenian).
+        const int script = script_of(cp);
+        return script == 0 || script_of(before[n - 1]) != 1 || scripts_meet(1, script);
+    }
+    return true;
+}
+
+} // namespace
+
+Scan scan(const char* bytes, std::size_t length) {
+    const Tables& t = tables();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = p + length;
+    // Charsets in which a sequence is open, waiting for 1, 2 or 3 more
+    // continuation bytes.
+    std::uint8_t open1 = 0, open2 = 0, open3 = 0;
+    while (end - p >= 8) {   // a plain ASCII start, 8 bytes at a time
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL) break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80) ++p;
+    if (p == end) return Scan::ascii;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if ((open1 & kLatinBit) && (c == ' ' || c == '?'))
+                return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
+            open1 = open2 = open3 = 0;
+            ++p;
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ULL) break;
+                p += 8;
+            }
+            while (p < end && *p < 0x80) ++p;
+            continue;
+        }
+        const unsigned char* const start = p;
+        char32_t cp;
+        if (c < 0xE0) {
+            if (c < 0xC2 || end - p < 2 || (p[1] & 0xC0) != 0x80) return Scan::invalid;
+            cp = (static_cast<char32_t>(c & 0x1F) << 6) | (p[1] & 0x3F);
+            p += 2;
+        } else if (c <= 0xED && c != 0xE2) {
+            // U+0800-U+1FFF and U+3000-U+DFFF (Indic, Thai, CJK, Hangul,
+            // ...): in no charset table, so only validated; every open
+            // sequence ends here. (MAC-ROMAN's 0xF0 is U+E01E or U+F8FF.)
+            do {
+                const unsigned char d = *p;
+                if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 ||
+                    (d == 0xE0 && p[1] < 0xA0) || (d == 0xED && p[1] > 0x9F))
+                    return Scan::invalid;
+                p += 3;
+            } while (p < end && *p >= 0xE0 && *p <= 0xED && *p != 0xE2);
+            open1 = open2 = open3 = 0;
+            continue;
+        } else {
+            const int n = decode_one(p, end, cp);
+            if (n == 0) return Scan::invalid;
+            p += n;
+        }
+        const Masks m = masks_of(t, cp);
+        const std::uint8_t whole = open1 & m.cont;
+        if (open2 & m.cont & kLatinBit)   // a WINDOWS-1252 sequence short of one byte
+            return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
+        if (whole != 0) {
+            // A lost byte written as U+FFFD after a WINDOWS-1252 lead.
+            if (cp == kReplacement) return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
+            // A whole sequence counts only when the character it reads as
+            // could be text (or a layer of mojibake): clean Russian "оё" is
+            // KOI8-R for a Coptic letter, and no suspect. The characters
+            // before this one are read back from the bytes.
+            const unsigned char* const first = reinterpret_cast<const unsigned char*>(bytes);
+            char32_t history[3] = {0, 0, 0};
+            char32_t before[3] = {0, 0, 0};   // the ASCII character before each, if any
+            const unsigned char* q = start;
+            for (int h = 0; h < 3 && q > first; ++h) {
+                const unsigned char* b = q - 1;
+                while (b > first && (*b & 0xC0) == 0x80) --b;
+                if (*b < 0x80) break;
+                decode_one(b, end, history[h]);
+                if (b > first && b[-1] < 0x80) before[h] = b[-1];
+                q = b;
+            }
+            for (int k = 0; k < kCharsetCount; ++k)
+                if (((whole >> k) & 1u) && sequence_plausible(t, k, history, before, cp))
+                    return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
+        }
+        const std::uint8_t next1 = static_cast<std::uint8_t>(m.lead2 | (open2 & m.cont));
+        const std::uint8_t next2 = static_cast<std::uint8_t>(m.lead3 | (open3 & m.cont));
+        open3 = m.lead4;
+        open2 = next2;
+        open1 = next1;
+    }
+    return Scan::clean;
+}
+
+bool may_hold(const char* bytes, std::size_t length) {
+    return scan(bytes, length) == Scan::suspect;
+}
+
+bool repair(const char* bytes, std::size_t length, std::string& out) {
+    std::vector<char32_t> cps;
+    if (!decode_all(bytes, length, cps)) return false;
+    // Each layer read back in turn; the deepest one that leaves no more
+    // implausible characters (C1 codes, ˆ, ...) than the input had is kept.
+    const int allowed = implausible_count(cps);
+    std::vector<std::vector<char32_t>> layers;
+    layers.push_back(cps);
+    // Lost bytes are inferred only once plain readings change nothing
+    // more, so that the letters around them are repaired ones.
+    std::vector<char32_t> next;
+    std::vector<Support> support;
+    std::vector<bool> produced(cps.size(), false);
+    // Lines on which the writer marks what it lost, as the input has them:
+    // a U+FFFD, or a "?" right after a character WINDOWS-1252 reads as a
+    // byte of a sequence. There no byte was dropped without a trace.
+    const Tables& t = tables();
+    std::vector<bool> marking(1, false);
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        const char32_t c = cps[i];
+        const std::uint8_t b = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
+        if (c == kReplacement || (c == '?' && b >= 0x80 && b <= 0xF4)) marking.back() = true;
+        if (c == '\n') marking.push_back(false);
+    }
+    for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
+        const std::vector<bool> before = produced;
+        if (Repairer(layers.back(), before, false, support, marking).run(next, produced) ||
+            Repairer(layers.back(), before, true, support, marking).run(next, produced)) {
+            layers.push_back(next);
+            continue;
+        }
+        break;
+    }
+    std::size_t keep = layers.size() - 1;
+    while (keep > 0 && implausible_count(layers[keep]) > allowed) --keep;
+    if (keep == 0) return false;
+    out.clear();
+    out.reserve(layers[keep].size() + layers[keep].size() / 2);
+    for (const char32_t cp : layers[keep]) encode(cp, out);
+    return true;
+}
+
+int charset_count() { return kCharsetCount; }
+
+const char* charset_name(int index) {
+    return index >= 0 && index < kCharsetCount ? kCharsetNames[index] : "";
+}
+
+} // namespace mojibake
+} // namespace lorvane

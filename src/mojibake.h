@@ -1,0 +1,43 @@
+// Mojibake repair: UTF-8 text that was decoded with a single-byte charset
+// (WINDOWS-1252 and others) and stored again as UTF-8, undone where the
+// evidence says so. Plain C++17, no R headers; the R entry point is
+// mojibake_entry.cpp.
+#ifndef LORVANE_MOJIBAKE_H
+#define LORVANE_MOJIBAKE_H
+
+#include <cstddef>
+#include <string>
+
+namespace lorvane {
+namespace mojibake {
+
+// What a first look at the bytes found.
+enum class Scan {
+    ascii,    // plain ASCII
+    clean,    // valid UTF-8 with no pattern a wrong decode leaves
+    suspect,  // valid UTF-8 holding such a pattern: repair() decides
+    invalid   // not valid UTF-8
+};
+
+// One pass over the bytes: validates them as UTF-8 and looks for the
+// sequences a wrong decode of UTF-8 produces (a charset's lead byte
+// followed by its continuation bytes, read back through that charset).
+Scan scan(const char* bytes, std::size_t length);
+
+// scan() == Scan::suspect.
+bool may_hold(const char* bytes, std::size_t length);
+
+// Repairs the mojibake in valid UTF-8 bytes. Returns true and sets `out`
+// to the repaired UTF-8 only when it changed something; returns false and
+// leaves `out` unspecified otherwise (also for invalid UTF-8).
+bool repair(const char* bytes, std::size_t length, std::string& out);
+
+// Number of single-byte charsets whose wrong decoding is undone, and their
+// names, in the order they are preferred on a tie.
+int charset_count();
+const char* charset_name(int index);
+
+} // namespace mojibake
+} // namespace lorvane
+
+#endif

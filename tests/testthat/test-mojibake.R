@@ -1,0 +1,243 @@
+# fixMojibake(): UTF-8 text decoded with the wrong charset, read back.
+
+source(test_path("fixtures", "mojibake-kinds.R"), local = TRUE)
+fixture_dir <- test_path("fixtures")
+sentences <- mojibake_sentences(fixture_dir)
+# The fixtures are made into mojibake with this platform's iconv().
+fixture_charsets <- c("WINDOWS-1252", "WINDOWS-1250", "WINDOWS-1251", "WINDOWS-1254",
+                      "ISO-8859-1", "KOI8-R", "MACINTOSH", "CP437")
+
+test_that("each kind of mojibake is read back to the text as written", {
+  skip_if_not(charsets_known(fixture_charsets), "iconv() lacks a charset of the fixtures")
+  # The text as written, and the charsets it went through ("+" for layers).
+  through <- list(
+    c("WINDOWS-1252", "caf\u00e9 cr\u00e8me"),
+    c("ISO-8859-1", "it\u2019s"),
+    c("WINDOWS-1251", "\u043f\u0440\u0438\u0432\u0435\u0442"),
+    c("KOI8-R", "\u043f\u0440\u0438\u0432\u0435\u0442"),
+    c("MACINTOSH", "Z\u00fcrich"),
+    c("CP437", "Stra\u00dfe"),
+    c("WINDOWS-1250", "\u017c\u00f3\u0142ty"),
+    c("WINDOWS-1254", "\u043f\u0440\u0438"),
+    c("WINDOWS-1252", "\u00e9"),                       # one character alone
+    c("WINDOWS-1252", "25\u00b0C"),                    # a symbol
+    c("WINDOWS-1252", "\u65e5\u672c"),                 # three bytes
+    c("WINDOWS-1252", "ok \U0001f44d"),                # four, one of them 0x8D
+    c("WINDOWS-1252+WINDOWS-1252", "caf\u00e9"),
+    c("WINDOWS-1252+WINDOWS-1252+WINDOWS-1252", "\u00e9t\u00e9"),
+    c("WINDOWS-1251+WINDOWS-1252", "there\u2019s"),
+    # Latin (or Greek) right beside CJK and Hangul, as those languages write it
+    c("WINDOWS-1251", "\uc778\uc790 NULL\uc785\ub2c8\ub2e4"),
+    c("WINDOWS-1252", "\u03b1\u6c34\u5e73 %s\uff0c\u4e0d\u5728"),
+    c("KOI8-R", "%s\u7684\u503c"),
+    # next to ASCII punctuation; Korean read as WINDOWS-1250 (its C1 codes)
+    c("WINDOWS-1252", "uttrykk \u00ab[\u00bb med"),
+    c("MACINTOSH", "[\u2026tronqu\u00e9]"),
+    c("WINDOWS-1250", "\ud398\ubc00\ub9ac\uba85\uc774"),
+    c("KOI8-R+MACINTOSH", "\u0434\u043e\u043c")
+  )
+  for (case in through) {
+    expect_identical(fixMojibake(decode_layers(case[2], case[1])), case[2], info = case[1])
+  }
+  # Mixed values, and the lossy forms of WINDOWS-1252.
+  given <- list(
+    # MAC-ROMAN's 0xF0 as Apple's table has it (glibc's is U+E01E)
+    c("MAC-ROMAN 0xF0 as U+F8FF", "\uf8ff\u00fc\u00eb\u00e3", "\U0001f44b"),
+    c("mixed lines", "\u00e9t\u00e9 2023\n\u00c3\u00a9t\u00c3\u00a9 2024", "\u00e9t\u00e9 2023\n\u00e9t\u00e9 2024"),
+    c("mixed words", "na\u00efve r\u00c3\u00a9sum\u00c3\u00a9", "na\u00efve r\u00e9sum\u00e9"),
+    # two charsets, a line each (one charset explains a line: another one
+    # reads only what a repair wrote, as a deeper layer)
+    c("mixed charsets", "\u00c3\u00a9t\u00c3\u00a9\n\u0420\u0457\u0421\u0402\u0420\u0451", "\u00e9t\u00e9\n\u043f\u0440\u0438"),
+    c("no-break space as a space", "voil\u00c3  tout", "voil\u00e0 tout"),
+    c("closing quote, last byte as ?", "\u00e2\u20ac\u0153yes\u00e2\u20ac?", "\u201cyes\u201d"),
+    c("closing quote, last byte as U+FFFD", "\u00e2\u20ac\u0153yes\u00e2\u20ac\ufffd", "\u201cyes\u201d"),
+    c("a letter that lost nothing is not read as a lead that lost its byte",
+      "Die FL\u00c3\u201eCHEN im Plot", "Die FL\u00c4CHEN im Plot"),
+    c("byte dropped, told by the line's letters",
+      "V\u00c4era jsme \u00c5\u00a1li na proch\u00c3\u00a1zku a potkali p\u00c5\u2122\u00c3\u00adtele.",
+      "V\u010dera jsme \u0161li na proch\u00e1zku a potkali p\u0159\u00edtele.")
+  )
+  for (case in given) {
+    expect_identical(fixMojibake(case[2]), case[3], info = case[1])
+  }
+})
+
+test_that("pure and mixed mojibake of the fixture sentences is read back, never misread", {
+  skip_if_not(charsets_known(fixture_charsets), "iconv() lacks a charset of the fixtures")
+  kinds <- c(mojibake_pure_kinds(sentences), mojibake_mixed_kinds(sentences))
+  for (name in names(kinds)) {
+    k <- kinds[[name]]
+    expect_gt(nrow(k), 50)
+    fixed <- fixMojibake(k$input)
+    # A value is read back, or (a short MAC-ROMAN field such as "‚òï", whose
+    # odd pairs are no odder than the repair's) left as it is.
+    expect_gte(mean(fixed == k$expected), 0.99, label = name)
+    expect_identical(fixed[fixed != k$expected & fixed != k$input], character(), info = name)
+  }
+})
+
+test_that("lossy lines are read back where no byte is in doubt, and left where one is", {
+  skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
+  lossy <- mojibake_lossy_kinds(sentences)[[1]]
+  lost <- vapply(lossy$expected, function(t) any(utf8_bytes(t) %in% c(0x81, 0x8D, 0x8F, 0x90, 0x9D)),
+                 TRUE, USE.NAMES = FALSE)
+  fixed <- fixMojibake(lossy$input)
+  # Without a lost byte (a no-break space turned into a space, or nothing
+  # lost) the line comes back; the one exception is a lone "\u00c3 " that no
+  # other mojibake on its line supports.
+  expect_gte(mean(fixed[!lost] == lossy$expected[!lost]), 0.95)
+  # With one, the letter model tells the byte on most lines (its texts
+  # hold none of these sentences); the rest keep the runs in doubt.
+  expect_gte(mean(fixed[lost] == lossy$expected[lost]), 0.6)
+  # Nothing is changed into text other than the line or a piece of it:
+  # every character of the result is one of the line's or of the input.
+  for (i in which(fixed != lossy$expected)) {
+    extra <- setdiff(utf8ToInt(fixed[i]), c(utf8ToInt(lossy$expected[i]), utf8ToInt(lossy$input[i])))
+    expect_identical(extra, integer(), info = lossy$input[i])
+  }
+})
+
+test_that("a lost byte is told by the letter model where it is clear, and left where it is not", {
+  skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
+  # The text as written, how the writer lost bytes, and what comes back
+  # when it is not that text.
+  cases <- list(
+    c("\u0432\u0435\u0441 \u043d\u0430", "drop"),                                  # "\u0441", not "\u044d" or "\u044f"
+    c("\u041e\u043d\u0430 \u0441\u043a\u0430\u0437\u0430\u043b\u0430, \u0447\u0442\u043e \u0437\u0430\u0432\u0442\u0440\u0430 \u0431\u0443\u0434\u0435\u0442 \u0441\u043d\u0435\u0433", "replacement"),
+    c("\u041c\u043e\u044f \u0441\u0435\u0441\u0442\u0440\u0430 \u0436\u0438\u0432\u0435 \u0432 \u0441\u0435\u043b\u0456", "drop"),          # Ukrainian "\u044f" and "\u0441"
+    c("\u0397 \u03b8\u03ac\u03bb\u03b1\u03c3\u03c3\u03b1 \u03ae\u03c4\u03b1\u03bd \u03ae\u03c1\u03b5\u03bc\u03b7 \u03c4\u03bf \u03c0\u03c1\u03c9\u03af", "question"),     # Greek "\u03c1"
+    c("\u0398\u03b1 \u03ad\u03c1\u03b8\u03c9 \u03b1\u03cd\u03c1\u03b9\u03bf \u03c4\u03bf \u03b2\u03c1\u03ac\u03b4\u03c5", "question"),
+    c("\u05d0\u05e0\u05d9 \u05d0\u05d5\u05d4\u05d1 \u05de\u05d0\u05d5\u05d3 \u05d0\u05ea \u05d4\u05e2\u05d9\u05e8 \u05d4\u05d6\u05d0\u05ea", "question"),  # "\u05d0"; a final "\u05dd" ends its word
+    c("\u3053\u308c\u306f\u79c1\u306e\u672c\u3067\u3059", "drop"),                # kana that lost their second byte
+    c("\uc800\ub294 \ud559\uc0dd\uc785\ub2c8\ub2e4", "question"),                # 0xA0 inside "\uc800", on a line that marks its losses
+    c("\u6211\u4eec\u660e\u5929\u53bb\u516c\u56ed", "replacement"),
+    c("\u0e41\u0e21\u0e48\u0e44\u0e1b\u0e15\u0e25\u0e32\u0e14\u0e17\u0e38\u0e01\u0e27\u0e31\u0e19", "drop"),
+    c("\u092e\u0948\u0902 \u0915\u0932 \u0926\u093f\u0932\u094d\u0932\u0940 \u091c\u093e\u090a\u0901\u0917\u093e", "question"),
+    c("Ve\u010der jsme \u010detli knihu", "question"),
+    c("M\u0113s dz\u012bvojam maz\u0101 m\u0101j\u0101 pie j\u016bras", "replacement"),
+    # letters that lost nothing, though their byte leads a sequence: the
+    # model weighs them too where the line has letters to judge by, and
+    # they stay where it has none
+    c("Die \u00c4pfel sind sch\u00f6n", "drop"),
+    c("\u00c6ndr mappen", "drop"),
+    # in doubt: a one-letter word ("\u0441" or "\u044f"), a word end ("\u05dd" or "\u05d0")
+    c("\u043e\u043d\u0430 \u0441 \u043d\u0430\u043c\u0438", "drop", "\u043e\u043d\u0430 \u00d1 \u043d\u0430\u043c\u0438"),
+    c("\u05d4\u05dd \u05d4\u05dc\u05db\u05d5 \u05dc\u05d9\u05dd", "replacement", "\u05d4\u00d7\ufffd \u05d4\u05dc\u05db\u05d5 \u05dc\u05d9\u05dd")
+  )
+  for (case in cases) {
+    expected <- if (length(case) == 3) case[3] else case[1]
+    expect_identical(fixMojibake(decode_lossy(case[1], case[2])), expected, info = case[1])
+  }
+  # A lost byte written as U+FFFD is looked at when nothing else on the
+  # value is mojibake.
+  expect_identical(fixMojibake("Za ve\u00c4\ufffderjo smo jedli"), "Za ve\u010derjo smo jedli")
+})
+
+test_that("the letter model's table is what its generator writes from its texts", {
+  root <- normalizePath(test_path("..", ".."))
+  generator <- file.path(root, "tools", "make-mojibake-model.R")
+  skip_if_not(file.exists(generator), "tools/ is not in the package as installed")
+  out <- tempfile(fileext = ".cpp")
+  owd <- setwd(root)
+  on.exit(setwd(owd))
+  status <- system2(file.path(R.home("bin"), "Rscript"), c(shQuote(generator), shQuote(out)),
+                    stdout = FALSE, stderr = FALSE)
+  expect_identical(status, 0L)
+  expect_identical(readLines(out, encoding = "UTF-8"),
+                   readLines(file.path(root, "src", "mojibake_model.cpp"), encoding = "UTF-8"))
+})
+
+test_that("clean text, look-alikes included, comes back unchanged", {
+  lookalikes <- mojibake_lookalikes(fixture_dir)
+  clean <- mojibake_clean_kinds(sentences, lookalikes)
+  for (name in names(clean)) {
+    x <- clean[[name]]
+    expect_identical(fixMojibake(x), x, info = name)
+  }
+  # A few that hold exactly what mojibake holds.
+  odd <- c("S\u00c3O PAULO", "O filme \u201cIRM\u00c3\u201d", "\u00c3 \u00e9 \u00c2 \u00ea",
+           "\u0426\u0406", "\u0434\u0456\u0457", "\u0415\u0451 \u0431\u0440\u0430\u0442",
+           "\u00abe\u0301crit\u00bb", "\u250c\u2500\u2500\u2510", "\u00c0\u00c1\u00c2\u00c3\u00c4\u00c5",
+           "NESTL\u00c9\u00ae")
+  expect_identical(fixMojibake(odd), odd)
+})
+
+test_that("names, NA, attributes and the shape of x are kept", {
+  x <- c(a = "caf\u00c3\u00a9", b = NA, c = "plain", d = "")
+  expect_identical(fixMojibake(x), c(a = "caf\u00e9", b = NA, c = "plain", d = ""))
+  m <- matrix(c("\u00c3\u00a9", "x", NA, "\u00c3\u00bc"), 2, dimnames = list(c("r1", "r2"), NULL))
+  attr(m, "note") <- "kept"
+  fixed <- fixMojibake(m)
+  expect_identical(attributes(fixed), attributes(m))
+  expect_identical(as.vector(fixed), c("\u00e9", "x", NA, "\u00fc"))
+  expect_identical(fixMojibake(character()), character())
+  expect_identical(fixMojibake(NA_character_), NA_character_)
+})
+
+test_that("data frames: character columns and factor levels, nothing else", {
+  df <- data.frame(id = 1:3,
+                   city = c("Z\u00c3\u00bcrich", "Malm\u00c3\u00b6", NA),
+                   kind = factor(c("caf\u00c3\u00a9", "caf\u00e9", "bar")),
+                   row.names = c("x", "y", "z"))
+  df$raw <- I(list(as.raw(0xc3), as.raw(1), as.raw(2)))
+  fixed <- fixMojibake(df)
+  expect_identical(fixed$city, c("Z\u00fcrich", "Malm\u00f6", NA))
+  # Two levels that become one are merged, as levels<- does.
+  expect_identical(levels(fixed$kind), c("bar", "caf\u00e9"))
+  expect_identical(as.character(fixed$kind), c("caf\u00e9", "caf\u00e9", "bar"))
+  expect_identical(fixed$id, df$id)
+  expect_identical(fixed$raw, df$raw)
+  expect_identical(row.names(fixed), row.names(df))
+  expect_identical(fixMojibake(data.frame()), data.frame())
+})
+
+test_that("results are UTF-8, marked as R marks them; latin1 text is translated first", {
+  fixed <- fixMojibake(c("caf\u00c3\u00a9", "plain", "\u00c3\u00a9t\u00c3\u00a9"))
+  expect_identical(Encoding(fixed), c("UTF-8", "unknown", "UTF-8"))
+  expect_true(all(validUTF8(fixed)))
+  expect_identical(Encoding(fixMojibake("\u00c2\u00a0")), "UTF-8")  # a no-break space
+  # latin1: correct text is translated, mojibake stored as latin1 is repaired.
+  right <- "caf\xe9"
+  Encoding(right) <- "latin1"
+  wrong <- "caf\xc3\xa9"
+  Encoding(wrong) <- "latin1"
+  expect_identical(fixMojibake(c(right, wrong)), c("caf\u00e9", "caf\u00e9"))
+  expect_identical(Encoding(fixMojibake(right)), "UTF-8")
+})
+
+test_that("a clean native string comes back as the same string, unmarked", {
+  skip_if_not(isTRUE(l10n_info()[["UTF-8"]]))
+  x <- "caf\u00e9 cr\u00e8me"
+  Encoding(x) <- "unknown"
+  expect_identical(Encoding(fixMojibake(x)), "unknown")
+})
+
+test_that("bytes that are not UTF-8 are left with one warning that points to toUTF8()", {
+  bad <- c("caf\xe9", "\xff\xfe", "ok", "caf\u00c3\u00a9")
+  expect_warning(fixed <- fixMojibake(bad), class = "lorvane_warning")
+  expect_identical(fixed, c("caf\xe9", "\xff\xfe", "ok", "caf\u00e9"))
+  warnings <- list()
+  withCallingHandlers(fixMojibake(bad), warning = function(w) {
+    warnings[[length(warnings) + 1]] <<- w
+    invokeRestart("muffleWarning")
+  })
+  expect_length(warnings, 1)
+  expect_match(conditionMessage(warnings[[1]]), "2 values .*toUTF8\\(\\)")
+  # A data frame warns once for the call, counting all its columns.
+  df <- data.frame(a = c("caf\xe9", "x"), b = factor(c("\xe9t\xe9", "y")))
+  n <- 0
+  withCallingHandlers(fixMojibake(df), lorvane_warning = function(w) {
+    n <<- n + 1
+    expect_match(conditionMessage(w), "2 values")
+    invokeRestart("muffleWarning")
+  })
+  expect_identical(n, 1)
+  expect_silent(fixMojibake(c("caf\u00e9", "plain")))
+})
+
+test_that("x that is no character vector or data frame is refused, naming x", {
+  for (bad in list(1:3, NULL, list("a"), factor("caf\u00c3\u00a9"), TRUE)) {
+    expect_error(fixMojibake(bad), class = "lorvane_error")
+    expect_error(fixMojibake(bad), "`x` must be a character vector or a data frame, not ")
+  }
+})
