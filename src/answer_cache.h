@@ -3,7 +3,7 @@
 #ifndef LORVANE_ANSWER_CACHE_H
 #define LORVANE_ANSWER_CACHE_H
 
-#include <Rinternals.h>
+#include "r_api.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #ifndef LORVANE_CHARSET_NAMES_H
 #define LORVANE_CHARSET_NAMES_H
 
-#include <Rinternals.h>
+#include "r_api.h"
 
 #include <cstddef>
 #include <vector>

@@ -6,10 +6,8 @@
 // they are. Every element gets its value's result, and failures are counted
 // per element, as the value-by-value conversion counts them. With several
 // threads, the values' own answers and their conversions are the workers'.
-// (One file for both, so that the package's library carries Rcpp's
-// debugging data for them once.)
 
-#include <Rcpp.h>
+#include "r_api.h"
 
 #include <cstddef>
 #include <memory>

@@ -7,10 +7,10 @@
 #ifndef LORVANE_COLUMN_VALUES_H
 #define LORVANE_COLUMN_VALUES_H
 
-#include "budget.h" // Rcpp.h, before Rinternals.h
+#include "budget.h"
 #include "shared_charset.h"
 
-#include <Rinternals.h>
+#include "r_api.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,9 +5,9 @@
 #ifndef LORVANE_CONVERSION_H
 #define LORVANE_CONVERSION_H
 
-#include "budget.h" // Rcpp.h, before Rinternals.h
+#include "budget.h"
 
-#include <Rinternals.h>
+#include "r_api.h"
 
 #include <cstddef>
 #include <map>

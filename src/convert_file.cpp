@@ -4,7 +4,7 @@
 // output goes to a temporary file beside it and is renamed into place only
 // when the whole file converted.
 
-#include <Rcpp.h>
+#include "r_api.h"
 
 #include <algorithm>
 #include <atomic>

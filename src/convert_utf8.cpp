@@ -8,7 +8,7 @@
 // a batch of elements, the workers (each with converters of its own) do
 // the byte work, and R's thread makes the strings.
 
-#include <Rcpp.h>
+#include "r_api.h"
 
 #include <algorithm>
 #include <cstddef>

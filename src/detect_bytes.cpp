@@ -3,7 +3,7 @@
 // are judged by the detector exactly as the same bytes in a string; bytes
 // with NUL by their Unicode layout.
 
-#include <Rcpp.h>
+#include "r_api.h"
 
 #include <cmath>
 #include <cstddef>

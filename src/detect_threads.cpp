@@ -5,7 +5,7 @@
 // one detector and judge into charset codes, and R's thread makes the R
 // strings and fills the result. The answers are those of one thread.
 
-#include <Rcpp.h>
+#include "r_api.h"
 
 #include <cmath>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #ifndef LORVANE_ENTRY_H
 #define LORVANE_ENTRY_H
 
-#include <Rcpp.h>
+#include "r_api.h"
 
 #include <cstddef>
 #include <exception>
@@ -43,14 +43,14 @@ SEXP entry(Body&& body) {
     SEXP result = R_NilValue;
     try {
         result = body();
-    } catch (const Rcpp::LongjumpException& e) {
+    } catch (const RJump& e) {
         jump = e.token;
     } catch (const std::exception& e) {
         failure.capture(e);
     } catch (...) {
         failure.capture_unknown();
     }
-    if (jump != nullptr) Rcpp::internal::resumeJump(jump);
+    if (jump != nullptr) R_ContinueUnwind(jump);
     if (failure.failed()) failure.raise();
     return result;
 }

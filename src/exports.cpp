@@ -84,21 +84,26 @@ RcppExport SEXP Lorvane_detectEncoding(SEXP xSEXP) {
     // Before anything is owned: R calls below jump through this token.
     lorvane::CallToken call_token;
 BEGIN_RCPP
-    RandomScope rcpp_rngScope_gen;
-    Rcpp::RObject rcpp_result_gen;
-    {
-        reject_if_not_convertible(xSEXP);
-        // Rcpp's conversion may run R code (as.character()).
-        lorvane::Later<Rcpp::CharacterVector> x;
-        lorvane::r_call([&] { x.make(xSEXP); });
-        Rcpp::CharacterVector result = detectEncoding(held_copy(*x));
-        lorvane::InterruptsHeld held;
-        rcpp_result_gen = result;
-    } // the converted argument is released here
-    SEXP result = PROTECT(rcpp_result_gen);
-    rcpp_result_gen = R_NilValue;
-    rcpp_rngScope_gen.leave();
-    UNPROTECT(1);
-    return result;
+    try {
+        RandomScope rcpp_rngScope_gen;
+        Rcpp::RObject rcpp_result_gen;
+        {
+            reject_if_not_convertible(xSEXP);
+            // Rcpp's conversion may run R code (as.character()).
+            lorvane::Later<Rcpp::CharacterVector> x;
+            lorvane::r_call([&] { x.make(xSEXP); });
+            Rcpp::CharacterVector result = detectEncoding(held_copy(*x));
+            lorvane::InterruptsHeld held;
+            rcpp_result_gen = result;
+        } // the converted argument is released here
+        SEXP result = PROTECT(rcpp_result_gen);
+        rcpp_result_gen = R_NilValue;
+        rcpp_rngScope_gen.leave();
+        UNPROTECT(1);
+        return result;
+    } catch (const lorvane::RJump& jump) {
+        // R's own condition, resumed by Rcpp's handler below.
+        throw Rcpp::LongjumpException(jump.token);
+    }
 END_RCPP
 }

@@ -7,7 +7,7 @@
 // elements are new UTF-8 strings; `invalid` counts the elements that are
 // not valid UTF-8, left as they are.
 
-#include <Rcpp.h>
+#include "r_api.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #ifndef LORVANE_PREFETCH_H
 #define LORVANE_PREFETCH_H
 
-#include <Rinternals.h>
+#include "r_api.h"
 
 namespace lorvane {
 

@@ -4,15 +4,13 @@
 //
 // Each such call runs under R_UnwindProtect with a continuation token that
 // the .Call entry made before it acquired anything (CallToken). An R error
-// inside becomes a C++ exception (Rcpp::LongjumpException), so every
-// destructor runs before the entry resumes R's own jump, and R still sees
-// its own condition. Making a token allocates, and an allocation acts on a
+// inside becomes a C++ exception (RJump), so every destructor runs before
+// the entry resumes R's own jump, and R still sees its own condition. Making a token allocates, and an allocation acts on a
 // pending Ctrl-C; one token per entry, made first, leaves no such window.
 #ifndef LORVANE_R_CALLS_H
 #define LORVANE_R_CALLS_H
 
-#include <Rcpp.h>
-#include <R_ext/GraphicsDevice.h> // R_interrupts_suspended
+#include "r_api.h"
 
 #include <csetjmp>
 #include <exception>
@@ -20,6 +18,12 @@
 #include <utility>
 
 namespace lorvane {
+
+// Thrown in place of an R error that jumped: the token holds the jump,
+// which the entry resumes once every destructor has run.
+struct RJump {
+    SEXP token;
+};
 
 namespace detail {
 
@@ -77,8 +81,8 @@ private:
 };
 
 // Runs body() (R API calls, no C++ objects of its own that need
-// destroying) so that an R error in it throws Rcpp::LongjumpException
-// carrying `token` instead of jumping over the caller's destructors.
+// destroying) so that an R error in it throws RJump carrying `token`
+// instead of jumping over the caller's destructors.
 // body's return value is passed through the caller's variables, never
 // through R_UnwindProtect, which stores its callback's result in the token
 // as an R object. A token holds one pending jump: calls made while one is
@@ -92,7 +96,7 @@ void r_call_with(SEXP token, F&& body) {
     if (setjmp(jump)) {
         // A nested entry that jumped may have left its own token current.
         detail::current_token = current;
-        throw Rcpp::LongjumpException(token);
+        throw RJump{token};
     }
     R_UnwindProtect(&detail::run_thunk<Body>, &thunk, &detail::jump_back,
                     &jump, token);
@@ -109,8 +113,14 @@ void r_call(F&& body) {
     }
     // Called from outside any entry (another package's C++ code): a token
     // of its own, made here.
-    Rcpp::Shield<SEXP> own(R_MakeUnwindCont());
-    r_call_with(own, body);
+    SEXP own = PROTECT(R_MakeUnwindCont());
+    try {
+        r_call_with(own, body);
+    } catch (...) {
+        UNPROTECT(1);
+        throw;
+    }
+    UNPROTECT(1);
 }
 
 // Holds Ctrl-C back while Rcpp preserves an object: its preservation
