@@ -1,5 +1,8 @@
-# Reads an R CMD check log and fails unless its only finding is the NOTE
-# about native routines found by name rather than registered.
+# Reads an R CMD check log and fails unless its only findings are the NOTE
+# about native routines found by name rather than registered, and the one
+# about the installed size when it is the library's: the debugging data
+# that R's own compiler flags (-g) add to the C++ code (the library is
+# about 0.6 MB without it).
 args <- commandArgs(trailingOnly = TRUE)
 log <- readLines(args[1])
 cat(log, sep = "\n")
@@ -14,7 +17,10 @@ for (k in seq_along(starts)) {
   kept <- grepl("^\\* checking compiled code \\.\\.\\. NOTE$", block[1]) &&
     any(grepl("Found no calls to: .R_registerRoutines., .R_useDynamicSymbols.",
               block)) && !any(grepl("non-API", block))
-  if (!kept) findings <- c(findings, block[1])
+  size <- grepl("^\\* checking installed package size \\.\\.\\. NOTE$", block[1]) &&
+    any(grepl("^ +libs +[0-9.]+Mb$", block)) &&
+    !any(grepl("^ +(R|doc|extdata|data|help) +[0-9.]+Mb$", block))
+  if (!kept && !size) findings <- c(findings, block[1])
 }
 status <- grep("^Status: ", log, value = TRUE)
 if (!length(status)) findings <- c(findings, "check did not finish")

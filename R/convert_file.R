@@ -66,8 +66,9 @@
 #'
 #' # A CSV export in WINDOWS-1251, read after conversion.
 #' csv <- tempfile(fileext = ".csv")
-#' writeLines(iconv(c("city,river", "\u041c\u043e\u0441\u043a\u0432\u0430,\u041c\u043e\u0441\u043a\u0432\u0430-\u0440\u0435\u043a\u0430"),
-#'                  "UTF-8", "WINDOWS-1251"), csv, useBytes = TRUE)
+#' moscow <- "\u041c\u043e\u0441\u043a\u0432\u0430"
+#' rows <- c("city,river", paste0(moscow, ",", moscow, "-\u0440\u0435\u043a\u0430"))
+#' writeLines(iconv(rows, "UTF-8", "WINDOWS-1251"), csv, useBytes = TRUE)
 #' read.csv(toUTF8File(csv, tempfile(fileext = ".csv"), from = "WINDOWS-1251"),
 #'          encoding = "UTF-8")
 #' @export

@@ -59,8 +59,12 @@ merely looks unusual are returned unchanged, as the same strings.
 }
 
 \examples{
-fixMojibake(c("caf\u00c3\u00a9", "\u00d0\u00bf\u00d1\u20ac\u00d0\u00b8\u00d0\u00b2\u00d0\u00b5\u00d1\u201a",
-              "it\u00e2\u20ac\u2122s", "S\u00c3O PAULO"))
+fixMojibake(c(
+  "caf\u00c3\u00a9",
+  "\u00d0\u00bf\u00d1\u20ac\u00d0\u00b8\u00d0\u00b2\u00d0\u00b5\u00d1\u201a",
+  "it\u00e2\u20ac\u2122s",
+  "S\u00c3O PAULO"
+))
 
 # Mixed: one line written right, one line through WINDOWS-1252.
 fixMojibake("\u00e9t\u00e9 2023\n\u00c3\u00a9t\u00c3\u00a9 2024")
