@@ -62,6 +62,7 @@
 #'
 #' # The name decodes the bytes:
 #' iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8")
+#' @family detection
 #' @export
 detectRawEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {
   threads <- check_threads(threads)

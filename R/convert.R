@@ -145,6 +145,7 @@
 #' identical(toUTF8(legacy), fields)
 #' alone <- toUTF8(legacy, pool = FALSE)
 #' alone[alone != fields]
+#' @family conversion
 #' @export
 toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
                    threads = getOption("Lorvane.threads", 1L)) {

@@ -89,6 +89,7 @@
 #' fixed <- mapply(iconv, legacy, from = charsets, to = "UTF-8",
 #'                 USE.NAMES = FALSE)
 #' identical(fixed, utf8)
+#' @family detection
 #' @export
 detectEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {
   if (identical(threads, 1L) || identical(threads, 1)) {

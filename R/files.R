@@ -64,6 +64,7 @@
 #' close(con)
 #' detectFileEncoding(c(utf16 = utf16, gz = gz, missing = tempfile()))
 #' readLines(file(utf16, encoding = detectFileEncoding(utf16)), warn = FALSE)
+#' @family detection
 #' @export
 detectFileEncoding <- function(path, bytes = Inf,
                                threads = getOption("Lorvane.threads", 1L)) {

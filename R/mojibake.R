@@ -59,6 +59,7 @@
 #' df <- data.frame(id = 1:2, city = c("Z\u00c3\u00bcrich", "Malm\u00c3\u00b6"),
 #'                  stringsAsFactors = TRUE)
 #' fixMojibake(df)$city
+#' @family conversion
 #' @export
 fixMojibake <- function(x) {
   if (is.data.frame(x)) {

@@ -55,6 +55,7 @@
 #' detectSharedEncoding(c(legacy, streets))   # legacy bytes and UTF-8: NA
 #' detectSharedEncoding(data.frame(id = 1:9, street = legacy,
 #'                                 city = "Bern"))
+#' @family detection
 #' @export
 detectSharedEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {
   threads <- check_threads(threads)

@@ -106,4 +106,10 @@ identical(fixed, utf8)
 }
 \seealso{
 \code{\link[=iconv]{iconv()}} to convert the strings once their charset is known.
+
+Other detection: 
+\code{\link{detectFileEncoding}()},
+\code{\link{detectRawEncoding}()},
+\code{\link{detectSharedEncoding}()}
 }
+\concept{detection}

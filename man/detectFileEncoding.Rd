@@ -84,4 +84,10 @@ readLines(file(utf16, encoding = detectFileEncoding(utf16)), warn = FALSE)
 \code{\link[=detectRawEncoding]{detectRawEncoding()}}, \code{\link[=detectEncoding]{detectEncoding()}}; \code{\link[=iconv]{iconv()}},
 \code{readLines(file(path, encoding = ))} and readr's \code{locale(encoding = )}
 read the files once their charset is known.
+
+Other detection: 
+\code{\link{detectEncoding}()},
+\code{\link{detectRawEncoding}()},
+\code{\link{detectSharedEncoding}()}
 }
+\concept{detection}

@@ -79,4 +79,10 @@ iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8")
 }
 \seealso{
 \code{\link[=detectEncoding]{detectEncoding()}} for strings, \code{\link[=detectFileEncoding]{detectFileEncoding()}} for files.
+
+Other detection: 
+\code{\link{detectEncoding}()},
+\code{\link{detectFileEncoding}()},
+\code{\link{detectSharedEncoding}()}
 }
+\concept{detection}

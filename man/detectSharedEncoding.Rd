@@ -71,4 +71,10 @@ detectSharedEncoding(data.frame(id = 1:9, street = legacy,
 \seealso{
 \code{\link[=toUTF8]{toUTF8()}}, which converts each value from the charset judged
 for it; \code{\link[=detectEncoding]{detectEncoding()}}, which judges each value alone.
+
+Other detection: 
+\code{\link{detectEncoding}()},
+\code{\link{detectFileEncoding}()},
+\code{\link{detectRawEncoding}()}
 }
+\concept{detection}

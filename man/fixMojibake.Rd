@@ -76,4 +76,9 @@ fixMojibake(df)$city
 }
 \seealso{
 \code{\link[=toUTF8]{toUTF8()}} for bytes of an unknown charset.
+
+Other conversion: 
+\code{\link{toUTF8File}()},
+\code{\link{toUTF8}()}
 }
+\concept{conversion}

@@ -176,4 +176,9 @@ alone[alone != fields]
 \seealso{
 \code{\link[=detectSharedEncoding]{detectSharedEncoding()}}, \code{\link[=detectEncoding]{detectEncoding()}}, \code{\link[=detectRawEncoding]{detectRawEncoding()}},
 \code{\link[=detectFileEncoding]{detectFileEncoding()}}; \code{vignette("to-utf8", package = "Lorvane")}.
+
+Other conversion: 
+\code{\link{fixMojibake}()},
+\code{\link{toUTF8File}()}
 }
+\concept{conversion}

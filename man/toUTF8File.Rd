@@ -101,5 +101,9 @@ read.csv(toUTF8File(csv, tempfile(fileext = ".csv"), from = "WINDOWS-1251"),
 \seealso{
 \code{\link[=detectFileEncoding]{detectFileEncoding()}} to only name the charset; \code{\link[=toUTF8]{toUTF8()}} for
 text already in R.
+
+Other conversion: 
+\code{\link{fixMojibake}()},
+\code{\link{toUTF8}()}
 }
 \concept{conversion}

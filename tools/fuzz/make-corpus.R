@@ -70,3 +70,17 @@ for (bytes in texts[c(3, 7, 14, 16)]) {
 gz <- packed(texts[[3]], "gzip")
 files <- c(files, list(c(control(1), gz, gz), c(control(2), gz, raw(4))))
 write_seeds("fuzz_file_bytes", files)
+
+# Mojibake of every charset the repair knows, clean look-alikes, and
+# bytes that are no UTF-8.
+wrong <- function(text, charset) iconv(text, charset, "UTF-8", toRaw = TRUE)[[1]]
+mojibake <- list()
+for (text in utf8) {
+  for (charset in c("WINDOWS-1252", "WINDOWS-1250", "WINDOWS-1251", "KOI8-R", "MACINTOSH", "CP437")) {
+    bytes <- wrong(text, charset)
+    if (!is.null(bytes)) mojibake[[length(mojibake) + 1]] <- bytes
+  }
+}
+mojibake <- c(mojibake, list(charToRaw(enc2utf8("N\u00c3O, S\u00e3o Paulo")),
+                             as.raw(c(0xc3, 0x83, 0x20, 0x61)), as.raw(c(0xff, 0xc3))))
+write_seeds("fuzz_mojibake", mojibake)
