@@ -91,10 +91,7 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
         const R_xlen_t n = Rf_xlength(path);
         const double wanted = Rf_asReal(bytes);
         const bool whole = !std::isfinite(wanted);
-        const std::size_t limit =
-            whole || wanted >= double(lorvane::Judge::kLargestPiece)
-                ? lorvane::Judge::kLargestPiece
-                : static_cast<std::size_t>(wanted);
+        const std::size_t limit = lorvane::content_limit(wanted);
         lorvane::Judge judge;
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));

@@ -226,10 +226,7 @@ extern "C" SEXP Lorvane_detectFileEncodingThreads(SEXP path, SEXP bytes, SEXP th
         const R_xlen_t n = Rf_xlength(path);
         const double wanted = Rf_asReal(bytes);
         const bool whole = !std::isfinite(wanted);
-        const std::size_t limit =
-            whole || wanted >= double(lorvane::Judge::kLargestPiece)
-                ? lorvane::Judge::kLargestPiece
-                : static_cast<std::size_t>(wanted);
+        const std::size_t limit = lorvane::content_limit(wanted);
         lorvane::Workers workers(lorvane::Workers::count_for(thread_count(threads),
                                                              static_cast<std::size_t>(n)));
         std::vector<std::unique_ptr<lorvane::Judge>> judges = judges_for(workers.size());

@@ -23,6 +23,13 @@ constexpr std::size_t kFileReadBytes = std::size_t(1) << 22;
 // The first buffer for a file of unknown size (compressed, or not regular).
 constexpr std::size_t kFirstFileBuffer = std::size_t(1) << 16;
 
+// The bytes of content to judge for `bytes` as R gives it (Inf for all):
+// never more than the detector can count.
+inline std::size_t content_limit(double bytes) {
+    if (!(bytes < double(Judge::kLargestPiece))) return Judge::kLargestPiece;
+    return static_cast<std::size_t>(bytes);
+}
+
 // Reads up to `limit` bytes of the file's content into `buffer`; returns
 // why it could not, or "". pause(bytes read) runs after every read (0 while
 // a pipe has nothing yet) and returns false to give up.

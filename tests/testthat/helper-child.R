@@ -115,3 +115,25 @@ available_memory <- function() {
 # Whether this process runs under a preloaded sanitizer runtime ("asan",
 # "tsan"): child processes and address-space limits do not work with some.
 under_sanitizer <- function(name) grepl(name, Sys.getenv("LD_PRELOAD"), fixed = TRUE)
+
+# Runs `code` in a child R process and sends it SIGINT `after` seconds after
+# it calls ready() (a function the code is given); returns what the child
+# saved and when the signal was sent.
+interrupt_child <- function(code, after) {
+  child <- child_script(c(
+    "ready <- function() writeLines(as.character(Sys.getpid()), paste0(result_file, '.pid'))",
+    code))
+  system2(rscript(), child$script, wait = FALSE, stdout = FALSE, stderr = FALSE)
+  wait_for <- function(path) {
+    deadline <- Sys.time() + 120
+    while (!file.exists(path) && Sys.time() < deadline) Sys.sleep(0.05)
+    if (!file.exists(path)) stop("the child R process did not get to ", basename(path))
+  }
+  ready_file <- paste0(child$result, ".pid")
+  wait_for(ready_file)
+  Sys.sleep(after)
+  sent <- as.numeric(Sys.time())
+  tools::pskill(as.integer(readLines(ready_file)), tools::SIGINT)
+  wait_for(child$result)
+  list(found = readRDS(child$result), sent = sent)
+}

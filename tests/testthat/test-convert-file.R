@@ -170,28 +170,20 @@ test_that("Ctrl-C mid-file leaves no partial output and the old one whole", {
   dir.create(folder)
   existing <- file.path(folder, "out.txt")
   writeLines("keep me", existing)
-  child <- child_script(c(
+  found <- interrupt_child(c(
     sprintf("existing <- %s", deparse(existing)),
     "big <- tempfile()",
     "con <- file(big, 'wb')",
     "line <- charToRaw(iconv(strrep('\\u0416\\u0443\\u0440\\u043d\\u0430\\u043b ', 20), 'UTF-8', 'WINDOWS-1251'))",
     "for (i in 1:40) writeBin(rep(c(line, as.raw(10)), 2e4), con)",
     "close(con)",
-    "ready_file <- paste0(result_file, '.pid')",
-    "writeLines(as.character(Sys.getpid()), ready_file)",
+    "ready()",
     "out <- tryCatch({ toUTF8File(rep(big, 20), c(existing, replicate(19, tempfile())),",
     "                             overwrite = TRUE); 'finished' },",
     "                interrupt = function(e) 'interrupted')",
     "save_result(out)"
-  ))
-  system2(rscript(), child$script, wait = FALSE, stdout = FALSE, stderr = FALSE)
-  ready_file <- paste0(child$result, ".pid")
-  deadline <- Sys.time() + 120
-  while (!file.exists(ready_file) && Sys.time() < deadline) Sys.sleep(0.05)
-  Sys.sleep(0.3)
-  tools::pskill(as.integer(readLines(ready_file)), tools::SIGINT)
-  while (!file.exists(child$result) && Sys.time() < deadline) Sys.sleep(0.05)
-  expect_identical(readRDS(child$result), "interrupted")
+  ), after = 0.3)$found
+  expect_identical(found, "interrupted")
   expect_identical(readLines(existing), "keep me")
   expect_identical(leftovers(folder), character())
 })

@@ -1,36 +1,22 @@
 test_that("a long call answers Ctrl-C promptly and the session goes on", {
   skip_on_cran()
   skip_on_os("windows") # no SIGINT to send
-  child <- child_script(c(
+  run <- interrupt_child(c(
     # Distinct strings, so the call takes many seconds. A full collection
     # of R's heap of 4 million strings takes about a second, and R answers
     # no Ctrl-C while it collects, so the heap is collected before the call.
     "x <- paste0('Zeile ', seq_len(4e6), ' \\u00fcber ', seq_len(4e6) %% 9973L)",
     "invisible(gc())",
-    "ready_file <- paste0(result_file, '.pid')",
-    "writeLines(as.character(Sys.getpid()), ready_file)",
-    "started <- Sys.time()",
+    "ready()",
     "r <- tryCatch(detectEncoding(x), interrupt = function(e) 'interrupted')",
     "ended <- as.numeric(Sys.time())",
     "out <- list(result = if (length(r) == 1) r else 'finished',",
     "            ended = ended,",
     "            after = detectEncoding(c('abc', '\\u00e9t\\u00e9 \\u00e0')))",
     "save_result(out)"
-  ))
-  system2(rscript(), child$script, wait = FALSE, stdout = FALSE,
-          stderr = FALSE)
-  ready_file <- paste0(child$result, ".pid")
-  wait_for <- function(path, seconds) {
-    deadline <- Sys.time() + seconds
-    while (!file.exists(path) && Sys.time() < deadline) Sys.sleep(0.05)
-    file.exists(path)
-  }
-  expect_true(wait_for(ready_file, 120))
-  Sys.sleep(1)
-  sent <- as.numeric(Sys.time())
-  tools::pskill(as.integer(readLines(ready_file)), tools::SIGINT)
-  expect_true(wait_for(child$result, 120))
-  found <- readRDS(child$result)
+  ), after = 1)
+  found <- run$found
+  sent <- run$sent
   expect_identical(found$result, "interrupted")
   # Uninterrupted, the call runs for many seconds; it must stop within
   # about a second of the signal (a wide margin for loaded machines).
@@ -86,7 +72,7 @@ test_that("Ctrl-C every 150 ms leaks no memory, detector or converter", {
 test_that("Ctrl-C and time limits during one long piece are raised in the call", {
   skip_on_cran()
   skip_on_os("windows")
-  child <- child_script(c(
+  found <- interrupt_child(c(
     "set.seed(3)",
     "long <- as.raw(sample(128:255, 6e6, TRUE))",
     "big <- vapply(1:200, function(i) rawToChar(as.raw(sample(128:255, 2e5, TRUE))), '')",
@@ -95,20 +81,11 @@ test_that("Ctrl-C and time limits during one long piece are raised in the call",
     "}, error = conditionMessage, finally = setTimeLimit())",
     "out <- list(detect_limit = limited(detectRawEncoding(long)),",
     "            convert_limit = limited(toUTF8(big, from = 'UTF-8', sub = 'byte')))",
-    "ready_file <- paste0(result_file, '.pid')",
-    "writeLines(as.character(Sys.getpid()), ready_file)",
+    "ready()",
     "out$interrupt <- tryCatch({ detectRawEncoding(list(long)); 'finished' },",
     "                          interrupt = function(e) 'caught')",
     "save_result(out)"
-  ))
-  system2(rscript(), child$script, wait = FALSE, stdout = FALSE, stderr = FALSE)
-  ready_file <- paste0(child$result, ".pid")
-  deadline <- Sys.time() + 120
-  while (!file.exists(ready_file) && Sys.time() < deadline) Sys.sleep(0.05)
-  Sys.sleep(0.5)
-  tools::pskill(as.integer(readLines(ready_file)), tools::SIGINT)
-  while (!file.exists(child$result) && Sys.time() < deadline) Sys.sleep(0.05)
-  found <- readRDS(child$result)
+  ), after = 0.5)$found
   expect_identical(found$detect_limit, "reached elapsed time limit")
   expect_identical(found$convert_limit, "reached elapsed time limit")
   # Raised inside the call, so the caller's handler sees it.
