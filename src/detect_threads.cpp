@@ -143,7 +143,11 @@ extern "C" SEXP Lorvane_detectEncodingThreads(SEXP x, SEXP threads) {
             }
             codes.assign(pieces.size(), lorvane::kNoCharset);
             plain.assign(pieces.size(), 0);
-            workers.run(pieces.size(), kChunk, judge);
+            // Long values one at a time, so that the workers finish together.
+            std::size_t bytes = 0;
+            for (const Piece& piece : pieces) bytes += piece.length;
+            const bool long_values = !pieces.empty() && bytes / pieces.size() > 1024;
+            workers.run(pieces.size(), long_values ? 1 : kChunk, judge);
             for (R_xlen_t j = 0; j < count; ++j) {
                 const std::int32_t item = item_of[static_cast<std::size_t>(j)];
                 if (item < 0) continue;
