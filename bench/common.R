@@ -224,7 +224,7 @@ insert_into_readme <- function(lines, what, readme = "README.md") {
   from <- match(start, trimws(text))
   to <- match(end, trimws(text))
   if (is.na(from) || is.na(to) || to <= from) return(FALSE)
-  text <- c(text[seq_len(from)], lines, text[to:length(text)])
+  text <- c(text[seq_len(from)], "", lines, "", text[to:length(text)])
   writeLines(enc2utf8(text), readme, useBytes = TRUE)
   TRUE
 }
