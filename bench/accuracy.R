@@ -165,14 +165,16 @@ cat(sprintf("%s values: %s\n", format(nrow(values), big.mark = ","),
             paste(names(table(values$kind)), table(values$kind), collapse = ", ")))
 
 # ---- each value alone ------------------------------------------------------------
+# iconv() one value at a time: given several, R's iconv() carries a letter
+# from the end of one element into the next with the composing converters
+# of WINDOWS-1255 and WINDOWS-1258, which would count against the detector
+# what the converter does.
 detect_then_iconv <- function(x, from) {
-  out <- rep(NA_character_, length(x))
-  for (charset in unique(from[!is.na(from) & nzchar(from)])) {
-    at <- which(from == charset)
-    out[at] <- tryCatch(suppressWarnings(iconv(x[at], charset, "UTF-8")),
-                        error = function(e) NA_character_)
-  }
-  out
+  vapply(seq_along(x), function(i) {
+    if (is.na(from[i]) || !nzchar(from[i])) return(NA_character_)
+    tryCatch(suppressWarnings(iconv(x[i], from[i], "UTF-8")),
+             error = function(e) NA_character_)
+  }, "")
 }
 stringi_guess <- function(x) {
   vapply(stringi::stri_enc_detect(x), function(g)
@@ -333,9 +335,9 @@ report <- c(
   "A value counts as right only when the tool's UTF-8 text is exactly the original text, byte for byte; a value the tool names no charset for, converts to NA, or converts to other letters counts as wrong. Each contender is used as its documentation shows:",
   "",
   "- Lorvane toUTF8(): `toUTF8(x, pool = FALSE)` for values judged each alone; `toUTF8(x)` (pool = TRUE, the default) for a column.",
-  "- detectEncoding() + iconv(): the detected name given to base R's `iconv(from =)`; `\"\"` and names iconv does not know (HZ-GB-2312) give NA.",
+  "- detectEncoding() + iconv(): the detected name given to base R's `iconv(from =)`, one value at a time (given several values, R's iconv() carries a letter from the end of one into the next with WINDOWS-1255 and WINDOWS-1258, which toUTF8() does not); `\"\"` and names iconv does not know (HZ-GB-2312) give NA.",
   "- stringi: the first guess of `stri_enc_detect()`, then `stri_encode(from = guess, to = \"UTF-8\")` (NA where stringi's ICU has no converter of that name).",
-  "- readr: the first guess of `guess_encoding()` on the value's bytes (with its default threshold 0.2: no guess counts as wrong), then base `iconv()` from it.",
+  "- readr: the first guess of `guess_encoding()` on the value's bytes (with its default threshold 0.2: no guess counts as wrong), then base `iconv()` from it, one value at a time. Its guesses are ICU's names, and iconv does not know some of them (ISO-8859-8-I, IBM420_ltr).",
   "- chardet, charset_normalizer: `chardet.detect(b)[\"encoding\"]` or `from_bytes(b).best().encoding`, then `b.decode(name)` in Python (strict), all values of a run in one separate Python process.",
   "",
   paste0("The values: the sample texts of inst/extdata (their UTF-8 originals are those in tools/make-samples.R, encoded with iconv); and, from the column fixtures (tests/testthat/fixtures/columns.rds: everyday prose written for them in ",
