@@ -10,7 +10,7 @@ build_native <- function(sources = "bench") {
   dir.create(dir)
   file.copy(c(file.path("tests", "testthat", "native", "plain_loop.cpp"),
               file.path(sources, c("heap.cpp", "scan_only.cpp")),
-              file.path("src", c("plain_ascii.h", "prefetch.h"))), dir)
+              file.path("src", c("plain_ascii.h", "prefetch.h", "r_api.h"))), dir)
   flags <- function(what) {
     paste(system2("pkg-config", c(what, "uchardet"), stdout = TRUE),
           collapse = " ")
@@ -105,4 +105,126 @@ distinct <- function(n, make) {
 ascii_sentence <- function(bytes) {
   words <- sample(english_words, ceiling(bytes / 4), replace = TRUE)
   substr(paste(words, collapse = " "), 1, bytes)
+}
+
+# The same kind of text as random_text(), drawn all at once: fast enough for
+# thousands of documents of tens of kilobytes.
+random_document <- function(bytes) {
+  k <- sample(nrow(samples), 1)
+  spaced <- !(samples$language[k] %in% no_spaces)
+  sizes <- samples$token_bytes[[k]] + spaced
+  n <- ceiling(bytes / mean(sizes) * 1.2) + 10
+  repeat {
+    picked <- sample(length(sizes), n, replace = TRUE)
+    last <- match(TRUE, cumsum(sizes[picked]) >= bytes)
+    if (!is.na(last)) break
+    n <- 2 * n
+  }
+  iconv(paste(samples$tokens[[k]][picked[seq_len(last)]],
+              collapse = if (spaced) " " else ""),
+        "UTF-8", samples$charset[k])
+}
+
+# Median seconds per call of each contender over `rounds` interleaved
+# rounds, each timing repeating the call until it lasts `min_seconds`, as
+# estimated from `per_call` (the seconds of one call of each, or, when not
+# given, of one first call made here, which also warms up).
+time_repeated <- function(fns, x, rounds, min_seconds = 0.25, per_call = NULL) {
+  if (is.null(per_call)) per_call <- time_interleaved(fns, x, 1)
+  reps <- pmax(1, ceiling(min_seconds / per_call))
+  repeated <- lapply(seq_along(fns), function(k) {
+    f <- fns[[k]]
+    r <- reps[[k]]
+    function(x) for (i in seq_len(r)) f(x)
+  })
+  names(repeated) <- names(fns)
+  time_interleaved(repeated, x, rounds) / reps
+}
+
+machine_description <- function() {
+  cpu <- grep("^model name", readLines("/proc/cpuinfo"), value = TRUE)
+  cpu <- if (length(cpu)) sub(".*: ", "", cpu[1]) else R.version$platform
+  sprintf("%s, %d cores; %s; uchardet %s; %s", cpu, parallel::detectCores(),
+          R.version.string,
+          system2("pkg-config", c("--modversion", "uchardet"), stdout = TRUE),
+          format(Sys.Date()))
+}
+
+# ---- peers -------------------------------------------------------------------
+# A Python 3 that imports chardet or charset_normalizer (Debian's packages
+# go with /usr/bin/python3, which may not be the first python3 on the PATH),
+# and the versions of the two that it has. NULL when there is none.
+find_python <- function() {
+  candidates <- unique(c("/usr/bin/python3", Sys.which(c("python3", "python"))))
+  candidates <- candidates[nzchar(candidates) & file.exists(candidates)]
+  for (python in candidates) {
+    out <- suppressWarnings(tryCatch(
+      system2(python, c(file.path("bench", "peers.py"), "versions"),
+              stdout = TRUE, stderr = FALSE),
+      error = function(e) character()))
+    if (length(out)) {
+      parts <- strsplit(out, " ")
+      versions <- setNames(vapply(parts, `[`, "", 2), vapply(parts, `[`, "", 1))
+      return(list(path = python, versions = versions))
+    }
+  }
+  NULL
+}
+
+# Values (strings or raw vectors) as the records bench/peers.py reads.
+write_records <- function(values, path) {
+  raws <- lapply(values, function(v) if (is.raw(v)) v else charToRaw(v))
+  lengths <- writeBin(lengths(raws), raw(), size = 4, endian = "little")
+  at <- matrix(seq_along(lengths), 4)
+  con <- file(path, "wb")
+  on.exit(close(con))
+  writeBin(unlist(lapply(seq_along(raws), function(k) c(lengths[at[, k]], raws[[k]])),
+                  use.names = FALSE), con)
+  invisible(path)
+}
+
+# What bench/peers.py convert wrote: the name each value was given and its
+# text in UTF-8 (NA where it was not decoded).
+read_converted <- function(path) {
+  bytes <- readBin(path, "raw", file.size(path))
+  count <- function(at) {
+    sum(as.integer(bytes[at:(at + 3)]) * c(1, 256, 65536, 16777216))
+  }
+  at <- 1
+  k <- 0
+  out_names <- vector("list", 1024)
+  out_text <- vector("list", 1024)
+  while (at <= length(bytes)) {
+    k <- k + 1
+    if (k > length(out_names)) {
+      length(out_names) <- length(out_text) <- 2 * length(out_names)
+    }
+    ok <- bytes[at] == as.raw(1)
+    n <- count(at + 1)
+    out_names[[k]] <- if (n) rawToChar(bytes[(at + 5):(at + 4 + n)]) else ""
+    at <- at + 5 + n
+    n <- count(at)
+    t <- if (n) tryCatch(rawToChar(bytes[(at + 4):(at + 3 + n)]),
+                         error = function(e) NA_character_) else ""
+    Encoding(t) <- "UTF-8"
+    out_text[[k]] <- if (ok) t else NA_character_
+    at <- at + 4 + n
+  }
+  list(name = unlist(out_names[seq_len(k)]), text = unlist(out_text[seq_len(k)]))
+}
+
+# Writes `lines` between the two markers of README.md when both are there
+# (the README's owner puts them); otherwise leaves it alone. Returns whether
+# it wrote.
+insert_into_readme <- function(lines, what, readme = "README.md") {
+  start <- sprintf("<!-- %s table start -->", what)
+  end <- sprintf("<!-- %s table end -->", what)
+  if (!file.exists(readme)) return(FALSE)
+  text <- readLines(readme, encoding = "UTF-8", warn = FALSE)
+  from <- match(start, trimws(text))
+  to <- match(end, trimws(text))
+  if (is.na(from) || is.na(to) || to <= from) return(FALSE)
+  text <- c(text[seq_len(from)], "", lines, "", text[to:length(text)])
+  writeLines(enc2utf8(text), readme, useBytes = TRUE)
+  TRUE
 }

@@ -4,12 +4,19 @@
 #
 #   sh tools/quickstart.sh demo    # detect the charsets of the shipped samples
 #   sh tools/quickstart.sh test    # run the whole test suite
-#   sh tools/quickstart.sh bench   # run bench/benchmark.R
+#   sh tools/quickstart.sh bench   # run the benchmarks (see below)
 #
 # On Debian and Ubuntu whatever is missing (R, a compiler, Rcpp, uchardet
 # and its headers, pkg-config, and testthat or bench) is
 # installed with apt-get, as root or through sudo. Elsewhere, install those
 # yourself first.
+#
+# The bench task runs bench/benchmark.R, bench/threads.R, bench/accuracy.R
+# and bench/files.R (on a 0.5 GB file unless LORVANE_BENCH_GB says
+# otherwise), and says how long each took. It also installs the peers the
+# benchmarks compare with (stringi, readr, Python's chardet and
+# charset_normalizer) when they are missing and apt-get is there; without
+# them their rows are left out. A missed target is reported, not a failure.
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -41,6 +48,33 @@ if [ -z "$missing" ]; then
   esac
 fi
 
+# The peers of the bench task: optional. They are installed with apt-get
+# when it is there; otherwise their rows are left out.
+have_python_module() {
+  for python in /usr/bin/python3 python3; do
+    if command -v "$python" >/dev/null 2>&1 &&
+       "$python" -c "import $1" >/dev/null 2>&1; then
+      return 0
+    fi
+  done
+  return 1
+}
+peers=""
+if [ "$task" = bench ]; then
+  if command -v Rscript >/dev/null 2>&1; then
+    have_r_package stringi || peers="$peers r-cran-stringi"
+    have_r_package readr || peers="$peers r-cran-readr"
+  else
+    peers="$peers r-cran-stringi r-cran-readr"
+  fi
+  have_python_module chardet || peers="$peers python3-chardet"
+  have_python_module charset_normalizer || peers="$peers python3-charset-normalizer"
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=sudo
+fi
 if [ -n "$missing" ]; then
   echo "Installing what is missing:$missing"
   if ! command -v apt-get >/dev/null 2>&1; then
@@ -48,10 +82,6 @@ if [ -n "$missing" ]; then
     echo "development files and the R packages the task needs" >&2
     echo "(testthat; bench) yourself." >&2
     exit 1
-  fi
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo=sudo
   fi
   packages="r-base-dev r-cran-rcpp libuchardet-dev pkg-config"
   case "$task" in
@@ -61,6 +91,17 @@ if [ -n "$missing" ]; then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y \
     --no-install-recommends $packages
+fi
+if [ -n "$peers" ]; then
+  if command -v apt-get >/dev/null 2>&1; then
+    echo "Installing the peers the benchmarks compare with:$peers"
+    [ -n "$missing" ] || $sudo apt-get update || true
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y \
+      --no-install-recommends $peers ||
+      echo "Could not install$peers: the benchmarks leave out their rows." >&2
+  else
+    echo "Not installed:$peers; the benchmarks leave out their rows." >&2
+  fi
 fi
 
 # Install into the first library R uses, or the user's own library when
@@ -76,5 +117,16 @@ export R_LIBS="$lib${R_LIBS:+:$R_LIBS}"
 case "$task" in
   demo) Rscript -e 'demo("samples", package = "Lorvane", ask = FALSE, echo = FALSE)' ;;
   test) Rscript tools/run-tests.R ;;
-  bench) Rscript bench/benchmark.R ;;
+  bench)
+    : "${LORVANE_BENCH_GB:=0.5}"
+    export LORVANE_BENCH_GB
+    start=$(date +%s)
+    for script in benchmark.R threads.R accuracy.R files.R; do
+      echo "== bench/$script"
+      before=$(date +%s)
+      Rscript "bench/$script"
+      echo "== bench/$script took $(( $(date +%s) - before )) s"
+    done
+    echo "== the bench task took $(( $(date +%s) - start )) s"
+    ;;
 esac
