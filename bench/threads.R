@@ -1,6 +1,7 @@
 # Times Lorvane with 1, 2, 4, 8 and all threads (as many of those as the
 # machine has cores) on distinct sentences, distinct documents, a column of
-# which 1% of the values are distinct, 2,000 files of 50 KB, and toUTF8() on
+# which 1% of the values are distinct, 2,000 files of 50 KB (whole, and their
+# first 8 KB), and toUTF8() on
 # the sentences; and the peers on the same workloads: stringi's and readr's
 # detectors (ICU's) in this process, Python's chardet and charset_normalizer
 # in a process of their own. Every thread count must give the answers of
@@ -122,6 +123,17 @@ workloads <- list(
        how = c(stringi = "`readBin()` each file, `stri_enc_detect()` on the list of raw vectors",
                readr = "`guess_encoding(path)` for each file"),
        python = TRUE, targets = c(`4` = 0.30, `8` = 0.17)),
+  # ICU's detector looks at the first 8 KB of its input only (its time stops
+  # growing there), so stringi and readr judge less of each file than
+  # detectFileEncoding() does by default (a megabyte). This row gives
+  # Lorvane the same 8 KB.
+  list(name = "2,000 files, first 8 KB", x = paths, task = "files",
+       unit = "files",
+       lorvane = function(k) function(x) detectFileEncoding(x, bytes = 8192, threads = k),
+       stringi = stringi_files, readr = readr_files,
+       how = c(stringi = "`readBin()` each file, `stri_enc_detect()` on the list of raw vectors",
+               readr = "`guess_encoding(path)` for each file"),
+       python = FALSE, targets = NULL),
   list(name = "toUTF8(), sentences", x = sentences, task = "convert",
        unit = "sentences",
        lorvane = function(k) function(x) suppressWarnings(toUTF8(x, threads = k)),
@@ -350,7 +362,7 @@ cat(report, sep = "\n")
 
 # ---- the summary for the README --------------------------------------------------
 shown <- c("distinct sentences", "distinct documents", "column, 1% distinct",
-           "2,000 files of 50 KB", "toUTF8(), sentences")
+           "2,000 files of 50 KB", "2,000 files, first 8 KB", "toUTF8(), sentences")
 many <- max(counts[counts <= 8])
 cell <- function(v) if (length(v) != 1 || is.na(v)) "" else sprintf("%.2g", v)
 cell_x <- function(v) if (length(v) != 1 || is.na(v)) "\u2014" else
@@ -362,7 +374,7 @@ rows <- vapply(shown, function(name) {
   w <- workloads[[match(name, vapply(workloads, `[[`, "", "name"))]]
   one <- threads$seconds[threads$workload == name & threads$threads == 1]
   label <- sprintf("%s (%s %s)", name, format(length(w$x), big.mark = ","), w$unit)
-  label <- sub("^(2,000 files of 50 KB) \\(.*\\)$", "\\1", label)
+  label <- sub("^(2,000 files.*) \\(.*\\)$", "\\1", label)
   cells <- c(label, sprintf("%s s", cell(one)))
   if (many > 1) {
     cells <- c(cells, sprintf("%.2f\u00d7", threads$ratio[threads$workload == name &
@@ -382,6 +394,7 @@ summary_md <- c(
   paste0("Seconds for one call of Lorvane with one thread; the other columns give each time as a multiple of that one (below 1\u00d7 is faster). ",
          "The peers detect with their own engines: stringi and readr with ICU, chardet and charset_normalizer in Python (a separate process, one run, per element, on the whole workload or its first elements when that would take over ", python_budget, " s); ",
          "readr is called once per string or file, and stringi converts with `stri_encode()` from its first guess. ",
+         "ICU looks at the first 8 KB of each input only; the row \"first 8 KB\" gives Lorvane the same (`bytes = 8192`). ",
          sprintf("Measured by bench/threads.R on %s; details in bench/threads.md.", machine)))
 writeLines(enc2utf8(summary_md), file.path(out_dir, "summary-speed.md"), useBytes = TRUE)
 if (insert_into_readme(summary_md, "speed")) cat("\nREADME.md: speed table updated.\n")

@@ -5,10 +5,12 @@
 #   sh tools/quickstart.sh demo    # detect the charsets of the shipped samples
 #   sh tools/quickstart.sh test    # run the whole test suite
 #   sh tools/quickstart.sh bench   # run the benchmarks (see below)
+#   sh tools/quickstart.sh site    # build the website into docs/
 #
 # On Debian and Ubuntu whatever is missing (R, a compiler, Rcpp, uchardet
 # and its headers, pkg-config, and testthat or bench) is
-# installed with apt-get, as root or through sudo. Elsewhere, install those
+# installed with apt-get, as root or through sudo (pkgdown, knitr and
+# rmarkdown too for the site task). Elsewhere, install those
 # yourself first.
 #
 # The bench task runs bench/benchmark.R, bench/threads.R, bench/accuracy.R
@@ -17,14 +19,15 @@
 # benchmarks compare with (stringi, readr, Python's chardet and
 # charset_normalizer) when they are missing and apt-get is there; without
 # them their rows are left out. A missed target is reported, not a failure.
+# The figures the articles show are copied into vignettes/results.
 set -eu
 
 cd "$(dirname "$0")/.."
 
 task=${1:-demo}
 case "$task" in
-  demo|test|bench) ;;
-  *) echo "usage: sh tools/quickstart.sh demo|test|bench" >&2; exit 2 ;;
+  demo|test|bench|site) ;;
+  *) echo "usage: sh tools/quickstart.sh demo|test|bench|site" >&2; exit 2 ;;
 esac
 
 have_r_package() {
@@ -44,6 +47,12 @@ if [ -z "$missing" ]; then
     test) have_r_package testthat || missing="$missing testthat" ;;
     bench)
       have_r_package bench || missing="$missing bench"
+      ;;
+    site)
+      for p in pkgdown knitr rmarkdown; do
+        have_r_package $p || missing="$missing $p"
+      done
+      command -v pandoc >/dev/null 2>&1 || missing="$missing pandoc"
       ;;
   esac
 fi
@@ -80,13 +89,14 @@ if [ -n "$missing" ]; then
   if ! command -v apt-get >/dev/null 2>&1; then
     echo "No apt-get here: install R, Rcpp, pkg-config, the uchardet" >&2
     echo "development files and the R packages the task needs" >&2
-    echo "(testthat; bench) yourself." >&2
+    echo "(testthat; bench; pkgdown, knitr and rmarkdown) yourself." >&2
     exit 1
   fi
   packages="r-base-dev r-cran-rcpp libuchardet-dev pkg-config"
   case "$task" in
     test) packages="$packages r-cran-testthat" ;;
     bench) packages="$packages r-cran-bench" ;;
+    site) packages="$packages r-cran-pkgdown r-cran-knitr r-cran-rmarkdown pandoc" ;;
   esac
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y \
@@ -128,5 +138,10 @@ case "$task" in
       echo "== bench/$script took $(( $(date +%s) - before )) s"
     done
     echo "== the bench task took $(( $(date +%s) - start )) s"
+    for figure in results.md results.png threads.md threads.png files.md \
+                  accuracy.md columns.md mojibake.md cache-size.md; do
+      [ ! -f "bench/$figure" ] || cp "bench/$figure" vignettes/results/
+    done
     ;;
+  site) sh tools/build-site.sh ;;
 esac
