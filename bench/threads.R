@@ -125,7 +125,7 @@ workloads <- list(
        python = TRUE, targets = c(`4` = 0.30, `8` = 0.17)),
   # ICU's detector looks at the first 8 KB of its input only (its time stops
   # growing there), so stringi and readr judge less of each file than
-  # detectFileEncoding() does by default (a megabyte). This row gives
+  # detectFileEncoding() does by default (the whole file). This row gives
   # Lorvane the same 8 KB.
   list(name = "2,000 files, first 8 KB", x = paths, task = "files",
        unit = "files",
