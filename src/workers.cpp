@@ -60,6 +60,7 @@ Workers::~Workers() { stop_and_join(); }
 void Workers::stop_and_join() {
     {
         std::lock_guard<std::mutex> hold(lock_);
+        closing_ = true;
         stop_.store(true);
     }
     wake_.notify_all();
@@ -74,8 +75,12 @@ void Workers::work(int worker) {
         const Task* task;
         {
             std::unique_lock<std::mutex> hold(lock_);
-            wake_.wait(hold, [&] { return stop_.load() || generation_ != seen; });
-            if (stop_.load()) return;
+            wake_.wait(hold, [&] { return closing_ || generation_ != seen; });
+            // A batch handed out is always taken and its end counted, also
+            // when it has been told to stop before this worker woke (a
+            // failure or an interrupt met by the others): R's thread waits
+            // for every worker to leave it.
+            if (generation_ == seen) return;
             seen = generation_;
             task = task_;
         }
@@ -107,6 +112,7 @@ void Workers::run(std::size_t n, std::size_t chunk, const Task& task,
         items_ = n;
         chunk_ = std::max<std::size_t>(chunk, 1);
         next_.store(0);
+        stop_.store(false);
         busy_ = size();
         ++generation_;
     }

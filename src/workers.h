@@ -59,7 +59,8 @@ private:
     std::atomic<std::size_t> next_{0};
     std::size_t generation_ = 0;
     int busy_ = 0;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{false}; // this batch is to end early
+    bool closing_ = false;          // the workers are to return
     std::exception_ptr failure_;
 };
 

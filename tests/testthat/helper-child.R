@@ -58,8 +58,9 @@ child_script <- function(code) {
 }
 
 # Runs code in a child R process and returns what it saved, or fails with
-# the child's output.
-run_child <- function(code, preload = NULL, env = character()) {
+# the child's output; a child that runs over `timeout` seconds (0: none) is
+# killed and fails the same way.
+run_child <- function(code, preload = NULL, env = character(), timeout = 0) {
   child <- child_script(code)
   if (!is.null(preload)) {
     # Keep what is preloaded already (a sanitizer runtime must stay first).
@@ -67,7 +68,8 @@ run_child <- function(code, preload = NULL, env = character()) {
                          trimws(paste(Sys.getenv("LD_PRELOAD"), preload)), "'"))
   }
   output <- suppressWarnings(system2(rscript(), child$script, env = env,
-                                     stdout = TRUE, stderr = TRUE))
+                                     stdout = TRUE, stderr = TRUE,
+                                     timeout = timeout))
   if (!file.exists(child$result)) {
     stop("the child R process saved nothing:\n", paste(output, collapse = "\n"))
   }

@@ -54,6 +54,32 @@ test_that("detector faults become R errors and every detector is freed", {
   expect_identical(found$counts[1], found$counts[2])
 })
 
+test_that("a worker's fault ends the call even before the other workers wake", {
+  # On one core, the worker that meets the fault stops the batch while the
+  # others have not yet woken for it; they must still take it and leave it,
+  # or R's thread waits for them for ever.
+  skip_on_cran()
+  skip_if_not(Sys.info()[["sysname"]] == "Linux", "needs LD_PRELOAD")
+  faults <- build_native("interposer")
+  found <- run_child(c(
+    sprintf("dyn.load(%s)", deparse(faults)),
+    "parallel::mcaffinity(parallel::mcaffinity()[1])",
+    "inject <- function(mode, at = 0L) .Call('faults_set', mode, at)",
+    "x <- paste(c('caf\\u00e9', '\\u00fcber'), 1:1200)",
+    "message_of <- function(expr) tryCatch({ expr; '' }, error = conditionMessage)",
+    "out <- character()",
+    "for (i in 1:40) {",
+    "  inject(3L, 600L); out <- c(out, message_of(detectRawEncoding(lapply(x, charToRaw), threads = 4)))",
+    "  inject(1L); out <- c(out, message_of(detectEncoding(x, threads = 4)))",
+    "}",
+    "inject(0L)",
+    "save_result(list(messages = unique(out), after = detectEncoding(x, threads = 4),",
+    "                 alone = detectEncoding(x)))"
+  ), preload = faults, timeout = 120)
+  expect_setequal(found$messages, "not enough memory")
+  expect_identical(found$after, found$alone)
+})
+
 test_that("a bare string object is taken as a one-element vector", {
   skip_on_cran()
   helper <- build_native("interposer")
