@@ -7,6 +7,10 @@
 #
 #   sh tools/check-fuzz.sh                   # a minute per target
 #   FUZZ_SECONDS=600 FUZZ_JOBS=4 sh tools/check-fuzz.sh  # longer, 4 processes each
+#
+# fuzz_file_bytes writes each input to a file and reads it back, so it runs
+# far fewer inputs a second than the others: FUZZ_FILE_SECONDS (default
+# FUZZ_SECONDS) gives it a time of its own.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -24,6 +28,8 @@ common="src/unicode_layout.cpp src/utf8_check.cpp src/utf8_converter.cpp src/hz_
 status=0
 for source in tools/fuzz/fuzz_*.cpp; do
   target=$(basename "$source" .cpp)
+  target_seconds=$seconds
+  [ "$target" != fuzz_file_bytes ] || target_seconds=${FUZZ_FILE_SECONDS:-$seconds}
   echo "== $target"
   "$cxx" -std=c++14 $sanitize $includes "$source" $common \
     -lz -lbz2 -llzma -o "$work/build/$target"
@@ -32,7 +38,7 @@ for source in tools/fuzz/fuzz_*.cpp; do
   fork=""
   [ "$jobs" -gt 1 ] && fork="-fork=$jobs"
   if ! UBSAN_OPTIONS=print_stacktrace=1 "$work/build/$target" $fork \
-      -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+      -max_total_time="$target_seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$artifacts/$target-" "$work/corpus/$target" \
       > "$work/$target.log" 2>&1; then
     status=1

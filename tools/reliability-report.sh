@@ -5,7 +5,7 @@
 # against uchardet 0.0.8. Takes about half an hour; CI runs the same
 # checks through .ci/run. Needs what .ci/run installs.
 #
-#   FUZZ_SECONDS=600 FUZZ_JOBS=8 sh tools/reliability-report.sh
+#   FUZZ_SECONDS=240 FUZZ_FILE_SECONDS=600 FUZZ_JOBS=12 sh tools/reliability-report.sh
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -27,6 +27,8 @@ run uchardet sh tools/check-uchardet-0.0.8.sh
 
 last() { grep -E "$2" "$logs/$1.log" | tail -n 1; }
 seconds=${FUZZ_SECONDS:-60}
+file_seconds=${FUZZ_FILE_SECONDS:-$seconds}
+jobs=${FUZZ_JOBS:-1}
 {
   echo "Run on $(date -u +%Y-%m-%d), $(nproc) cores; $(R --version | head -n 1)."
   echo
@@ -37,7 +39,7 @@ seconds=${FUZZ_SECONDS:-60}
   echo "| ThreadSanitizer | $(last threads '^testthat:'); $(last threads '^ThreadSanitizer:') |"
   echo "| valgrind memcheck | $(last valgrind '^valgrind:') |"
   echo "| uchardet 0.0.8 | $(last uchardet '^testthat:') |"
-  echo "| fuzzing, ${seconds} s per target | $(last fuzzing '^fuzzing:') |"
+  echo "| fuzzing, ${seconds} s per target (fuzz_file_bytes ${file_seconds} s), $jobs process(es) each | $(last fuzzing '^fuzzing:') |"
   echo
   echo "| fuzz target | executions |"
   echo "|---|---:|"
