@@ -290,7 +290,6 @@ if (is.null(targets)) {
                         limit = numeric(), met = logical())
 }
 
-unlink(file_dir, recursive = TRUE)
 
 # ---- report ----------------------------------------------------------------------
 machine <- machine_description()
@@ -302,6 +301,7 @@ sizes <- vapply(workloads, function(w) {
           format(round(mean(b)), big.mark = ","),
           format(length(unique(w$x)), big.mark = ","))
 }, "")
+unlink(file_dir, recursive = TRUE)
 threads_md <- c(
   "| workload | threads | seconds | x 1 thread | speedup | efficiency |",
   "|---|---:|---:|---:|---:|---:|",
