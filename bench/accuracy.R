@@ -24,16 +24,12 @@ source(file.path(out_dir, "common.R"))
 started <- Sys.time()
 options(Lorvane.threads = 1L)
 
-have_stringi <- requireNamespace("stringi", quietly = TRUE)
-have_readr <- requireNamespace("readr", quietly = TRUE)
-python <- find_python()
-python_tools <- if (is.null(python)) character() else names(python$versions)
-notes <- character()
-if (!have_stringi) notes <- c(notes, "stringi is not installed: its column is left out.")
-if (!have_readr) notes <- c(notes, "readr is not installed: its column is left out.")
-for (tool in setdiff(c("chardet", "charset_normalizer"), python_tools)) {
-  notes <- c(notes, sprintf("No Python 3 here imports %s: its column is left out.", tool))
-}
+peers_here <- find_peers("column is")
+have_stringi <- peers_here$stringi
+have_readr <- peers_here$readr
+python <- peers_here$python
+python_tools <- peers_here$python_tools
+notes <- peers_here$notes
 
 fx <- readRDS(file.path("tests", "testthat", "fixtures", "columns.rds"))
 script_of <- setNames(fx$sources$script, fx$sources$language)

@@ -171,6 +171,23 @@ find_python <- function() {
   NULL
 }
 
+# The peers that are here: whether stringi and readr are, the Python with
+# its tools, and a note for each that is not, saying that its `part` (of
+# the report's tables) is left out.
+find_peers <- function(part) {
+  python <- find_python()
+  found <- list(stringi = requireNamespace("stringi", quietly = TRUE),
+                readr = requireNamespace("readr", quietly = TRUE),
+                python = python,
+                python_tools = if (is.null(python)) character() else names(python$versions))
+  missing <- c(if (!found$stringi) "stringi is not installed",
+               if (!found$readr) "readr is not installed",
+               sprintf("No Python 3 here imports %s",
+                       setdiff(c("chardet", "charset_normalizer"), found$python_tools)))
+  found$notes <- if (length(missing)) sprintf("%s: its %s left out.", missing, part) else character()
+  found
+}
+
 # Values (strings or raw vectors) as the records bench/peers.py reads.
 write_records <- function(values, path) {
   raws <- lapply(values, function(v) if (is.raw(v)) v else charToRaw(v))

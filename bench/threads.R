@@ -30,16 +30,12 @@ if (is.na(cores) || cores < 1) cores <- 1L
 counts <- sort(unique(c(1, 2, 4, 8, cores)))
 counts <- as.integer(counts[counts <= cores])
 
-have_stringi <- requireNamespace("stringi", quietly = TRUE)
-have_readr <- requireNamespace("readr", quietly = TRUE)
-python <- find_python()
-python_tools <- if (is.null(python)) character() else names(python$versions)
-notes <- character()
-if (!have_stringi) notes <- c(notes, "stringi is not installed: its rows are left out.")
-if (!have_readr) notes <- c(notes, "readr is not installed: its rows are left out.")
-for (tool in setdiff(c("chardet", "charset_normalizer"), python_tools)) {
-  notes <- c(notes, sprintf("No Python 3 here imports %s: its rows are left out.", tool))
-}
+peers_here <- find_peers("rows are")
+have_stringi <- peers_here$stringi
+have_readr <- peers_here$readr
+python <- peers_here$python
+python_tools <- peers_here$python_tools
+notes <- peers_here$notes
 
 # ---- workloads -----------------------------------------------------------
 cat("Making the workloads...\n")
