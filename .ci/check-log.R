@@ -28,4 +28,4 @@ if (length(findings)) {
   cat("\nCheck findings not accepted:\n", paste0("  ", findings, "\n"))
   quit(status = 1)
 }
-cat("\nR CMD check: no findings beyond the unregistered native routines note\n")
+cat("\nR CMD check: no findings beyond the unregistered native routines note and the installed size of the library's debugging data\n")
