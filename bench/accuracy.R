@@ -176,15 +176,6 @@ stringi_guess <- function(x) {
   vapply(stringi::stri_enc_detect(x), function(g)
     if (NROW(g)) g$Encoding[1] else NA_character_, "")
 }
-stringi_from <- function(x, from) {
-  out <- rep(NA_character_, length(x))
-  for (charset in unique(from[!is.na(from)])) {
-    at <- which(from == charset)
-    out[at] <- tryCatch(suppressWarnings(stringi::stri_encode(x[at], charset, "UTF-8")),
-                        error = function(e) NA_character_)
-  }
-  out
-}
 readr_guess <- function(x) {
   vapply(x, function(s) {
     g <- readr::guess_encoding(charToRaw(s))

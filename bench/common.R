@@ -188,6 +188,20 @@ find_peers <- function(part) {
   found
 }
 
+# x converted to UTF-8 by stringi from the charset `from` names for each
+# element (stri_encode() takes one `from` per call). Some names ICU's
+# detector gives (IBM420_ltr, for one) have no converter in stringi's ICU:
+# those elements, like those without a name, stay NA.
+stringi_from <- function(x, from) {
+  out <- rep(NA_character_, length(x))
+  for (charset in unique(from[!is.na(from)])) {
+    at <- which(from == charset)
+    out[at] <- tryCatch(suppressWarnings(stringi::stri_encode(x[at], charset, "UTF-8")),
+                        error = function(e) NA_character_)
+  }
+  out
+}
+
 # Values (strings or raw vectors) as the records bench/peers.py reads.
 write_records <- function(values, path) {
   raws <- lapply(values, function(v) if (is.raw(v)) v else charToRaw(v))

@@ -77,18 +77,7 @@ readr_files <- function(paths) vapply(paths, readr_first, "", USE.NAMES = FALSE)
 # Conversion with stringi: its best guess for each element, then
 # stri_encode() from that guess for the elements given it (stringi's own
 # way: stri_encode() takes one `from` per call).
-stringi_convert <- function(x) {
-  from <- stringi_detect(x)
-  out <- rep(NA_character_, length(x))
-  for (charset in unique(from[!is.na(from)])) {
-    at <- which(from == charset)
-    # Some names ICU's detector gives (IBM420_ltr, for one) have no
-    # converter in stringi's ICU: those elements stay NA.
-    out[at] <- tryCatch(suppressWarnings(stringi::stri_encode(x[at], charset, "UTF-8")),
-                        error = function(e) NA_character_)
-  }
-  out
-}
+stringi_convert <- function(x) stringi_from(x, stringi_detect(x))
 
 workloads <- list(
   list(name = "distinct sentences", x = sentences, task = "detect",
