@@ -153,6 +153,8 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
   check_pool(pool)
   threads <- check_threads(threads)
   if (is.data.frame(x)) {
+    # Judged with the text as it came, before the columns are converted.
+    named <- convert_names(x, from, sub, pool, threads)
     failures <- list()
     for (j in seq_along(x)) {
       column <- .subset2(x, j)
@@ -169,7 +171,8 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
       }
       failures[[length(failures) + 1L]] <- converted
     }
-    warn_failures(failures)
+    names(x) <- named$names
+    warn_failures(failures, names_kept = named$kept)
     return(x)
   }
   converted <- convert_text(x, from, sub, pool, threads)
@@ -247,9 +250,46 @@ convert_text <- function(x, from, sub, pool = FALSE, threads = 1L,
   list(text = text, failures = failures, dropped = dropped)
 }
 
+# The column names of a data frame in UTF-8. Names are text of the same
+# source as the values, but few and short: judged alone they are often
+# misnamed, so with `pool` they are judged as values of one column that
+# also holds every text value of the data frame (each name then takes the
+# charset of the group it is found to belong to). With `from`, they are
+# converted from its first element; with `pool = FALSE`, each alone. Names
+# that are ASCII or valid UTF-8 cost no judgement. A name that cannot be
+# converted is kept as it was; `kept` counts them.
+convert_names <- function(x, from, sub, pool, threads, call = sys.call(-1)) {
+  nm <- names(x)
+  if (!length(nm)) return(list(names = nm, kept = 0L))
+  legacy <- !is.na(nm) & !validUTF8(nm)
+  if (!any(legacy)) {
+    # Valid UTF-8 is kept as it is, marked so that it prints as text.
+    high <- !is.na(nm) & grepl("[^\x01-\x7f]", nm, perl = TRUE, useBytes = TRUE)
+    Encoding(nm)[high] <- "UTF-8"
+    return(list(names = nm, kept = 0L))
+  }
+  text <- if (!is.null(from)) {
+    convert_text(nm, from[[1L]], sub, FALSE, threads, call = call)$text
+  } else if (!pool) {
+    convert_text(nm, NULL, sub, FALSE, threads, call = call)$text
+  } else {
+    values <- lapply(x, function(column) {
+      if (is.character(column)) as.vector(column) else
+        if (is.factor(column)) levels(column)
+    })
+    values <- unlist(values, use.names = FALSE)
+    convert_text(c(nm, values), NULL, sub, TRUE, threads,
+                 call = call)$text[seq_along(nm)]
+  }
+  kept <- is.na(text) & !is.na(nm)
+  text[kept] <- nm[kept]
+  list(names = text, kept = sum(kept))
+}
+
 # One warning for all the conversions of a call: how many elements became
-# NA and why, and how many lost an incomplete character at their end.
-warn_failures <- function(conversions, call = sys.call(-1)) {
+# NA and why, and how many lost an incomplete character at their end (and
+# how many column names were kept as they were).
+warn_failures <- function(conversions, names_kept = 0L, call = sys.call(-1)) {
   counts <- unlist(lapply(conversions, function(c) c$failures))
   dropped <- sum(vapply(conversions, function(c) c$dropped, 0))
   parts <- character()
@@ -276,6 +316,13 @@ warn_failures <- function(conversions, call = sys.call(-1)) {
       if (dropped == 1) " element ends" else " elements end",
       " in a UTF-16 or UTF-32 character cut off by the end of the bytes,",
       " which was dropped"))
+  }
+  if (names_kept > 0) {
+    parts <- c(parts, paste0(
+      format(names_kept, scientific = FALSE),
+      if (names_kept == 1) " column name" else " column names",
+      " could not be converted and ", if (names_kept == 1) "was" else "were",
+      " kept as ", if (names_kept == 1) "it was" else "they were"))
   }
   if (length(parts)) warn(paste(parts, collapse = "; "), call = call)
   invisible()

@@ -77,6 +77,12 @@ fixMojibake <- function(x) {
         invalid <- invalid + fixed$invalid
       }
     }
+    # Column names are text too, and went through the same decoding.
+    if (length(names(x))) {
+      fixed <- fix_mojibake_text(names(x))
+      names(x) <- fixed$text
+      invalid <- invalid + fixed$invalid
+    }
     warn_invalid_utf8(invalid, "`x` has ", call = sys.call())
     return(x)
   }

@@ -67,7 +67,13 @@ detectSharedEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) 
         levels(column) else next
       answers[length(answers) + 1L] <- .Call(Lorvane_detectSharedEncoding,
                                               as.vector(values), threads)
-      names(answers)[length(answers)] <- names(x)[j]
+    }
+    # The column names in UTF-8, judged with the text as toUTF8() does.
+    if (length(answers)) {
+      named <- convert_names(x, NULL, NA_character_, TRUE, threads)$names
+      names(answers) <- named[vapply(x, function(column) {
+        is.character(column) || is.factor(column)
+      }, NA)]
     }
     return(answers)
   }
