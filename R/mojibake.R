@@ -34,8 +34,9 @@
 #' clear case of the same charset. Clean text, plain ASCII and text that
 #' merely looks unusual are returned unchanged, as the same strings.
 #'
-#' @param x A character vector, or a data frame whose character columns and
-#'   factor levels are repaired (other columns are left as they are).
+#' @param x A character vector, or a data frame whose character columns,
+#'   factor levels and column names are repaired (other columns are left as
+#'   they are).
 #' @return `x` with each value repaired where it holds mojibake and
 #'   unchanged where it does not; names, `NA`, dimensions and other
 #'   attributes are kept. Repaired values are UTF-8 strings, marked

@@ -20,7 +20,9 @@
 #' them so gives fewer odd spots (a capital inside a word, a symbol
 #' between two letters, letters of two scripts side by side) or the letter
 #' pairs its other values have; otherwise they are a second charset of a
-#' mixed column. A value left alone joins a charset on the same test. A value that
+#' mixed column. A value left alone joins a charset on the same test. A
+#' value's own answer always reads it (see "A name that reads the bytes" in
+#' [toUTF8()]). A value that
 #' cannot be valid in a charset (an invalid multi-byte sequence, a C1
 #' control character) is never given it.
 #'
@@ -41,7 +43,8 @@
 #'   non-empty value, and `NA` when the values do not share one charset
 #'   (valid UTF-8 besides legacy bytes, or values of several charsets). For
 #'   a data frame, a named character vector with that answer for each text
-#'   column.
+#'   column, named by the column names in UTF-8 (converted as [toUTF8()]
+#'   converts them).
 #' @seealso [toUTF8()], which converts each value from the charset judged
 #'   for it; [detectEncoding()], which judges each value alone.
 #' @examples
