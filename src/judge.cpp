@@ -18,17 +18,17 @@ constexpr Charset Judge::kNotPlainAscii;
 
 namespace {
 
-// The charsets weighed when the detector's name does not read the bytes,
-// in the order that settles ties: names the detector itself reports, the
-// single-byte ones first, so that a multi-byte charset (which reads many
-// short byte strings as ideographs without an odd spot) wins only with
-// strictly fewer odd spots.
+// The single-byte charsets weighed when the detector's name does not read
+// the bytes, in the order that settles ties: names the detector itself
+// reports. Multi-byte charsets are left out: GB18030 and the like read
+// many short byte strings as ideographs without an odd spot, and so took
+// short EUC-TW and single-byte values from the charset their column reads
+// them in.
 const char* const kSecondReadings[] = {
-    "WINDOWS-1252", "WINDOWS-1250", "WINDOWS-1251", "KOI8-R",      "ISO-8859-5",
+    "WINDOWS-1252", "WINDOWS-1250", "WINDOWS-1251", "KOI8-R",       "ISO-8859-5",
     "IBM866",       "IBM855",       "MAC-CYRILLIC", "WINDOWS-1253", "ISO-8859-7",
     "WINDOWS-1254", "WINDOWS-1255", "WINDOWS-1256", "WINDOWS-1257", "ISO-8859-2",
-    "TIS-620",      "VISCII",       "GB18030",      "BIG5",         "EUC-TW",
-    "EUC-JP",       "SHIFT_JIS",    "UHC"};
+    "TIS-620",      "VISCII"};
 
 // Of longer bytes, the second judgement looks at this many, and checks the
 // rest piece by piece, single-byte charsets only.

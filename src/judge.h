@@ -51,7 +51,7 @@ public:
     // a copy in which every valid UTF-8 sequence is broken (its
     // continuation bytes made spaces), so that its UTF-8 prober has nothing
     // to count; then that answer and the single-byte charsets of
-    // kSecondReadings are weighed by the odd spots of their readings (as a
+    // kSecondReadings (single-byte) are weighed by the odd spots of their readings (as a
     // column's judgement weighs readings, odd_spots.h): the reading with
     // the fewest wins, ties going to the detector's second answer, then to
     // the order of the list. Only a charset that reads every byte takes
