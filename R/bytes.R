@@ -6,9 +6,17 @@
 #' may hold NUL, as all UTF-16 and UTF-32 text does, so these are judged
 #' too.
 #'
-#' Bytes without a NUL byte get exactly the answer [detectEncoding()] gives
-#' for the same bytes in a string: the same detector, fed all of the bytes
-#' at once, and the same names.
+#' Bytes without a NUL byte get the answer [detectEncoding()] gives for the
+#' same bytes in a string (the same detector, fed all of the bytes at once,
+#' and the same names) but for one case: the name always reads the bytes.
+#' uchardet 0.0.7 names some short texts `"UTF-8"` although their bytes are
+#' not valid UTF-8 (Ukrainian or Belarusian in `WINDOWS-1251`, `IBM855`,
+#' `TIS-620`, random high bytes); such bytes are judged again, by the
+#' detector fed them with their chance UTF-8 sequences broken and by the
+#' odd spots of the readings of the charsets it reports, among the charsets
+#' that read every byte (see "A name that reads the bytes" in [toUTF8()]).
+#' So the name can be passed to `iconv(from = )` and [toUTF8()]; `""` if no
+#' such charset reads them.
 #'
 #' NUL bytes only at the start or the end (a C string's terminator, the
 #' padding of a fixed-width field) are no part of the text: the bytes

@@ -3,7 +3,9 @@
 #' `detectFileEncoding()` names the charset of each file's content, judging
 #' the first `bytes` bytes of it exactly as [detectRawEncoding()] judges raw
 #' bytes: UTF-16 and UTF-32 files are recognised with and without a
-#' byte-order mark, and binary files get `""`.
+#' byte-order mark, binary files get `""`, and the name always reads the
+#' bytes judged (the detector's `"UTF-8"` for bytes that are not UTF-8 is
+#' judged again, as [detectRawEncoding()] says).
 #'
 #' Files compressed with gzip, bzip2 or xz are recognised by their first
 #' bytes, as R's [file()] does (whatever `bytes` is), and judged on their

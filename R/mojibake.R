@@ -34,8 +34,9 @@
 #' clear case of the same charset. Clean text, plain ASCII and text that
 #' merely looks unusual are returned unchanged, as the same strings.
 #'
-#' @param x A character vector, or a data frame whose character columns and
-#'   factor levels are repaired (other columns are left as they are).
+#' @param x A character vector, or a data frame whose character columns,
+#'   factor levels and column names are repaired (other columns are left as
+#'   they are).
 #' @return `x` with each value repaired where it holds mojibake and
 #'   unchanged where it does not; names, `NA`, dimensions and other
 #'   attributes are kept. Repaired values are UTF-8 strings, marked
@@ -76,6 +77,12 @@ fixMojibake <- function(x) {
         levels(x[[j]]) <- fixed$text
         invalid <- invalid + fixed$invalid
       }
+    }
+    # Column names are text too, and went through the same decoding.
+    if (length(names(x))) {
+      fixed <- fix_mojibake_text(names(x))
+      names(x) <- fixed$text
+      invalid <- invalid + fixed$invalid
     }
     warn_invalid_utf8(invalid, "`x` has ", call = sys.call())
     return(x)

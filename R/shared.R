@@ -20,7 +20,9 @@
 #' them so gives fewer odd spots (a capital inside a word, a symbol
 #' between two letters, letters of two scripts side by side) or the letter
 #' pairs its other values have; otherwise they are a second charset of a
-#' mixed column. A value left alone joins a charset on the same test. A value that
+#' mixed column. A value left alone joins a charset on the same test. A
+#' value's own answer always reads it (see "A name that reads the bytes" in
+#' [toUTF8()]). A value that
 #' cannot be valid in a charset (an invalid multi-byte sequence, a C1
 #' control character) is never given it.
 #'
@@ -41,7 +43,8 @@
 #'   non-empty value, and `NA` when the values do not share one charset
 #'   (valid UTF-8 besides legacy bytes, or values of several charsets). For
 #'   a data frame, a named character vector with that answer for each text
-#'   column.
+#'   column, named by the column names in UTF-8 (converted as [toUTF8()]
+#'   converts them).
 #' @seealso [toUTF8()], which converts each value from the charset judged
 #'   for it; [detectEncoding()], which judges each value alone.
 #' @examples
@@ -67,7 +70,13 @@ detectSharedEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) 
         levels(column) else next
       answers[length(answers) + 1L] <- .Call(Lorvane_detectSharedEncoding,
                                               as.vector(values), threads)
-      names(answers)[length(answers)] <- names(x)[j]
+    }
+    # The column names in UTF-8, judged with the text as toUTF8() does.
+    if (length(answers)) {
+      named <- convert_names(x, NULL, NA_character_, TRUE, threads)$names
+      names(answers) <- named[vapply(x, function(column) {
+        is.character(column) || is.factor(column)
+      }, NA)]
     }
     return(answers)
   }

@@ -31,7 +31,9 @@ than memory holds) gives \code{NA}, and the call ends with one warning
 \code{detectFileEncoding()} names the charset of each file's content, judging
 the first \code{bytes} bytes of it exactly as \code{\link[=detectRawEncoding]{detectRawEncoding()}} judges raw
 bytes: UTF-16 and UTF-32 files are recognised with and without a
-byte-order mark, and binary files get \code{""}.
+byte-order mark, binary files get \code{""}, and the name always reads the
+bytes judged (the detector's \code{"UTF-8"} for bytes that are not UTF-8 is
+judged again, as \code{\link[=detectRawEncoding]{detectRawEncoding()}} says).
 }
 \details{
 Files compressed with gzip, bzip2 or xz are recognised by their first

@@ -21,7 +21,8 @@ For a vector, one string: the charset its values share,
 non-empty value, and \code{NA} when the values do not share one charset
 (valid UTF-8 besides legacy bytes, or values of several charsets). For
 a data frame, a named character vector with that answer for each text
-column.
+column, named by the column names in UTF-8 (converted as \code{\link[=toUTF8]{toUTF8()}}
+converts them).
 }
 \description{
 \code{detectSharedEncoding()} judges a vector as one column: the values of one
@@ -45,7 +46,9 @@ as their own answers do (at least 5 values alike) join it when reading
 them so gives fewer odd spots (a capital inside a word, a symbol
 between two letters, letters of two scripts side by side) or the letter
 pairs its other values have; otherwise they are a second charset of a
-mixed column. A value left alone joins a charset on the same test. A value that
+mixed column. A value left alone joins a charset on the same test. A
+value's own answer always reads it (see "A name that reads the bytes" in
+\code{\link[=toUTF8]{toUTF8()}}). A value that
 cannot be valid in a charset (an invalid multi-byte sequence, a C1
 control character) is never given it.
 

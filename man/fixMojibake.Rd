@@ -7,8 +7,9 @@
 fixMojibake(x)
 }
 \arguments{
-\item{x}{A character vector, or a data frame whose character columns and
-factor levels are repaired (other columns are left as they are).}
+\item{x}{A character vector, or a data frame whose character columns,
+factor levels and column names are repaired (other columns are left as
+they are).}
 }
 \value{
 \code{x} with each value repaired where it holds mojibake and

@@ -36,8 +36,8 @@ number from 1 (see \code{\link[=detectEncoding]{detectEncoding()}}); the answers
 any number.}
 }
 \value{
-For a data frame, the data frame with its text converted (row
-names and attributes kept). Otherwise a character vector as long as
+For a data frame, the data frame with its text and its column
+names converted (row names and attributes kept). Otherwise a character vector as long as
 \code{x} (1 for a raw vector), keeping its names, of UTF-8 strings marked
 \code{"UTF-8"} where they are not plain ASCII. \code{NA} stays \code{NA} and \code{""}
 stays \code{""}; a leading byte-order mark is removed. An element that cannot
@@ -118,6 +118,41 @@ never anything else, while the detector sometimes names short UTF-8 text
 as a single-byte charset (\code{"caf\\u00e9"} as \code{WINDOWS-1250}). Bytes given
 as UTF-8 are checked by the package itself, since glibc's converter lets
 through 5- and 6-byte forms that are no UTF-8.
+}
+
+\section{A name that reads the bytes}{
+
+The detector (uchardet 0.0.7) sometimes names \code{"UTF-8"} for bytes that
+are not valid UTF-8: short texts its single-byte models know poorly
+(Ukrainian or Belarusian in \code{WINDOWS-1251}, \code{IBM855}, \code{TIS-620}) or
+random high bytes, when a pair of their bytes happens to form a UTF-8
+character. Such an answer would make the element \code{NA}, so it is judged
+again: the detector is asked once more with those pairs broken, and its
+answer and the single-byte charsets it reports are weighed by how few odd
+spots (a capital inside a word, a symbol between letters, letters of two
+scripts side by side) their readings have; only a charset that reads
+every byte takes part. The same rule names the values of a column
+(\code{pool = TRUE}), and \code{\link[=detectRawEncoding]{detectRawEncoding()}}, \code{\link[=detectFileEncoding]{detectFileEncoding()}},
+\code{\link[=detectSharedEncoding]{detectSharedEncoding()}} and \code{\link[=toUTF8File]{toUTF8File()}} follow it; \code{\link[=detectEncoding]{detectEncoding()}}
+alone reports the detector's answer as it is.
+}
+
+\section{Column names}{
+
+The names of a data frame are text of the same source as its values, so
+they are converted too (row names are left as they are: they are mostly
+numbers or keys made by R). Names are few and short, and judged alone
+they are often misnamed; so with \code{pool = TRUE} the names that are
+neither ASCII nor valid UTF-8 are judged as values of one column that
+also holds every text value of the data frame, and each takes the
+charset of the values it is found to share one with. On data frames of
+3 rows and 4 or 5 columns in 18 charsets (Russian, Ukrainian, Bulgarian,
+Greek, Hebrew, Japanese, Polish, French), 62 of 66 non-ASCII names came
+back right so, against 53 judged as a column of their own and 48 one at
+a time. With \code{from}, names are converted from \code{from} (its first element
+when one is given per row); with \code{pool = FALSE}, each alone. A name
+that cannot be converted keeps its bytes, and the call's warning counts
+it.
 }
 
 \section{NUL, cut text and long elements}{

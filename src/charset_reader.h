@@ -32,6 +32,10 @@ public:
     // Whether the charset can read anything at all.
     bool usable() const { return converter_ != nullptr; }
 
+    // Whether each byte is read on its own, by a table: then bytes may be
+    // read piece by piece, cut anywhere.
+    bool single_byte() const { return table_; }
+
 private:
     // For a single-byte charset whose converter keeps no state between
     // bytes, what each byte reads as, found once through the converter:

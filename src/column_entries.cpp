@@ -50,7 +50,7 @@ public:
                     const lorvane::ColumnValue& v = values[k];
                     answers[k] = v.layout
                                      ? judge.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length)
-                                     : judge.detector(v.data, v.length);
+                                     : judge.text(v.data, v.length);
                 }
             };
             workers_->run(values.size(), 4, task);

@@ -100,7 +100,7 @@ void ElementWorker::run(ElementJob& job, const Pace& pace) {
             pace(job.length);
             return;
         }
-        if (code < 0) code = judge().detector(reinterpret_cast<const char*>(job.data), job.length);
+        if (code < 0) code = judge().text(reinterpret_cast<const char*>(job.data), job.length);
     } else {
         const Span core = without_padding(job.data, job.length);
         if (!holds_nul(job.data + core.start, core.length)) {

@@ -5,8 +5,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "odd_spots.h"
 #include "plain_ascii.h"
 #include "unicode_layout.h"
+#include "utf8_check.h"
 
 namespace lorvane {
 
@@ -14,9 +16,99 @@ constexpr std::size_t Judge::kLargestPiece;
 constexpr Charset Judge::kFailed;
 constexpr Charset Judge::kNotPlainAscii;
 
-Judge::Judge() : handle_(uchardet_new(), &uchardet_delete) {
+namespace {
+
+// The single-byte charsets weighed when the detector's name does not read
+// the bytes, in the order that settles ties: names the detector itself
+// reports. Multi-byte charsets are left out: GB18030 and the like read
+// many short byte strings as ideographs without an odd spot, and so took
+// short EUC-TW and single-byte values from the charset their column reads
+// them in.
+const char* const kSecondReadings[] = {
+    "WINDOWS-1252", "WINDOWS-1250", "WINDOWS-1251", "KOI8-R",       "ISO-8859-5",
+    "IBM866",       "IBM855",       "MAC-CYRILLIC", "WINDOWS-1253", "ISO-8859-7",
+    "WINDOWS-1254", "WINDOWS-1255", "WINDOWS-1256", "WINDOWS-1257", "ISO-8859-2",
+    "TIS-620",      "VISCII"};
+
+// Of longer bytes, the second judgement looks at this many, and checks the
+// rest piece by piece, single-byte charsets only.
+constexpr std::size_t kWeighedBytes = std::size_t(1) << 20;
+
+// A copy of the bytes in which every valid UTF-8 sequence of two to four
+// bytes keeps its lead byte and has its continuation bytes made spaces.
+void break_utf8(const char* bytes, std::size_t length, std::string& out) {
+    out.assign(bytes, length);
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t i = 0;
+    while (i < length) {
+        const unsigned char c = s[i];
+        const std::size_t size = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                                 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+        if (size > 1 && i + size <= length && is_valid_utf8(s + i, size)) {
+            for (std::size_t k = 1; k < size; ++k) out[i + k] = ' ';
+            i += size;
+        } else {
+            ++i;
+        }
+    }
+}
+
+} // namespace
+
+Judge::Judge() : handle_(uchardet_new(), &uchardet_delete), utf8_(charset_code("UTF-8")) {
     if (!handle_) throw std::bad_alloc();
     seen_.reserve(16);
+}
+
+CharsetReader& Judge::reader(Charset code) {
+    for (auto& entry : readers_)
+        if (entry.first == code) return *entry.second;
+    readers_.emplace_back(code, std::unique_ptr<CharsetReader>(new CharsetReader(charset_name(code))));
+    return *readers_.back().second;
+}
+
+Charset Judge::second_reading(const char* bytes, std::size_t length) {
+    const std::size_t weighed = std::min(length, kWeighedBytes);
+    std::string broken;
+    break_utf8(bytes, weighed, broken);
+    const Charset second = feed(broken.data(), broken.size());
+    std::vector<Charset> candidates;
+    if (second != kFailed && second != utf8_ && second != kNoCharset &&
+        std::strcmp(charset_name(second), "ASCII") != 0)
+        candidates.push_back(second);
+    for (const char* name : kSecondReadings) {
+        const Charset c = code(name);
+        if (std::find(candidates.begin(), candidates.end(), c) == candidates.end())
+            candidates.push_back(c);
+    }
+    Charset best = kNoCharset;
+    int best_odd = 0;
+    for (Charset c : candidates) {
+        CharsetReader& r = reader(c);
+        if (!r.usable() || (weighed < length && !r.single_byte())) continue;
+        if (!r.read(bytes, weighed, scratch_)) continue;
+        code_points(scratch_, points_);
+        const int odd = odd_spots(points_);
+        if (best != kNoCharset && odd >= best_odd) continue;
+        // The rest must read too, for the name to convert the bytes.
+        bool whole = true;
+        for (std::size_t at = weighed; at < length && whole; at += kWeighedBytes)
+            whole = r.read(bytes + at, std::min(kWeighedBytes, length - at), scratch_);
+        if (!whole) continue;
+        best = c;
+        best_odd = odd;
+    }
+    scratch_.clear();
+    scratch_.shrink_to_fit();
+    return best;
+}
+
+Charset Judge::readable(const char* bytes, std::size_t length, Charset answer) {
+    length = std::min(length, kLargestPiece);
+    if (answer != utf8_ ||
+        is_valid_utf8(reinterpret_cast<const unsigned char*>(bytes), length))
+        return answer;
+    return second_reading(bytes, length);
 }
 
 Charset Judge::code(const char* name) {
@@ -58,7 +150,9 @@ Charset Judge::plain_ascii(const char* bytes, std::size_t length) {
 
 Charset Judge::text(const char* bytes, std::size_t length) {
     const Charset answer = plain_ascii(bytes, length);
-    return answer != kNotPlainAscii ? answer : feed(bytes, length);
+    if (answer != kNotPlainAscii) return answer;
+    const Charset named = feed(bytes, length);
+    return named == kFailed ? named : readable(bytes, length, named);
 }
 
 Charset Judge::bytes(const unsigned char* bytes, std::size_t length) {

@@ -8,6 +8,7 @@
 #include <uchardet.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "charset_codes.h"
+#include "charset_reader.h"
 
 namespace lorvane {
 
@@ -36,8 +38,25 @@ public:
 
     // The name for the bytes of a string (which never hold NUL). Plain ASCII
     // takes the answer the detector gave the first such piece this judge
-    // saw, so the name is always the linked release's own.
+    // saw, so the name is always the linked release's own. The name always
+    // reads the bytes: see readable().
     Charset text(const char* bytes, std::size_t length);
+
+    // `answer`, the detector's name for the bytes, unless it is "UTF-8" for
+    // bytes that are not valid UTF-8: uchardet 0.0.7 says so when a short
+    // text that none of its single-byte models knows well (Ukrainian or
+    // Belarusian in WINDOWS-1251, random high bytes) holds a pair of bytes
+    // that happens to be a UTF-8 sequence (a capital and "i" in
+    // WINDOWS-1251). Such bytes are judged again: first by the detector fed
+    // a copy in which every valid UTF-8 sequence is broken (its
+    // continuation bytes made spaces), so that its UTF-8 prober has nothing
+    // to count; then that answer and the single-byte charsets of
+    // kSecondReadings (single-byte) are weighed by the odd spots of their readings (as a
+    // column's judgement weighs readings, odd_spots.h): the reading with
+    // the fewest wins, ties going to the detector's second answer, then to
+    // the order of the list. Only a charset that reads every byte takes
+    // part, so the name given always converts; none reads them: "".
+    Charset readable(const char* bytes, std::size_t length, Charset answer);
 
     // The answer for plain ASCII bytes (every byte below 0x80, no ESC, no
     // "~{"), or kNotPlainAscii; the empty string is not plain ASCII here.
@@ -61,6 +80,8 @@ private:
 
     Charset feed(const char* bytes, std::size_t length);
     Charset code(const char* name);
+    Charset second_reading(const char* bytes, std::size_t length);
+    CharsetReader& reader(Charset code);
 
     Handle handle_;
     Charset plain_ascii_ = kFailed;
@@ -68,6 +89,11 @@ private:
     // The codes of the names this judge has seen, so the shared table's
     // lock is taken only for a name new to it.
     std::vector<std::pair<std::string, Charset>> seen_;
+    Charset utf8_;
+    // Readers for the second judgement, made when first needed.
+    std::vector<std::pair<Charset, std::unique_ptr<CharsetReader>>> readers_;
+    std::string scratch_;
+    std::vector<std::uint32_t> points_;
 };
 
 // Throws the error for a detector that reported a failure on `element`

@@ -561,7 +561,7 @@ ColumnCharsets ColumnJudgement::run() {
             code = answers[j];
         } else {
             code = v.layout ? judge_.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length)
-                            : judge_.detector(v.data, v.length);
+                            : judge_.text(v.data, v.length);
         }
         if (code == Judge::kFailed) throw std::runtime_error("the charset detector failed");
         own_[j] = slot_of(code);

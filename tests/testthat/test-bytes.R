@@ -1,7 +1,7 @@
 # detectRawEncoding(): the same answers as detectEncoding() for bytes a
 # string can hold, Unicode layouts for bytes with NUL, and its arguments.
 
-test_that("bytes without NUL get exactly detectEncoding()'s answer", {
+test_that("bytes without NUL get detectEncoding()'s answer, when it reads them", {
   set.seed(8)
   samples <- read_samples()$text
   random <- replicate(3000, as.raw(sample(255, sample(300, 1), TRUE)),
@@ -16,9 +16,15 @@ test_that("bytes without NUL get exactly detectEncoding()'s answer", {
                                            collapse = "")), simplify = FALSE)
   bytes <- c(random, fragments, ascii, lapply(samples, charToRaw))
   strings <- vapply(bytes, rawToChar, character(1))
-  expect_identical(detectRawEncoding(bytes), detectEncoding(strings))
+  raw_names <- detectRawEncoding(bytes)
+  detected <- detectEncoding(strings)
+  # "UTF-8" for bytes that are not UTF-8 is judged again (test-readable-names.R).
+  again <- detected == "UTF-8" & !validUTF8(strings)
+  expect_gt(sum(again), 0)
+  expect_identical(raw_names[!again], detected[!again])
+  expect_false(any(raw_names[again] == "UTF-8"))
   # A single raw vector is one element.
-  expect_identical(detectRawEncoding(bytes[[1]]), detectEncoding(strings[1]))
+  expect_identical(detectRawEncoding(bytes[[1]]), raw_names[1])
 })
 
 test_that("UTF-16 and UTF-32 are named so that iconv() gives the text back", {
