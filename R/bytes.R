@@ -62,7 +62,8 @@
 #' charsets
 #'
 #' # The name decodes the bytes:
-#' iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8")
+#' substr(iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8"),
+#'        1, 40)
 #' @family detection
 #' @export
 detectRawEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {

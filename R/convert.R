@@ -137,9 +137,10 @@
 #'   readChar(path, file.size(path), useBytes = TRUE)
 #' }
 #' messy <- vapply(c("french.windows-1252.txt", "russian.koi8-r.txt",
-#'                   "japanese.shift_jis.txt"), read_bytes, "")
+#'                   "japanese.shift_jis.txt"), read_bytes, "",
+#'                 USE.NAMES = FALSE)
 #' detectEncoding(messy)
-#' toUTF8(messy)
+#' substr(toUTF8(messy), 1, 40)
 #'
 #' # Raw bytes, UTF-16 included, and a data frame.
 #' german <- readLines(file.path(dir, "german.utf-8.txt"), warn = FALSE)

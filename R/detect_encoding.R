@@ -96,7 +96,7 @@
 #'                USE.NAMES = FALSE)
 #' substr(utf8, 1, 40)
 #'
-#' detectEncoding(c("plain ASCII text", "", NA))
+#' detectEncoding(c("plain ASCII text", ""))
 #' @family detection
 #' @export
 detectEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {

@@ -111,7 +111,7 @@ utf8 <- mapply(iconv, texts, from = charsets, to = "UTF-8",
                USE.NAMES = FALSE)
 substr(utf8, 1, 40)
 
-detectEncoding(c("plain ASCII text", "", NA))
+detectEncoding(c("plain ASCII text", ""))
 }
 \seealso{
 \code{\link[=iconv]{iconv()}} to convert the strings once their charset is known.

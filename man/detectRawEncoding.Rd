@@ -76,7 +76,8 @@ charsets <- detectRawEncoding(bytes)
 charsets
 
 # The name decodes the bytes:
-iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8")
+substr(iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8"),
+       1, 40)
 }
 \seealso{
 \code{\link[=detectEncoding]{detectEncoding()}} for strings, \code{\link[=detectFileEncoding]{detectFileEncoding()}} for files.
