@@ -54,13 +54,14 @@
 #'   gives `NA`; an empty raw vector gives `""`, as the empty string does.
 #' @seealso [detectEncoding()] for strings, [detectFileEncoding()] for files.
 #' @examples
-#' text <- paste("Fr\u00fchling in Z\u00fcrich,",
-#'               "\u0432\u0435\u0441\u043d\u0430 \u0432",
-#'               "\u041c\u043e\u0441\u043a\u0432\u0435")
+#' dir <- system.file("extdata", package = "Lorvane")
+#' russian <- file.path(dir, "russian.utf-8.txt")
+#' text <- readChar(russian, file.size(russian))
 #' bytes <- list(
-#'   utf8 = charToRaw(enc2utf8(text)),
+#'   utf8 = charToRaw(text),
 #'   utf16le = iconv(text, "UTF-8", "UTF-16LE", toRaw = TRUE)[[1]],
 #'   utf32be = iconv(text, "UTF-8", "UTF-32BE", toRaw = TRUE)[[1]],
+#'   koi8r = readBin(file.path(dir, "russian.koi8-r.txt"), "raw", 1e4),
 #'   png_header = as.raw(c(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a,
 #'                         0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52)),
 #'   missing = NULL
@@ -69,7 +70,8 @@
 #' charsets
 #'
 #' # The name decodes the bytes:
-#' iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8")
+#' substr(iconv(bytes["utf16le"], from = charsets[["utf16le"]], to = "UTF-8"),
+#'        1, 40)
 #' @family detection
 #' @export
 detectRawEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {

@@ -25,6 +25,18 @@
 #' | `ASCII` | `UTF-8` | ASCII is UTF-8 |
 #' | others | the name itself, then `CP` for `WINDOWS-` | |
 #'
+#' The table applies to these names in any case, detected or given in
+#' `from`: a name given is a charset, which is read as its writers' machines
+#' wrote it, and `toUTF8(x, from = detectEncoding(x))` converts as
+#' `toUTF8(x)` does. Any other name goes to the platform's converter as it
+#' is. To decode with the platform's own table of one of the names above,
+#' give it another name the converter knows. With glibc (Linux), `"SJIS"`
+#' is glibc's Shift_JIS, the table R's [iconv()] and
+#' `read.csv(fileEncoding = "SHIFT_JIS")` use: it reads 0x5C as `¥` and
+#' 0x8160 as `〜` (U+301C), where `"SHIFT_JIS"` (as `CP932`) gives `\` and
+#' `～` (U+FF5E); `"LATIN1"` is ISO-8859-1 with 0x80 to 0x9F as control
+#' characters.
+#'
 #' Every element of one charset is converted by one converter, flushed and
 #' reset at the end of each element, so the composing converters of
 #' `WINDOWS-1255` and `WINDOWS-1258` cannot carry a letter from one
@@ -45,8 +57,9 @@
 #' bytes of 0x80 and above) are long enough to be judged alone and keep
 #' their own answer.
 #'
-#' On the fixtures of `bench/columns.R` (fields of 8 to 24 characters cut
-#' from texts in 37 charsets), pooling converts 99.6% of the fields of
+#' Measured on fields of 8 to 24 characters cut from texts in 37 charsets
+#' (the columns benchmark of the package's source repository; see
+#' `vignette("columns-files", package = "Lorvane")`), pooling converts 99.6% of the fields of
 #' single-source columns right, against 88.9% value by value, and 97.7% of
 #' the fields of columns that mix 2 or 3 sources, against 93.2%. It costs
 #' about as much as `pool = FALSE`: each distinct value is fed to the
@@ -62,7 +75,7 @@
 #' With `from = NULL`, bytes that are valid UTF-8 and hold a non-ASCII byte
 #' are taken as UTF-8 without asking the detector: valid UTF-8 is almost
 #' never anything else, while the detector sometimes names short UTF-8 text
-#' as a single-byte charset (`"caf\u00e9"` as `WINDOWS-1250`). Bytes given
+#' as a single-byte charset (`"café"` as `WINDOWS-1250`). Bytes given
 #' as UTF-8 are checked by the package itself, since glibc's converter lets
 #' through 5- and 6-byte forms that are no UTF-8.
 #'
@@ -112,12 +125,22 @@
 #'   [detectRawEncoding()] takes), or a data frame, whose character columns
 #'   and factor levels are converted (other columns are left as they are).
 #' @param from `NULL` to detect the charsets, or charset names, recycled
-#'   along `x` and used as given (mapped to converters as above).
-#' @param sub What to do with bytes that are invalid in their charset: `NA`
-#'   (the default) makes the element `NA`; `"byte"` replaces each bad byte
-#'   by its hex code, as `"<e9>"`; any other string replaces it by that
-#'   string (as [iconv()]'s `sub`), translated to UTF-8 first. With a
-#'   `sub`, no element becomes `NA` for invalid bytes.
+#'   along `x`. The names in the table above are mapped to its converters;
+#'   any other name is given to the converter as it is.
+#' @param sub What to do with bytes that are invalid in their charset, as
+#'   [iconv()]'s `sub`:
+#'   * `NA` (the default): the element becomes `NA`;
+#'   * `"byte"`: each bad byte becomes its hex code, `"<e9>"`;
+#'   * `"Unicode"`, `"c99"`: the same as `"byte"`. In [iconv()] these write
+#'     the code point (`"<U+00E9>"`, `"\u00e9"`) of a character the target
+#'     charset lacks; UTF-8 lacks none, and a bad byte is no character, so
+#'     it has no code point to write;
+#'   * any other string (`""`, `"?"`, `"\ufffd"`): each bad byte becomes
+#'     that string, translated to UTF-8 first.
+#'
+#'   With a `sub`, no element becomes `NA` for invalid bytes. Byte by byte:
+#'   `"caf\xe9"` as UTF-8 gives `"caf<e9>"` with `"byte"` and `"caf?"` with
+#'   `"?"`.
 #' @param threads How many threads judge and convert at once: a whole
 #'   number from 1 (see [detectEncoding()]); the answers are the same for
 #'   any number.
@@ -138,44 +161,40 @@
 #' @seealso [detectSharedEncoding()], [detectEncoding()], [detectRawEncoding()],
 #'   [detectFileEncoding()]; `vignette("to-utf8", package = "Lorvane")`.
 #' @examples
-#' utf8 <- c(
-#'   french = paste("L'\u00e9t\u00e9 dernier, nous avons lou\u00e9 une maison",
-#'                  "pr\u00e8s de la c\u00f4te."),
-#'   russian = paste("\u0412\u0435\u0447\u0435\u0440\u043e\u043c \u043c\u044b",
-#'                   "\u0434\u043e\u043b\u0433\u043e \u0441\u0438\u0434\u0435\u043b\u0438",
-#'                   "\u043d\u0430 \u0432\u0435\u0440\u0430\u043d\u0434\u0435."),
-#'   japanese = paste0("\u6628\u65e5\u306e\u5348\u5f8c\u3001\u53cb\u9054\u3068",
-#'                     "\u4e00\u7dd2\u306b\u53e4\u3044\u795e\u793e\u3092",
-#'                     "\u8a2a\u306d\u307e\u3057\u305f\u3002"))
-#' messy <- c(iconv(utf8[1], "UTF-8", "WINDOWS-1252"),
-#'            iconv(utf8[2], "UTF-8", "KOI8-R"),
-#'            iconv(utf8[3], "UTF-8", "SHIFT_JIS"))
+#' # Sample texts shipped with the package, each in a legacy charset.
+#' dir <- system.file("extdata", package = "Lorvane")
+#' read_bytes <- function(file) {
+#'   path <- file.path(dir, file)
+#'   readChar(path, file.size(path), useBytes = TRUE)
+#' }
+#' messy <- vapply(c("french.windows-1252.txt", "russian.koi8-r.txt",
+#'                   "japanese.shift_jis.txt"), read_bytes, "",
+#'                 USE.NAMES = FALSE)
 #' detectEncoding(messy)
-#' identical(toUTF8(messy), utf8)
+#' substr(toUTF8(messy), 1, 40)
 #'
 #' # Raw bytes, UTF-16 included, and a data frame.
-#' toUTF8(list(iconv(utf8[2], "UTF-8", "UTF-16LE", toRaw = TRUE)[[1]]))
+#' german <- readLines(file.path(dir, "german.utf-8.txt"), warn = FALSE)
+#' toUTF8(list(iconv(german, "UTF-8", "UTF-16LE", toRaw = TRUE)[[1]]))
 #' df <- data.frame(id = 1:3, text = unname(messy))
 #' toUTF8(df)$text
 #'
 #' # A column of short Romanian fields from one ISO-8859-16 export: one at
 #' # a time, some are misnamed and come back wrong; judged together, all
 #' # come back right.
-#' fields <- c("\u0219i a\u0219a mai departe", "\u00een \u021bara noastr\u0103",
-#'   "pe strad\u0103 \u0219i \u00een pia\u021b\u0103", "\u0219coala din ora\u0219",
-#'   "for\u021ba \u0219i cur\u0103jul", "mul\u021bumesc frumos",
-#'   "o c\u0103su\u021b\u0103 mic\u0103", "pe malul m\u0103rii",
-#'   "\u021b\u0103ranii din sat", "b\u0103tr\u00e2na \u0219tia tot",
-#'   "a\u0219tept\u0103m vara", "\u0219i-a f\u0103cut treaba",
-#'   "la \u021bar\u0103, la bunici", "un pe\u0219te mare",
-#'   "ne-am \u00eent\u00e2lnit acolo", "cu pu\u021bin\u0103 r\u0103bdare",
-#'   "toat\u0103 lumea \u0219tie", "ni\u0219te prieteni vechi")
-#' legacy <- iconv(fields, "UTF-8", "ISO-8859-16")
+#' legacy <- readLines(file.path(dir, "fields.iso-8859-16.txt"))
 #' table(detectEncoding(legacy))
 #' detectSharedEncoding(legacy)
-#' identical(toUTF8(legacy), fields)
+#' fields <- toUTF8(legacy)
+#' head(fields)
 #' alone <- toUTF8(legacy, pool = FALSE)
-#' alone[alone != fields]
+#' data.frame(alone, pooled = fields)[alone != fields, ]
+#'
+#' # Bytes that are invalid in their charset: NA, or replaced.
+#' bad <- "caf\xe9 au lait"   # WINDOWS-1252 bytes, given as UTF-8
+#' toUTF8(bad, from = "UTF-8")
+#' toUTF8(bad, from = "UTF-8", sub = "byte")
+#' toUTF8(bad, from = "UTF-8", sub = "?")
 #' @family conversion
 #' @export
 toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
@@ -229,12 +248,37 @@ check_sub <- function(sub, call = sys.call(-1)) {
           call = call)
   }
   if (is.na(sub)) return(NA_character_)
+  # iconv()'s "Unicode" and "c99" write the code point of a character the
+  # target charset lacks. UTF-8 lacks none: what is replaced here is a byte
+  # that is no character, with no code point, so it is shown as "byte"
+  # shows it, as iconv() does for input it cannot read.
+  if (identical(sub, "Unicode") || identical(sub, "c99")) return("byte")
   sub <- enc2utf8(sub)
   if (!validUTF8(sub)) {
     abort("`sub` must be text in a known encoding, not bytes that are not ",
           "UTF-8.", call = call)
   }
   sub
+}
+
+# `from` must be NULL, or charset names: one, or one per element (`each`
+# says of what), with no NA (and, with `empty = FALSE`, no "").
+check_from <- function(from, n, each, empty = TRUE, call = sys.call(-1)) {
+  if (is.null(from)) return(invisible())
+  if (!is.character(from) || !(length(from) %in% c(1L, n))) {
+    abort("`from` must be NULL, one charset name or one per ", each, " (",
+          n, "), not ", describe_type(from), " of length ", length(from), ".",
+          call = call)
+  }
+  bad <- if (empty) is.na(from) else is.na(from) | !nzchar(from)
+  if (any(bad)) {
+    at <- which(bad)[1L]
+    what <- if (is.na(from[at])) "NA" else '""'
+    abort("`from` must be NULL or charset names, not ", what,
+          if (length(from) > 1L) paste0(" (`from[", at, "]`)"), ": give the ",
+          "charset, or NULL to judge it.", call = call)
+  }
+  invisible()
 }
 
 # x as the native code takes it: a character vector, or a plain list of raw
@@ -263,12 +307,7 @@ convert_text <- function(x, from, sub, pool = FALSE, threads = 1L,
                          call = sys.call(-1)) {
   x <- check_text(x, call = call)
   n <- length(x)
-  if (!is.null(from) &&
-      (!is.character(from) || anyNA(from) || !(length(from) %in% c(1L, n)))) {
-    abort("`from` must be NULL, one charset name or one per element of ",
-          "`x` (", n, "), not ", describe_type(from), " of length ",
-          length(from), ".", call = call)
-  }
+  check_from(from, n, "element of `x`", call = call)
   text <- if (is.null(from) && pool) {
     .Call(Lorvane_toUTF8Pooled, x, sub, threads)
   } else {

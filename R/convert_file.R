@@ -65,12 +65,8 @@
 #' readLines(out[1], encoding = "UTF-8", warn = FALSE)
 #'
 #' # A CSV export in WINDOWS-1251, read after conversion.
-#' csv <- tempfile(fileext = ".csv")
-#' moscow <- "\u041c\u043e\u0441\u043a\u0432\u0430"
-#' rows <- c("city,river", paste0(moscow, ",", moscow, "-\u0440\u0435\u043a\u0430"))
-#' writeLines(iconv(rows, "UTF-8", "WINDOWS-1251"), csv, useBytes = TRUE)
-#' read.csv(toUTF8File(csv, tempfile(fileext = ".csv"), from = "WINDOWS-1251"),
-#'          encoding = "UTF-8")
+#' csv <- file.path(dir, "cities.windows-1251.csv")
+#' read.csv(toUTF8File(csv, tempfile(fileext = ".csv")), encoding = "UTF-8")
 #' @export
 toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
                        overwrite = FALSE, threads = getOption("Lorvane.threads", 1L)) {
@@ -84,12 +80,7 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
           "`path` (", length(path), "), without NA, not ", describe_type(output),
           " of length ", length(output), ".")
   }
-  if (!is.null(from) && (!is.character(from) || anyNA(from) || !all(nzchar(from)) ||
-                         !(length(from) %in% c(1L, length(path))))) {
-    abort("`from` must be NULL, one charset name or one per file (",
-          length(path), "), not ", describe_type(from), " of length ",
-          length(from), ".")
-  }
+  check_from(from, length(path), "file", empty = FALSE)
   sub <- check_sub(sub)
   if (!is.numeric(bytes) || length(bytes) != 1L || is.na(bytes) || bytes < 1) {
     abort("`bytes` must be a single number of at least 1, not ",

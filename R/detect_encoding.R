@@ -9,15 +9,30 @@
 #' Each element is judged on its own, by a detector that starts afresh for
 #' it; the answer never depends on the other elements of `x`.
 #'
-#' The names come from the linked 'uchardet' release as it reports them.
-#' uchardet 0.0.7 (Debian 12) reports upper-case names such as `"UTF-8"`,
-#' `"WINDOWS-1252"`, `"ISO-8859-2"`, `"KOI8-R"`, `"IBM866"`, `"SHIFT_JIS"`,
-#' `"EUC-JP"`, `"GB18030"`, `"BIG5"`, `"UHC"`, `"ISO-2022-JP"`,
-#' `"HZ-GB-2312"`, `"ASCII"` for plain 7-bit text, and `""` when it can
-#' name no charset (for example for the empty string); the package README
-#' lists them all. Every name but `"HZ-GB-2312"` and `""` is one that
-#' [iconv()] accepts on Linux (glibc), so the result can be passed to
-#' `iconv(from = )`; see the examples.
+#' The names come from the linked 'uchardet' release as it reports them:
+#' `"ASCII"` for plain 7-bit text, `""` when it can name no charset (for
+#' example for the empty string), and otherwise one of the upper-case names
+#' of uchardet 0.0.7 (Debian 12):
+#'
+#' * Unicode: `UTF-8`, `UTF-16`, `UTF-32`;
+#' * Western and Central European: `WINDOWS-1250`, `WINDOWS-1252`,
+#'   `WINDOWS-1257`, `ISO-8859-1`, `ISO-8859-2`, `ISO-8859-3`, `ISO-8859-4`,
+#'   `ISO-8859-10`, `ISO-8859-13`, `ISO-8859-15`, `ISO-8859-16`, `IBM852`,
+#'   `MAC-CENTRALEUROPE`;
+#' * Cyrillic: `WINDOWS-1251`, `KOI8-R`, `IBM855`, `IBM866`, `ISO-8859-5`,
+#'   `MAC-CYRILLIC`;
+#' * Greek, Turkish, Hebrew, Arabic: `WINDOWS-1253`, `ISO-8859-7`,
+#'   `ISO-8859-9`, `WINDOWS-1255`, `ISO-8859-8`, `WINDOWS-1256`,
+#'   `ISO-8859-6`;
+#' * Thai and Vietnamese: `TIS-620`, `ISO-8859-11`, `WINDOWS-1258`, `VISCII`;
+#' * Japanese: `SHIFT_JIS`, `EUC-JP`, `ISO-2022-JP`;
+#' * Chinese: `GB18030`, `HZ-GB-2312`, `ISO-2022-CN`, `BIG5`, `EUC-TW`;
+#' * Korean: `EUC-KR`, `UHC`, `ISO-2022-KR`.
+#'
+#' Other releases may add or drop names. Every name but `"HZ-GB-2312"` and
+#' `""` is one that [iconv()] accepts on Linux (glibc), so the result can be
+#' passed to `iconv(from = )`; see the examples. [toUTF8()] converts each
+#' with the converter that reads real text in it best.
 #'
 #' @section Several threads:
 #' Detecting distinct text costs what the detector costs, so a column of a
@@ -64,31 +79,24 @@
 #'   Names and other attributes of `x` are not kept.
 #' @seealso [iconv()] to convert the strings once their charset is known.
 #' @examples
-#' utf8 <- c(
-#'   "Zw\u00f6lf Boxk\u00e4mpfer jagen Viktor quer \u00fcber den Sylter Deich",
-#'   paste("\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451",
-#'         "\u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445",
-#'         "\u0444\u0440\u0430\u043d\u0446\u0443\u0437\u0441\u043a\u0438\u0445",
-#'         "\u0431\u0443\u043b\u043e\u043a, \u0434\u0430 \u0432\u044b\u043f\u0435\u0439",
-#'         "\u0447\u0430\u044e"),
-#'   "plain ASCII text"
-#' )
-#' detectEncoding(utf8)
+#' # Sample texts shipped with the package, as a legacy export holds them.
+#' dir <- system.file("extdata", package = "Lorvane")
+#' files <- c("german.utf-8.txt", "french.windows-1252.txt",
+#'            "russian.windows-1251.txt", "greek.iso-8859-7.txt",
+#'            "japanese.euc-jp.txt", "english.ascii.txt")
+#' texts <- vapply(file.path(dir, files), function(path) {
+#'   readChar(path, file.size(path), useBytes = TRUE)
+#' }, "", USE.NAMES = FALSE)
+#' charsets <- detectEncoding(texts)
+#' data.frame(files, charsets)
 #'
-#' # The same sentences in legacy single-byte charsets, as an old export
-#' # might hold them.
-#' legacy <- c(
-#'   iconv(utf8[1], "UTF-8", "WINDOWS-1252"),
-#'   iconv(utf8[2], "UTF-8", "WINDOWS-1251"),
-#'   utf8[3]
-#' )
-#' charsets <- detectEncoding(legacy)
-#' charsets
+#' # The names are the ones iconv() takes: convert each text from its
+#' # charset to UTF-8 (toUTF8() does this, and more, in one call).
+#' utf8 <- mapply(iconv, texts, from = charsets, to = "UTF-8",
+#'                USE.NAMES = FALSE)
+#' substr(utf8, 1, 40)
 #'
-#' # Convert each element from its detected charset to UTF-8.
-#' fixed <- mapply(iconv, legacy, from = charsets, to = "UTF-8",
-#'                 USE.NAMES = FALSE)
-#' identical(fixed, utf8)
+#' detectEncoding(c("plain ASCII text", ""))
 #' @family detection
 #' @export
 detectEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {

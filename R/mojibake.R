@@ -2,19 +2,19 @@
 #'
 #' `fixMojibake()` undoes the commonest charset fault: UTF-8 text that was
 #' read as a single-byte charset and stored again as UTF-8, so that
-#' `"caf\u00e9"` became `"caf\u00c3\u00a9"` and `"\u2019"` became
-#' `"\u00e2\u20ac\u2122"`. Such text is valid UTF-8, so [toUTF8()] leaves it
+#' `"café"` became `"cafÃ©"` and `"’"` became
+#' `"â€™"`. Such text is valid UTF-8, so [toUTF8()] leaves it
 #' as it is; `fixMojibake()` finds it and reads it back.
 #'
 #' @section What is repaired:
 #' UTF-8 that was decoded as `WINDOWS-1252` (or `ISO-8859-1`),
 #' `WINDOWS-1250`, `WINDOWS-1251`, `WINDOWS-1254`, `KOI8-R`, `MAC-ROMAN` or
-#' `CP437`, one layer or several (`"\u00c3\u0192\u00c2\u00a9"`), over the
+#' `CP437`, one layer or several (`"ÃƒÂ©"`), over the
 #' whole value or over each stretch of it that holds mojibake (a file
 #' appended to by two programs). For `WINDOWS-1252` also the lossy forms: a
 #' byte that charset leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) dropped
 #' or written as `"?"` or U+FFFD, and a no-break space written as a plain
-#' space (`"\u00c3 "` for `"\u00e0"`). A lost byte is filled in when one
+#' space (`"Ã "` for `"à"`). A lost byte is filled in when one
 #' of its possible values fits clearly best: by its neighbours, the case
 #' the text around it expects, the alphabet of the line's other letters,
 #' and then a letter model counted from text in 44 languages, which must
@@ -27,9 +27,9 @@
 #' only when the repaired characters are ones real text uses, all its
 #' letters are of one script, and the original has more "odd" pairs of
 #' adjacent characters than the repair: a letter against a symbol
-#' (`"\u00c3\u00a9"`), a small letter followed by a capital, letters of two
+#' (`"Ã©"`), a small letter followed by a capital, letters of two
 #' scripts, a closing quote before a letter. A candidate with no more odd
-#' pairs than its repair (Portuguese `"IRM\u00c3\u201d"`, Ukrainian capitals
+#' pairs than its repair (Portuguese `"IRMÃ”"`, Ukrainian capitals
 #' read as `WINDOWS-1251`) is repaired only on a line that also holds a
 #' clear case of the same charset. Clean text, plain ASCII and text that
 #' merely looks unusual are returned unchanged, as the same strings.
@@ -46,20 +46,19 @@
 #'   `lorvane_warning`) for the call that points to [toUTF8()].
 #' @seealso [toUTF8()] for bytes of an unknown charset.
 #' @examples
-#' fixMojibake(c(
-#'   "caf\u00c3\u00a9",
-#'   "\u00d0\u00bf\u00d1\u20ac\u00d0\u00b8\u00d0\u00b2\u00d0\u00b5\u00d1\u201a",
-#'   "it\u00e2\u20ac\u2122s",
-#'   "S\u00c3O PAULO"
-#' ))
+#' # UTF-8 text that was read with the wrong charset upstream, and one
+#' # clean line (Portuguese "SÃO PAULO"), which is left as it is.
+#' dir <- system.file("extdata", package = "Lorvane")
+#' broken <- readLines(file.path(dir, "mojibake.utf-8.txt"), encoding = "UTF-8")
+#' fixed <- fixMojibake(broken)
+#' data.frame(broken, fixed)
 #'
 #' # Mixed: one line written right, one line through WINDOWS-1252.
-#' fixMojibake("\u00e9t\u00e9 2023\n\u00c3\u00a9t\u00c3\u00a9 2024")
+#' fixMojibake(paste(fixed[1], broken[1], sep = "\n"))
 #'
 #' # A data frame: character columns and factor levels.
-#' df <- data.frame(id = 1:2, city = c("Z\u00c3\u00bcrich", "Malm\u00c3\u00b6"),
-#'                  stringsAsFactors = TRUE)
-#' fixMojibake(df)$city
+#' df <- data.frame(id = 1:3, text = broken[1:3], stringsAsFactors = TRUE)
+#' fixMojibake(df)$text
 #' @family conversion
 #' @export
 fixMojibake <- function(x) {

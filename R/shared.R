@@ -28,7 +28,9 @@
 #'
 #' The column's name is a charset that reads every value as the value's own
 #' chosen charset does; when there is none, the values do not share one
-#' charset and the answer is `NA`. On the fixtures of `bench/columns.R`,
+#' charset and the answer is `NA`. Measured on fields of 8 to 24 characters
+#' cut from texts in 37 charsets (the columns benchmark of the package's
+#' source repository; see `vignette("columns-files", package = "Lorvane")`),
 #' 97.1% of single-source columns get a charset that converts every value
 #' right, and 79.0% of columns that mix two or three sources get `NA`.
 #'
@@ -49,14 +51,14 @@
 #'   for it; [detectEncoding()], which judges each value alone.
 #' @examples
 #' # Street names from one Windows-1252 export: too short to judge alone.
-#' streets <- c("Grabenstra\u00dfe 3", "Am M\u00fchlbach", "R\u00fcti 12",
-#'              "B\u00e4renplatz", "Kreuzstra\u00dfe", "Sch\u00f6nb\u00fchl",
-#'              "Z\u00e4hringerweg", "M\u00f6venpick", "Fr\u00f6schgasse")
-#' legacy <- iconv(streets, "UTF-8", "WINDOWS-1252")
+#' dir <- system.file("extdata", package = "Lorvane")
+#' legacy <- readLines(file.path(dir, "streets.windows-1252.txt"))
 #' detectEncoding(legacy)
 #' detectSharedEncoding(legacy)
+#' streets <- toUTF8(legacy)
+#' streets
 #' detectSharedEncoding(c(legacy, streets))   # legacy bytes and UTF-8: NA
-#' detectSharedEncoding(data.frame(id = 1:9, street = legacy,
+#' detectSharedEncoding(data.frame(id = seq_along(legacy), street = legacy,
 #'                                 city = "Bern"))
 #' @family detection
 #' @export

@@ -235,7 +235,7 @@ if (!is.null(real)) {
           sprintf("%d distinct translated messages (%d non-ASCII) from %d `.mo` files of this R",
                   length(real$all), length(non_ascii), real$mo),
           sprintf("(%s), read with `msgunfmt`. Clean: %d of the messages and %d of %d",
-                  paste(real$languages, collapse = ", "), real_clean[["messages"]],
+                  paste0("`", real$languages, "`", collapse = ", "), real_clean[["messages"]],
                   real_clean[["fields"]], length(real_fields)),
           "20-character fields were changed. Through each charset: 3000 sampled non-ASCII",
           sprintf("messages and %d fields; *partly* counts values changed but not all the way to", length(sampled_fields)),

@@ -4,10 +4,64 @@
 \name{Lorvane-package}
 \alias{Lorvane}
 \alias{Lorvane-package}
-\title{Lorvane: Guess the Character Encoding of Strings with 'uchardet'}
+\title{Lorvane: the charset of text of unknown origin, and its UTF-8}
 \description{
-Guesses, for every element of a character vector, raw vector or file, which charset its bytes most likely use ("UTF-8", "WINDOWS-1251", "SHIFT_JIS", "UTF-16LE", ...), so that text of unknown origin (scraped pages, legacy exports, old survey files, HTTP bodies) can be converted with iconv(). The guessing is done by the system's 'uchardet' library \url{https://www.freedesktop.org/wiki/Software/uchardet/}, driven from C++ with one detector per call.
+Lorvane names the charset of text whose charset nobody wrote down
+(scraped pages, legacy CSV exports, old survey files, bytes from HTTP)
+and converts it to UTF-8 as its writer meant it. The guessing is done by
+the system's 'uchardet' library
+(\url{https://www.freedesktop.org/wiki/Software/uchardet/}); Lorvane drives
+it from C++ and adds what a cleaning script needs around it: columns
+judged as a whole, converters chosen for real text, files of any size,
+several threads, and repair of text decoded wrongly upstream.
 }
+\section{Detect}{
+
+\itemize{
+\item \code{\link[=detectEncoding]{detectEncoding()}}: one charset name per string, as uchardet reports it.
+\item \code{\link[=detectRawEncoding]{detectRawEncoding()}}: one name per raw vector, UTF-16 and UTF-32
+without a byte-order mark included.
+\item \code{\link[=detectFileEncoding]{detectFileEncoding()}}: one name per file, gzip, bzip2 and xz files too.
+\item \code{\link[=detectSharedEncoding]{detectSharedEncoding()}}: the one charset of a column (or of each text
+column of a data frame), judged from all its values together; \code{NA}
+when its values mix charsets.
+}
+}
+
+\section{Convert}{
+
+\itemize{
+\item \code{\link[=toUTF8]{toUTF8()}}: strings, raw vectors and data frames to UTF-8, each
+column judged as a whole by default.
+\item \code{\link[=toUTF8File]{toUTF8File()}}: files of any size to UTF-8 files, a megabyte at a
+time, written all or nothing.
+\item \code{\link[=fixMojibake]{fixMojibake()}}: repairs UTF-8 text that was decoded with the wrong
+charset upstream (\code{"cafÃ©"}), and leaves clean text as it is.
+}
+
+All but \code{fixMojibake()} take \verb{threads =} (or
+\code{options(Lorvane.threads = )}) to use several cores, with the same
+answers.
+}
+
+\section{Learn more}{
+
+\itemize{
+\item \code{vignette("Lorvane")}: get started, in ten minutes.
+\item \code{vignette("to-utf8", package = "Lorvane")}: from unknown bytes to
+UTF-8, the converters, mojibake.
+\item \code{vignette("columns-files", package = "Lorvane")}: columns, files and
+data frames.
+\item \code{vignette("performance", package = "Lorvane")}: speed, accuracy,
+several cores and memory, measured.
+\item \code{vignette("reliability", package = "Lorvane")}: what each check of
+the package proves.
+}
+
+The sample files used by the examples are in
+\code{system.file("extdata", package = "Lorvane")}.
+}
+
 \author{
 \strong{Maintainer}: Lorvane maintainers \email{maintainers@users.noreply.c-seed-61601175.example}
 

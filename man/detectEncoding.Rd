@@ -39,15 +39,31 @@ declaration are judged by what they really contain.
 Each element is judged on its own, by a detector that starts afresh for
 it; the answer never depends on the other elements of \code{x}.
 
-The names come from the linked 'uchardet' release as it reports them.
-uchardet 0.0.7 (Debian 12) reports upper-case names such as \code{"UTF-8"},
-\code{"WINDOWS-1252"}, \code{"ISO-8859-2"}, \code{"KOI8-R"}, \code{"IBM866"}, \code{"SHIFT_JIS"},
-\code{"EUC-JP"}, \code{"GB18030"}, \code{"BIG5"}, \code{"UHC"}, \code{"ISO-2022-JP"},
-\code{"HZ-GB-2312"}, \code{"ASCII"} for plain 7-bit text, and \code{""} when it can
-name no charset (for example for the empty string); the package README
-lists them all. Every name but \code{"HZ-GB-2312"} and \code{""} is one that
-\code{\link[=iconv]{iconv()}} accepts on Linux (glibc), so the result can be passed to
-\code{iconv(from = )}; see the examples.
+The names come from the linked 'uchardet' release as it reports them:
+\code{"ASCII"} for plain 7-bit text, \code{""} when it can name no charset (for
+example for the empty string), and otherwise one of the upper-case names
+of uchardet 0.0.7 (Debian 12):
+\itemize{
+\item Unicode: \code{UTF-8}, \code{UTF-16}, \code{UTF-32};
+\item Western and Central European: \code{WINDOWS-1250}, \code{WINDOWS-1252},
+\code{WINDOWS-1257}, \code{ISO-8859-1}, \code{ISO-8859-2}, \code{ISO-8859-3}, \code{ISO-8859-4},
+\code{ISO-8859-10}, \code{ISO-8859-13}, \code{ISO-8859-15}, \code{ISO-8859-16}, \code{IBM852},
+\code{MAC-CENTRALEUROPE};
+\item Cyrillic: \code{WINDOWS-1251}, \code{KOI8-R}, \code{IBM855}, \code{IBM866}, \code{ISO-8859-5},
+\code{MAC-CYRILLIC};
+\item Greek, Turkish, Hebrew, Arabic: \code{WINDOWS-1253}, \code{ISO-8859-7},
+\code{ISO-8859-9}, \code{WINDOWS-1255}, \code{ISO-8859-8}, \code{WINDOWS-1256},
+\code{ISO-8859-6};
+\item Thai and Vietnamese: \code{TIS-620}, \code{ISO-8859-11}, \code{WINDOWS-1258}, \code{VISCII};
+\item Japanese: \code{SHIFT_JIS}, \code{EUC-JP}, \code{ISO-2022-JP};
+\item Chinese: \code{GB18030}, \code{HZ-GB-2312}, \code{ISO-2022-CN}, \code{BIG5}, \code{EUC-TW};
+\item Korean: \code{EUC-KR}, \code{UHC}, \code{ISO-2022-KR}.
+}
+
+Other releases may add or drop names. Every name but \code{"HZ-GB-2312"} and
+\code{""} is one that \code{\link[=iconv]{iconv()}} accepts on Linux (glibc), so the result can be
+passed to \code{iconv(from = )}; see the examples. \code{\link[=toUTF8]{toUTF8()}} converts each
+with the converter that reads real text in it best.
 }
 \section{Several threads}{
 
@@ -78,31 +94,24 @@ second.
 }
 
 \examples{
-utf8 <- c(
-  "Zw\u00f6lf Boxk\u00e4mpfer jagen Viktor quer \u00fcber den Sylter Deich",
-  paste("\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451",
-        "\u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445",
-        "\u0444\u0440\u0430\u043d\u0446\u0443\u0437\u0441\u043a\u0438\u0445",
-        "\u0431\u0443\u043b\u043e\u043a, \u0434\u0430 \u0432\u044b\u043f\u0435\u0439",
-        "\u0447\u0430\u044e"),
-  "plain ASCII text"
-)
-detectEncoding(utf8)
+# Sample texts shipped with the package, as a legacy export holds them.
+dir <- system.file("extdata", package = "Lorvane")
+files <- c("german.utf-8.txt", "french.windows-1252.txt",
+           "russian.windows-1251.txt", "greek.iso-8859-7.txt",
+           "japanese.euc-jp.txt", "english.ascii.txt")
+texts <- vapply(file.path(dir, files), function(path) {
+  readChar(path, file.size(path), useBytes = TRUE)
+}, "", USE.NAMES = FALSE)
+charsets <- detectEncoding(texts)
+data.frame(files, charsets)
 
-# The same sentences in legacy single-byte charsets, as an old export
-# might hold them.
-legacy <- c(
-  iconv(utf8[1], "UTF-8", "WINDOWS-1252"),
-  iconv(utf8[2], "UTF-8", "WINDOWS-1251"),
-  utf8[3]
-)
-charsets <- detectEncoding(legacy)
-charsets
+# The names are the ones iconv() takes: convert each text from its
+# charset to UTF-8 (toUTF8() does this, and more, in one call).
+utf8 <- mapply(iconv, texts, from = charsets, to = "UTF-8",
+               USE.NAMES = FALSE)
+substr(utf8, 1, 40)
 
-# Convert each element from its detected charset to UTF-8.
-fixed <- mapply(iconv, legacy, from = charsets, to = "UTF-8",
-                USE.NAMES = FALSE)
-identical(fixed, utf8)
+detectEncoding(c("plain ASCII text", ""))
 }
 \seealso{
 \code{\link[=iconv]{iconv()}} to convert the strings once their charset is known.

@@ -71,16 +71,21 @@ paths <- file.path(dir, c("russian.koi8-r.txt", "japanese.shift_jis.txt",
                           "german.utf-8.txt", "english.ascii.txt"))
 detectFileEncoding(paths)
 
-# A UTF-16 file without a byte-order mark, and a compressed copy of one.
-text <- readLines(paths[3], encoding = "UTF-8")
+# A UTF-16 file without a byte-order mark, a compressed copy of a KOI8-R
+# one, and a file that is not there.
+text <- readLines(paths[3], encoding = "UTF-8", warn = FALSE)
 utf16 <- tempfile(fileext = ".txt")
 writeBin(iconv(text, "UTF-8", "UTF-16LE", toRaw = TRUE)[[1]], utf16)
 gz <- tempfile(fileext = ".txt.gz")
 con <- gzfile(gz, "wb")
 writeBin(readBin(paths[1], "raw", file.size(paths[1])), con)
 close(con)
-detectFileEncoding(c(utf16 = utf16, gz = gz, missing = tempfile()))
-readLines(file(utf16, encoding = detectFileEncoding(utf16)), warn = FALSE)
+detectFileEncoding(c(utf16 = utf16, gz = gz, missing = "no-such-file.txt"))
+
+# The name is one R's connections take.
+con <- file(utf16, encoding = detectFileEncoding(utf16))
+readLines(con, warn = FALSE)
+close(con)
 }
 \seealso{
 \code{\link[=detectRawEncoding]{detectRawEncoding()}}, \code{\link[=detectEncoding]{detectEncoding()}}; \code{\link[=iconv]{iconv()}},

@@ -23,20 +23,20 @@ some other charset) are left as they are, with one warning (class
 \description{
 \code{fixMojibake()} undoes the commonest charset fault: UTF-8 text that was
 read as a single-byte charset and stored again as UTF-8, so that
-\code{"caf\\u00e9"} became \code{"caf\\u00c3\\u00a9"} and \code{"\\u2019"} became
-\code{"\\u00e2\\u20ac\\u2122"}. Such text is valid UTF-8, so \code{\link[=toUTF8]{toUTF8()}} leaves it
+\code{"café"} became \code{"cafÃ©"} and \code{"’"} became
+\code{"â€™"}. Such text is valid UTF-8, so \code{\link[=toUTF8]{toUTF8()}} leaves it
 as it is; \code{fixMojibake()} finds it and reads it back.
 }
 \section{What is repaired}{
 
 UTF-8 that was decoded as \code{WINDOWS-1252} (or \code{ISO-8859-1}),
 \code{WINDOWS-1250}, \code{WINDOWS-1251}, \code{WINDOWS-1254}, \code{KOI8-R}, \code{MAC-ROMAN} or
-\code{CP437}, one layer or several (\code{"\\u00c3\\u0192\\u00c2\\u00a9"}), over the
+\code{CP437}, one layer or several (\code{"ÃƒÂ©"}), over the
 whole value or over each stretch of it that holds mojibake (a file
 appended to by two programs). For \code{WINDOWS-1252} also the lossy forms: a
 byte that charset leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) dropped
 or written as \code{"?"} or U+FFFD, and a no-break space written as a plain
-space (\code{"\\u00c3 "} for \code{"\\u00e0"}). A lost byte is filled in when one
+space (\code{"Ã "} for \code{"à"}). A lost byte is filled in when one
 of its possible values fits clearly best: by its neighbours, the case
 the text around it expects, the alphabet of the line's other letters,
 and then a letter model counted from text in 44 languages, which must
@@ -51,29 +51,28 @@ charset gives its characters are whole UTF-8 sequences. It is repaired
 only when the repaired characters are ones real text uses, all its
 letters are of one script, and the original has more "odd" pairs of
 adjacent characters than the repair: a letter against a symbol
-(\code{"\\u00c3\\u00a9"}), a small letter followed by a capital, letters of two
+(\code{"Ã©"}), a small letter followed by a capital, letters of two
 scripts, a closing quote before a letter. A candidate with no more odd
-pairs than its repair (Portuguese \code{"IRM\\u00c3\\u201d"}, Ukrainian capitals
+pairs than its repair (Portuguese \code{"IRMÃ”"}, Ukrainian capitals
 read as \code{WINDOWS-1251}) is repaired only on a line that also holds a
 clear case of the same charset. Clean text, plain ASCII and text that
 merely looks unusual are returned unchanged, as the same strings.
 }
 
 \examples{
-fixMojibake(c(
-  "caf\u00c3\u00a9",
-  "\u00d0\u00bf\u00d1\u20ac\u00d0\u00b8\u00d0\u00b2\u00d0\u00b5\u00d1\u201a",
-  "it\u00e2\u20ac\u2122s",
-  "S\u00c3O PAULO"
-))
+# UTF-8 text that was read with the wrong charset upstream, and one
+# clean line (Portuguese "SÃO PAULO"), which is left as it is.
+dir <- system.file("extdata", package = "Lorvane")
+broken <- readLines(file.path(dir, "mojibake.utf-8.txt"), encoding = "UTF-8")
+fixed <- fixMojibake(broken)
+data.frame(broken, fixed)
 
 # Mixed: one line written right, one line through WINDOWS-1252.
-fixMojibake("\u00e9t\u00e9 2023\n\u00c3\u00a9t\u00c3\u00a9 2024")
+fixMojibake(paste(fixed[1], broken[1], sep = "\n"))
 
 # A data frame: character columns and factor levels.
-df <- data.frame(id = 1:2, city = c("Z\u00c3\u00bcrich", "Malm\u00c3\u00b6"),
-                 stringsAsFactors = TRUE)
-fixMojibake(df)$city
+df <- data.frame(id = 1:3, text = broken[1:3], stringsAsFactors = TRUE)
+fixMojibake(df)$text
 }
 \seealso{
 \code{\link[=toUTF8]{toUTF8()}} for bytes of an unknown charset.

@@ -91,12 +91,8 @@ attr(out, "from")
 readLines(out[1], encoding = "UTF-8", warn = FALSE)
 
 # A CSV export in WINDOWS-1251, read after conversion.
-csv <- tempfile(fileext = ".csv")
-moscow <- "\u041c\u043e\u0441\u043a\u0432\u0430"
-rows <- c("city,river", paste0(moscow, ",", moscow, "-\u0440\u0435\u043a\u0430"))
-writeLines(iconv(rows, "UTF-8", "WINDOWS-1251"), csv, useBytes = TRUE)
-read.csv(toUTF8File(csv, tempfile(fileext = ".csv"), from = "WINDOWS-1251"),
-         encoding = "UTF-8")
+csv <- file.path(dir, "cities.windows-1251.csv")
+read.csv(toUTF8File(csv, tempfile(fileext = ".csv")), encoding = "UTF-8")
 }
 \seealso{
 \code{\link[=detectFileEncoding]{detectFileEncoding()}} to only name the charset; \code{\link[=toUTF8]{toUTF8()}} for

@@ -52,3 +52,45 @@ for (i in seq_len(nrow(samples))) {
 }
 write.csv(samples, file.path(dir, "samples.csv"), row.names = FALSE,
           quote = FALSE)
+
+# Small columns and files for the help pages' examples and the articles,
+# one value per line: short values of one charset, too short to judge one
+# at a time (streets, fields); a CSV export; and UTF-8 text that was decoded
+# with the wrong charset upstream (mojibake), with one clean line.
+columns <- list(
+  "streets.windows-1252.txt" = list("WINDOWS-1252", c(
+    "Grabenstraße 3", "Am Mühlbach", "Rüti 12", "Bärenplatz", "Kreuzstraße",
+    "Schönbühl", "Zähringerweg", "Mövenpick", "Fröschgasse")),
+  "fields.iso-8859-16.txt" = list("ISO-8859-16", c(
+    "și așa mai departe", "în țara noastră", "pe stradă și în piață",
+    "școala din oraș", "forța și curăjul", "mulțumesc frumos",
+    "o căsuță mică", "pe malul mării", "țăranii din sat",
+    "bătrâna știa tot", "așteptăm vara", "și-a făcut treaba",
+    "la țară, la bunici", "un pește mare", "ne-am întâlnit acolo",
+    "cu puțină răbdare", "toată lumea știe", "niște prieteni vechi")),
+  "cities.windows-1251.csv" = list("WINDOWS-1251", c(
+    "city,river,founded", "Москва,Москва-река,1147", "Санкт-Петербург,Нева,1703",
+    "Казань,Волга,1005", "Новосибирск,Обь,1893", "Ярославль,Волга,1010",
+    "Омск,Иртыш,1716", "Самара,Волга,1586", "Екатеринбург,Исеть,1723",
+    "Нижний Новгород,Волга,1221", "Ростов-на-Дону,Дон,1749",
+    "Красноярск,Енисей,1628", "Пермь,Кама,1723"))
+)
+for (file in names(columns)) {
+  lines <- iconv(columns[[file]][[2]], "UTF-8", columns[[file]][[1]],
+                 toRaw = TRUE)
+  if (any(vapply(lines, is.null, TRUE))) stop("cannot convert ", file)
+  writeBin(unlist(lapply(lines, function(l) c(l, as.raw(0x0a)))),
+           file.path(dir, file))
+}
+# UTF-8 bytes read as WINDOWS-1252 (or WINDOWS-1251) and written out as
+# UTF-8 again: what a reader with the wrong charset leaves behind.
+misread <- function(text, as = "WINDOWS-1252") {
+  out <- iconv(text, as, "UTF-8")
+  if (anyNA(out)) stop("cannot misread ", text)
+  out
+}
+mojibake <- c(misread("café au lait"), misread("привет, мир"),
+              misread("it’s ready"), misread("Grüße aus Zürich"),
+              misread("Ярославль", "WINDOWS-1251"), "SÃO PAULO")
+writeBin(charToRaw(paste0(paste(mojibake, collapse = "\n"), "\n")),
+         file.path(dir, "mojibake.utf-8.txt"))

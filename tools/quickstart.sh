@@ -7,11 +7,12 @@
 #   sh tools/quickstart.sh bench   # run the benchmarks (see below)
 #   sh tools/quickstart.sh site    # build the website into docs/
 #
-# On Debian and Ubuntu whatever is missing (R, a compiler, Rcpp, uchardet
-# and its headers, pkg-config, and testthat or bench) is
-# installed with apt-get, as root or through sudo (pkgdown, knitr and
-# rmarkdown too for the site task). Elsewhere, install those
-# yourself first.
+# Lorvane is installed from the tarball `R CMD build` makes, so that the
+# articles (vignettes) come with it. On Debian and Ubuntu whatever is
+# missing (R, a compiler, Rcpp, uchardet and its headers, pkg-config, knitr,
+# rmarkdown and pandoc to build the articles, and testthat or bench) is
+# installed with apt-get, as root or through sudo (pkgdown too for the site
+# task). Elsewhere, install those yourself first.
 #
 # The bench task runs bench/benchmark.R, bench/threads.R, bench/accuracy.R
 # and bench/files.R (on a 0.5 GB file unless LORVANE_BENCH_GB says
@@ -42,17 +43,17 @@ command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v make >/dev/null 2>&1 || missing="$missing make"
 pkg-config --exists uchardet 2>/dev/null || missing="$missing uchardet"
 if [ -z "$missing" ]; then
-  have_r_package Rcpp || missing="$missing Rcpp"
+  for p in Rcpp knitr rmarkdown; do
+    have_r_package $p || missing="$missing $p"
+  done
+  command -v pandoc >/dev/null 2>&1 || missing="$missing pandoc"
   case "$task" in
     test) have_r_package testthat || missing="$missing testthat" ;;
     bench)
       have_r_package bench || missing="$missing bench"
       ;;
     site)
-      for p in pkgdown knitr rmarkdown; do
-        have_r_package $p || missing="$missing $p"
-      done
-      command -v pandoc >/dev/null 2>&1 || missing="$missing pandoc"
+      have_r_package pkgdown || missing="$missing pkgdown"
       ;;
   esac
 fi
@@ -89,14 +90,14 @@ if [ -n "$missing" ]; then
   if ! command -v apt-get >/dev/null 2>&1; then
     echo "No apt-get here: install R, Rcpp, pkg-config, the uchardet" >&2
     echo "development files and the R packages the task needs" >&2
-    echo "(testthat; bench; pkgdown, knitr and rmarkdown) yourself." >&2
+    echo "(knitr, rmarkdown and pandoc; testthat; bench; pkgdown) yourself." >&2
     exit 1
   fi
-  packages="r-base-dev r-cran-rcpp libuchardet-dev pkg-config"
+  packages="r-base-dev r-cran-rcpp libuchardet-dev pkg-config r-cran-knitr r-cran-rmarkdown pandoc"
   case "$task" in
     test) packages="$packages r-cran-testthat" ;;
     bench) packages="$packages r-cran-bench" ;;
-    site) packages="$packages r-cran-pkgdown r-cran-knitr r-cran-rmarkdown pandoc" ;;
+    site) packages="$packages r-cran-pkgdown" ;;
   esac
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y \
@@ -121,7 +122,15 @@ if [ ! -w "$lib" ]; then
   lib=$(Rscript -e 'cat(path.expand(Sys.getenv("R_LIBS_USER")))')
   mkdir -p "$lib"
 fi
-R CMD INSTALL --preclean --clean --library="$lib" .
+# Built in a folder of its own, so the checkout gets no tarball; the build
+# compiles the package once to run the articles, the install once more.
+build=$(mktemp -d)
+trap 'rm -rf "$build"' EXIT
+root=$PWD
+jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+export MAKEFLAGS="${MAKEFLAGS:--j$jobs}"
+(cd "$build" && R CMD build "$root")
+R CMD INSTALL --clean --library="$lib" "$build"/Lorvane_*.tar.gz
 export R_LIBS="$lib${R_LIBS:+:$R_LIBS}"
 
 case "$task" in

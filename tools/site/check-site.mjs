@@ -1,8 +1,11 @@
 // Opens every page of the built website (docs/) in headless Chromium,
 // served from localhost, and fails on a page that does not load or render
 // (no main content), an internal link to a page or anchor that does not
-// exist, or an image that does not load. Takes screenshots of the home
-// page, one reference page and one article into the folder given.
+// exist, or an image that does not load. Every page is also opened at a
+// phone's width (390 px) and a desktop's (1280 px): the page must not be
+// wider than the window, and a table wider than its column must scroll
+// inside a container of its own rather than be clipped or widen the page.
+// Takes screenshots of a few pages at both widths into the folder given.
 //
 //   node tools/site/check-site.mjs docs screenshots
 //
@@ -61,15 +64,70 @@ const browser = await chromium.launch({
   args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync", ...(root ? ["--no-sandbox"] : [])],
 });
-const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+const widths = [
+  { name: "desktop", viewport: { width: 1280, height: 900 } },
+  { name: "phone", viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+    deviceScaleFactor: 2 },
+];
 const problems = [];
 const all = pages(site);
 const toShoot = new Map([
-  ["index.html", "home.png"],
-  [join("reference", "toUTF8.html"), "reference-toUTF8.png"],
-  [join("articles", "columns-files.html"), "article-columns-files.png"],
+  ["index.html", "home"],
+  [join("reference", "toUTF8.html"), "reference-toUTF8"],
+  [join("reference", "Lorvane-package.html"), "reference-Lorvane-package"],
+  [join("articles", "Lorvane.html"), "article-Lorvane"],
+  [join("articles", "to-utf8.html"), "article-to-utf8"],
+  [join("articles", "columns-files.html"), "article-columns-files"],
+  [join("articles", "performance.html"), "article-performance"],
 ]);
 
+// What makes a page wider than the window, and the tables that are wider
+// than their column without a scrolling container of their own.
+function layout() {
+  const width = document.documentElement.clientWidth;
+  const tooWide = [];
+  const scrollWidth = document.documentElement.scrollWidth;
+  if (scrollWidth > width) {
+    for (const element of document.querySelectorAll("main *, nav *, header *, footer *")) {
+      const box = element.getBoundingClientRect();
+      if (box.right > width + 1 && box.width > 0) {
+        // Name the innermost culprits outside any scrolling box: content
+        // that scrolls in its own box widens nothing.
+        let scrolled = false;
+        for (let node = element.parentElement; node; node = node.parentElement) {
+          if (getComputedStyle(node).overflowX !== "visible") { scrolled = true; break; }
+        }
+        if (scrolled) continue;
+        if ([...element.children].some((child) => child.getBoundingClientRect().right > width + 1)) continue;
+        tooWide.push(`${element.tagName.toLowerCase()}${element.className ? "." + String(element.className).split(" ")[0] : ""} (right edge ${Math.round(box.right)} px)`);
+      }
+    }
+  }
+  const clipped = [];
+  let scrolling = 0;
+  for (const table of document.querySelectorAll("main table")) {
+    let scroller = null;
+    for (let node = table; node && node.tagName !== "MAIN"; node = node.parentElement) {
+      const overflow = getComputedStyle(node).overflowX;
+      if (overflow === "auto" || overflow === "scroll") { scroller = node; break; }
+    }
+    const main = document.querySelector("main").getBoundingClientRect();
+    if (scroller) {
+      if (scroller.scrollWidth > scroller.clientWidth + 1) scrolling += 1;
+      if (scroller.getBoundingClientRect().right > main.right + 1) {
+        clipped.push(`a scrolling table reaches past its column (${Math.round(scroller.getBoundingClientRect().right)} px > ${Math.round(main.right)} px)`);
+      }
+    } else if (table.getBoundingClientRect().right > main.right + 1) {
+      const head = table.querySelector("th, td");
+      clipped.push(`table "${head ? head.innerText.trim().slice(0, 30) : ""}" is wider than its column and does not scroll`);
+    }
+  }
+  return { width, scrollWidth, tooWide: tooWide.slice(0, 5), clipped, scrolling };
+}
+
+for (const size of widths) {
+const context = await browser.newContext(size);
+let scrollingTables = 0;
 for (const file of all) {
   const path = relative(site, file).split(sep).join("/");
   const page = await context.newPage();
@@ -110,14 +168,39 @@ for (const file of all) {
       }
     }
   }
+  const shape = await page.evaluate(layout);
+  if (shape.scrollWidth > shape.width) {
+    problems.push(`${path} (${size.name}): the page is ${shape.scrollWidth} px wide in a ${shape.width} px window: ${shape.tooWide.join(", ")}`);
+  }
+  for (const table of shape.clipped) problems.push(`${path} (${size.name}): ${table}`);
+  scrollingTables += shape.scrolling;
   if (toShoot.has(relative(site, file))) {
-    await page.screenshot({ path: join(shots, toShoot.get(relative(site, file))), fullPage: false });
+    const name = `${toShoot.get(relative(site, file))}-${size.name}.png`;
+    await page.screenshot({ path: join(shots, name), fullPage: false });
+    // And the widest table, scrolled into view, to see its cue.
+    const widest = await page.evaluate(() => {
+      let best = -1, at = -1;
+      document.querySelectorAll("main table").forEach((table, i) => {
+        if (table.scrollWidth - table.clientWidth > best) { best = table.scrollWidth - table.clientWidth; at = i; }
+      });
+      return at;
+    });
+    if (widest >= 0) {
+      const table = page.locator("main table").nth(widest);
+      await table.scrollIntoViewIfNeeded();
+      await page.screenshot({ path: join(shots, name.replace(".png", "-table.png")), fullPage: false });
+    }
   }
   await page.close();
+}
+console.log(`site check (${size.name}, ${size.viewport.width} px): ${scrollingTables} table(s) scroll sideways in their own container`);
+await context.close();
 }
 
 await browser.close();
 server.close();
+// Links and images are looked at in both widths: say each fault once.
+problems.splice(0, problems.length, ...new Set(problems));
 const missing = [...toShoot.keys()].filter((file) => !all.includes(join(site, file)));
 for (const file of missing) problems.push(`${file}: missing from the site`);
 console.log(`site check: ${all.length} pages opened in Chromium, screenshots in ${shots}`);
