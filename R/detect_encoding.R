@@ -27,7 +27,8 @@
 #' are those of one thread. Every function of the package that judges or
 #' converts text takes `threads`. Set `options(Lorvane.threads = n)` (or
 #' the environment variable `LORVANE_THREADS` before the package loads) to
-#' make `n` the default.
+#' make `n` the default. A `LORVANE_THREADS` that is no whole number of at
+#' least 1 is ignored, with one warning naming it when the package loads.
 #'
 #' @section Time and memory:
 #' Most strings take microseconds. Each element is given to the detector in
@@ -49,7 +50,8 @@
 #'   vectors are converted with [as.character()] first (a factor therefore
 #'   gives its labels, not its codes); a symbol is taken as its name. Any
 #'   other type is an error.
-#' @param threads How many threads judge the strings: a whole number from 1.
+#' @param threads How many threads judge the strings: a whole number of at
+#'   least 1, as for every function of the package that takes it.
 #'   With 1 (the default unless the option `Lorvane.threads`, or the
 #'   environment variable `LORVANE_THREADS` when the package loads, says
 #'   otherwise) everything runs on R's thread. With more, R's thread

@@ -4,9 +4,9 @@
 \name{Lorvane-package}
 \alias{Lorvane}
 \alias{Lorvane-package}
-\title{Lorvane: Guess the Character Encoding of Strings with 'uchardet'}
+\title{Lorvane: Detect the Charset of Text with 'uchardet', Convert It to UTF-8}
 \description{
-Guesses, for every element of a character vector, raw vector or file, which charset its bytes most likely use ("UTF-8", "WINDOWS-1251", "SHIFT_JIS", "UTF-16LE", ...), so that text of unknown origin (scraped pages, legacy exports, old survey files, HTTP bodies) can be converted with iconv(). The guessing is done by the system's 'uchardet' library \url{https://www.freedesktop.org/wiki/Software/uchardet/}, driven from C++ with one detector per call.
+Guesses, for every element of a character vector, raw vector, column or file, which charset its bytes most likely use ("UTF-8", "WINDOWS-1251", "SHIFT_JIS", "UTF-16LE", ...), and converts text of unknown origin (scraped pages, legacy exports, old survey files, HTTP bodies) to UTF-8 as its writer meant it: strings, raw bytes, data frames and files of any size, on several threads, and repairs text that was decoded with the wrong charset upstream. The guessing is done by the system's 'uchardet' library \url{https://www.freedesktop.org/wiki/Software/uchardet/}, driven from C++.
 }
 \author{
 \strong{Maintainer}: Lorvane maintainers \email{maintainers@users.noreply.c-seed-61601175.example}

@@ -12,7 +12,8 @@ vectors are converted with \code{\link[=as.character]{as.character()}} first (a 
 gives its labels, not its codes); a symbol is taken as its name. Any
 other type is an error.}
 
-\item{threads}{How many threads judge the strings: a whole number from 1.
+\item{threads}{How many threads judge the strings: a whole number of at
+least 1, as for every function of the package that takes it.
 With 1 (the default unless the option \code{Lorvane.threads}, or the
 environment variable \code{LORVANE_THREADS} when the package loads, says
 otherwise) everything runs on R's thread. With more, R's thread
@@ -58,7 +59,8 @@ R's own thread only collects the work and makes the result: the answers
 are those of one thread. Every function of the package that judges or
 converts text takes \code{threads}. Set \code{options(Lorvane.threads = n)} (or
 the environment variable \code{LORVANE_THREADS} before the package loads) to
-make \code{n} the default.
+make \code{n} the default. A \code{LORVANE_THREADS} that is no whole number of at
+least 1 is ignored, with one warning naming it when the package loads.
 }
 
 \section{Time and memory}{

@@ -279,7 +279,13 @@ private:
     };
 
     lorvane::Judge* judge() {
-        if (!judge_) judge_.reset(new lorvane::Judge());
+        if (!judge_) {
+            judge_.reset(new lorvane::Judge());
+            // A long window is judged in pieces, each followed by the pause
+            // (on R's thread, Ctrl-C and time limits; on a worker, nothing
+            // that stops the judgement).
+            judge_->feed_in_pieces([this](std::size_t fed) { pause_(fed); });
+        }
         return judge_.get();
     }
 
