@@ -31,11 +31,13 @@
 #' least 1 is ignored, with one warning naming it when the package loads.
 #'
 #' @section Time and memory:
-#' Most strings take microseconds. Each element is given to the detector in
-#' one piece, because the detector's answer depends on how its input is cut;
-#' so while the detector works on one element, Ctrl-C and time limits
+#' Most strings take microseconds. `detectEncoding()` gives each element to
+#' the detector in one piece, so that its answer is the detector's own;
+#' while the detector works on one element, Ctrl-C and time limits
 #' ([setTimeLimit()]) wait until it is done with it, and the detector keeps
-#' its own filtered copy of that element. On binary-looking bytes it is
+#' its own filtered copy of that element. The package's other functions
+#' feed elements of more than 512 KiB in pieces, cut where the answer
+#' cannot change, and answer Ctrl-C and time limits between them. On binary-looking bytes it is
 #' slow: 1.3 to 2.5 MB per second on random high bytes (one 50 MB element
 #' took 22 to 38 seconds on our machines, and 48 MB of memory beyond its
 #' own; 2 GB takes about 1,000 seconds). A few kilobytes of text are enough to name a charset, so for huge
