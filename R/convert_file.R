@@ -22,10 +22,29 @@
 #' @section Nothing is lost:
 #' Each output is written to a temporary file in the output's folder and
 #' renamed into place only when the whole file converted; after a failure,
-#' Ctrl-C or an error no partial output is left, and an existing `output`
-#' keeps its content. An `output` that exists already, or that is the same
-#' file as its `path`, is refused unless `overwrite = TRUE` (which replaces
-#' it, keeping its permissions).
+#' Ctrl-C, an error, or SIGTERM (what `timeout` and service managers send)
+#' no partial output is left, and an existing `output` keeps its content.
+#' An `output` that exists already (a symbolic link counts, even one whose
+#' target is gone), or that is the same file as its `path`, is refused
+#' unless `overwrite = TRUE` (which replaces it, keeping its permissions).
+#' Without `overwrite`, a file that appears at `output` while its input is
+#' converted is not replaced either: the last step puts the output in place
+#' only if nothing is there by then (on Linux with `renameat2()`, else by a
+#' hard link), so that element gets `NA` with a reason naming the output,
+#' the file found stays as it was and the temporary file is removed.
+#'
+#' A new output gets the permission bits of its input, under the umask, as
+#' `cp` gives them: a private input (mode 0600) gives a private output.
+#' Writing past the file size limit (`ulimit -f`) fails that file with
+#' "File too large" instead of ending the R session.
+#'
+#' Only a process killed outright (`kill -9`, or the machine stopping) can
+#' leave a temporary file behind. It is hidden beside the output and named
+#' `.NAME.lorvane-tmp-XXXXXX` (`NAME` the output's file name, shortened if
+#' the whole would be too long; six random characters at the end). Find
+#' such files with `list.files(dir, "lorvane-tmp-", all.files = TRUE)`, or
+#' `find dir -name '.*.lorvane-tmp-*'` in a shell, and remove them once no
+#' conversion is running.
 #'
 #' With `sub = NA`, a file holding a byte that is invalid in its charset is
 #' not converted: its element of the result is `NA`, nothing is written for
@@ -96,7 +115,9 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
           encodeString(output[duplicated(targets)][1], quote = "'"), ".")
   }
   if (!overwrite) {
-    taken <- file.exists(output) |
+    # A symbolic link counts even when what it points to is gone.
+    link <- Sys.readlink(path.expand(output))
+    taken <- file.exists(output) | (!is.na(link) & nzchar(link)) |
       (!is.na(path) & normalizePath(path.expand(path), mustWork = FALSE) == targets)
     if (any(taken)) {
       shown <- encodeString(output[taken], quote = "'")
@@ -105,7 +126,8 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
             if (length(shown) > 5L) paste(" and", length(shown) - 5L, "more"), ".")
     }
   }
-  result <- convert_files(path, output, from, sub, floor(bytes), threads = threads)
+  result <- convert_files(path, output, from, sub, floor(bytes), threads = threads,
+                          overwrite = overwrite)
   warn_file_conversions(path, result)
   out <- output
   out[!is.na(result[[2]])] <- NA_character_
@@ -117,14 +139,14 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
 # wanted; `pieces` are the sizes of the pieces converted at a time, taken in
 # turn (the tests cut files at every size).
 convert_files <- function(path, output, from, sub, bytes, pieces = 2^20,
-                          threads = 1L) {
+                          threads = 1L, overwrite = FALSE) {
   with_progress(path, function(progress) {
     if (threads == 1L) {
       .Call(Lorvane_toUTF8File, path, output, from, sub, bytes,
-            as.double(pieces), progress)
+            as.double(pieces), progress, overwrite)
     } else {
       .Call(Lorvane_toUTF8FileThreads, path, output, from, sub, bytes,
-            as.double(pieces), progress, threads)
+            as.double(pieces), progress, threads, overwrite)
     }
   })
 }

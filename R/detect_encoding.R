@@ -42,14 +42,17 @@
 #' are those of one thread. Every function of the package that judges or
 #' converts text takes `threads`. Set `options(Lorvane.threads = n)` (or
 #' the environment variable `LORVANE_THREADS` before the package loads) to
-#' make `n` the default.
+#' make `n` the default. A `LORVANE_THREADS` that is no whole number of at
+#' least 1 is ignored, with one warning naming it when the package loads.
 #'
 #' @section Time and memory:
-#' Most strings take microseconds. Each element is given to the detector in
-#' one piece, because the detector's answer depends on how its input is cut;
-#' so while the detector works on one element, Ctrl-C and time limits
+#' Most strings take microseconds. `detectEncoding()` gives each element to
+#' the detector in one piece, so that its answer is the detector's own;
+#' while the detector works on one element, Ctrl-C and time limits
 #' ([setTimeLimit()]) wait until it is done with it, and the detector keeps
-#' its own filtered copy of that element. On binary-looking bytes it is
+#' its own filtered copy of that element. The package's other functions
+#' feed elements of more than 512 KiB in pieces, cut where the answer
+#' cannot change, and answer Ctrl-C and time limits between them. On binary-looking bytes it is
 #' slow: 1.3 to 2.5 MB per second on random high bytes (one 50 MB element
 #' took 22 to 38 seconds on our machines, and 48 MB of memory beyond its
 #' own; 2 GB takes about 1,000 seconds). A few kilobytes of text are enough to name a charset, so for huge
@@ -64,7 +67,8 @@
 #'   vectors are converted with [as.character()] first (a factor therefore
 #'   gives its labels, not its codes); a symbol is taken as its name. Any
 #'   other type is an error.
-#' @param threads How many threads judge the strings: a whole number from 1.
+#' @param threads How many threads judge the strings: a whole number of at
+#'   least 1, as for every function of the package that takes it.
 #'   With 1 (the default unless the option `Lorvane.threads`, or the
 #'   environment variable `LORVANE_THREADS` when the package loads, says
 #'   otherwise) everything runs on R's thread. With more, R's thread

@@ -12,7 +12,8 @@ vectors are converted with \code{\link[=as.character]{as.character()}} first (a 
 gives its labels, not its codes); a symbol is taken as its name. Any
 other type is an error.}
 
-\item{threads}{How many threads judge the strings: a whole number from 1.
+\item{threads}{How many threads judge the strings: a whole number of at
+least 1, as for every function of the package that takes it.
 With 1 (the default unless the option \code{Lorvane.threads}, or the
 environment variable \code{LORVANE_THREADS} when the package loads, says
 otherwise) everything runs on R's thread. With more, R's thread
@@ -74,16 +75,19 @@ R's own thread only collects the work and makes the result: the answers
 are those of one thread. Every function of the package that judges or
 converts text takes \code{threads}. Set \code{options(Lorvane.threads = n)} (or
 the environment variable \code{LORVANE_THREADS} before the package loads) to
-make \code{n} the default.
+make \code{n} the default. A \code{LORVANE_THREADS} that is no whole number of at
+least 1 is ignored, with one warning naming it when the package loads.
 }
 
 \section{Time and memory}{
 
-Most strings take microseconds. Each element is given to the detector in
-one piece, because the detector's answer depends on how its input is cut;
-so while the detector works on one element, Ctrl-C and time limits
+Most strings take microseconds. \code{detectEncoding()} gives each element to
+the detector in one piece, so that its answer is the detector's own;
+while the detector works on one element, Ctrl-C and time limits
 (\code{\link[=setTimeLimit]{setTimeLimit()}}) wait until it is done with it, and the detector keeps
-its own filtered copy of that element. On binary-looking bytes it is
+its own filtered copy of that element. The package's other functions
+feed elements of more than 512 KiB in pieces, cut where the answer
+cannot change, and answer Ctrl-C and time limits between them. On binary-looking bytes it is
 slow: 1.3 to 2.5 MB per second on random high bytes (one 50 MB element
 took 22 to 38 seconds on our machines, and 48 MB of memory beyond its
 own; 2 GB takes about 1,000 seconds). A few kilobytes of text are enough to name a charset, so for huge

@@ -63,10 +63,29 @@ it.
 
 Each output is written to a temporary file in the output's folder and
 renamed into place only when the whole file converted; after a failure,
-Ctrl-C or an error no partial output is left, and an existing \code{output}
-keeps its content. An \code{output} that exists already, or that is the same
-file as its \code{path}, is refused unless \code{overwrite = TRUE} (which replaces
-it, keeping its permissions).
+Ctrl-C, an error, or SIGTERM (what \code{timeout} and service managers send)
+no partial output is left, and an existing \code{output} keeps its content.
+An \code{output} that exists already (a symbolic link counts, even one whose
+target is gone), or that is the same file as its \code{path}, is refused
+unless \code{overwrite = TRUE} (which replaces it, keeping its permissions).
+Without \code{overwrite}, a file that appears at \code{output} while its input is
+converted is not replaced either: the last step puts the output in place
+only if nothing is there by then (on Linux with \code{renameat2()}, else by a
+hard link), so that element gets \code{NA} with a reason naming the output,
+the file found stays as it was and the temporary file is removed.
+
+A new output gets the permission bits of its input, under the umask, as
+\code{cp} gives them: a private input (mode 0600) gives a private output.
+Writing past the file size limit (\code{ulimit -f}) fails that file with
+"File too large" instead of ending the R session.
+
+Only a process killed outright (\code{kill -9}, or the machine stopping) can
+leave a temporary file behind. It is hidden beside the output and named
+\code{.NAME.lorvane-tmp-XXXXXX} (\code{NAME} the output's file name, shortened if
+the whole would be too long; six random characters at the end). Find
+such files with \code{list.files(dir, "lorvane-tmp-", all.files = TRUE)}, or
+\verb{find dir -name '.*.lorvane-tmp-*'} in a shell, and remove them once no
+conversion is running.
 
 With \code{sub = NA}, a file holding a byte that is invalid in its charset is
 not converted: its element of the result is \code{NA}, nothing is written for

@@ -123,6 +123,7 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
         const std::size_t m = distinct.size();
         ColumnThreads threaded(thread_count(threads), m, substitution);
         lorvane::ElementWorker worker(substitution, {});
+        worker.judge().feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
         const lorvane::ColumnCharsets charsets =
             lorvane::judge_values(values, worker.judge(), budget, threaded.own_answers());
 
@@ -201,6 +202,7 @@ extern "C" SEXP Lorvane_detectSharedEncoding(SEXP x, SEXP threads) {
         collect(x, keep, values, budget);
         ColumnThreads threaded(thread_count(threads), values.values().size(), lorvane::Substitution());
         lorvane::Judge judge;
+        judge.feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
         const lorvane::ColumnCharsets charsets =
             lorvane::judge_values(values, judge, budget, threaded.own_answers());
         SET_STRING_ELT(out, 0, charsets.mixed

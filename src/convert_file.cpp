@@ -7,6 +7,7 @@
 #include "r_api.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <functional>
 #include <cmath>
@@ -107,9 +108,60 @@ std::size_t end_of_plain_ascii(const unsigned char* bytes, std::size_t length, b
     return length;
 }
 
-std::size_t count_line_feeds(const unsigned char* bytes, std::size_t length) {
-    return static_cast<std::size_t>(std::count(bytes, bytes + length, '\n'));
-}
+// Counts the line feeds of a file's content in its own code units: the
+// byte 0x0A, or the UTF-16 or UTF-32 unit of value 0x0A in the byte order
+// the charset's name or the content's byte-order mark says (big-endian
+// without either, as the converter reads it).
+class LineFeeds {
+public:
+    LineFeeds() = default;
+    LineFeeds(int unit, const std::string& converter) : unit_(unit) {
+        std::string name(converter);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::size_t n = name.size();
+        if (n >= 2 && name.compare(n - 2, 2, "LE") == 0) big_ = 0;
+        else if (n >= 2 && name.compare(n - 2, 2, "BE") == 0) big_ = 1;
+    }
+
+    std::uint64_t total() const { return total_; }
+
+    // The count after `length` more bytes of content, without taking them.
+    std::uint64_t after(const unsigned char* bytes, std::size_t length) const {
+        LineFeeds copy(*this);
+        copy.take(bytes, length);
+        return copy.total_;
+    }
+
+    // Takes `length` more bytes of content.
+    void take(const unsigned char* bytes, std::size_t length) {
+        if (unit_ == 1) {
+            total_ += static_cast<std::uint64_t>(std::count(bytes, bytes + length, '\n'));
+            return;
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+            partial_[have_++] = bytes[i];
+            if (have_ < unit_) continue;
+            have_ = 0;
+            if (big_ < 0) {
+                // The first unit: a byte-order mark FF FE says little-endian.
+                big_ = partial_[0] == 0xFF && partial_[1] == 0xFE ? 0 : 1;
+            }
+            std::uint32_t value = 0;
+            for (int k = 0; k < unit_; ++k) {
+                const int at = big_ ? k : unit_ - 1 - k;
+                value = value << 8 | partial_[at];
+            }
+            if (value == 0x0A) ++total_;
+        }
+    }
+
+private:
+    int unit_ = 1;
+    int big_ = -1; // -1: from the byte-order mark
+    unsigned char partial_[4] = {0, 0, 0, 0};
+    int have_ = 0;
+    std::uint64_t total_ = 0;
+};
 
 // The charset for the window of content the detector is to judge: valid
 // UTF-8 (a character cut off by the window's end allowed) stays UTF-8.
@@ -131,9 +183,10 @@ std::string judge_window(lorvane::Judge& judge, const unsigned char* bytes,
 class FileConversion {
 public:
     FileConversion(const lorvane::Substitution& substitution, std::size_t window,
-                   std::vector<std::size_t> pieces, Pause pause)
+                   std::vector<std::size_t> pieces, Pause pause, bool replace, unsigned umask)
         : substitution_(substitution), window_(window), pieces_(std::move(pieces)),
-          piece_(*std::max_element(pieces_.begin(), pieces_.end())), pause_(std::move(pause)) {}
+          piece_(*std::max_element(pieces_.begin(), pieces_.end())), pause_(std::move(pause)),
+          replace_(replace), umask_(umask) {}
 
     // Bytes read from disk by this conversion, over all its files.
     std::uint64_t disk_done() const { return disk_done_.load(std::memory_order_relaxed); }
@@ -145,14 +198,10 @@ public:
         if (!file) return outcome;
         Reader reader(*file, pause_, disk_done_);
         // The first window of content: judged, and converted first.
+        // The buffer grows with what is read: a window of `bytes = Inf` is
+        // as large as the file, not reserved whole up front.
         lorvane::ByteBuffer head;
-        if (!head.reserve(std::max<std::size_t>(window_, 1)))
-            throw std::bad_alloc();
-        while (head.size() < window_) {
-            const std::size_t got = reader.read(head.data() + head.size(), window_ - head.size());
-            if (got == 0) break;
-            head.grow(got);
-        }
+        read_window(reader, head, 0);
         if (!reader.problem().empty()) {
             outcome.problem = reader.problem();
             return outcome;
@@ -189,12 +238,13 @@ public:
             outcome.problem = "no converter for " + outcome.charset;
             return outcome;
         }
-        lorvane::PendingOutput pending(output);
+        lorvane::PendingOutput pending(output, replace_);
         if (!pending.ok()) {
             outcome.problem = pending.problem();
             return outcome;
         }
-        Stream stream{*converter, pending, outcome};
+        Stream stream{*converter, pending, outcome,
+                      LineFeeds(lorvane::code_unit_size(name), name)};
         if (again) {
             // Reading anew costs what the judging scan read, but keeps the
             // prefix exact for every charset.
@@ -211,7 +261,10 @@ public:
         if (!convert_piece(stream, nullptr, 0, true)) return outcome;
         outcome.substituted = static_cast<double>(converter->substituted());
         outcome.dropped_end = converter->dropped_end();
-        if (!pending.commit()) outcome.problem = pending.problem();
+        // A new file keeps the input's permission bits (under the umask),
+        // so a private input gives a private output, as cp does.
+        const unsigned mode = file->regular() ? file->mode() : 0666u;
+        if (!pending.commit(mode & ~umask_)) outcome.problem = pending.problem();
         return outcome;
     }
 
@@ -220,13 +273,19 @@ private:
         lorvane::Utf8Converter& converter;
         lorvane::PendingOutput& pending;
         Outcome& outcome;
+        LineFeeds line_feeds;         // line feeds among the bytes converted
         std::uint64_t offset = 0;     // bytes of content converted
-        std::uint64_t line_feeds = 0; // "\n" among them
         bool at_start = true;
     };
 
     lorvane::Judge* judge() {
-        if (!judge_) judge_.reset(new lorvane::Judge());
+        if (!judge_) {
+            judge_.reset(new lorvane::Judge());
+            // A long window is judged in pieces, each followed by the pause
+            // (on R's thread, Ctrl-C and time limits; on a worker, nothing
+            // that stops the judgement).
+            judge_->feed_in_pieces([this](std::size_t fed) { pause_(fed); });
+        }
         return judge_.get();
     }
 
@@ -234,7 +293,7 @@ private:
     // a window from there; plain ASCII to the end gets the ASCII answer.
     std::string judge_later(Reader& reader, bool tilde, Outcome& outcome) {
         lorvane::ByteBuffer buffer;
-        if (!buffer.reserve(std::max(window_, piece_))) throw std::bad_alloc();
+        if (!buffer.reserve(piece_)) throw std::bad_alloc();
         std::size_t stop = 0;
         std::size_t got = 0;
         for (;;) {
@@ -253,17 +312,27 @@ private:
         }
         // The window: from the byte found (with its "~"), `window_` long.
         std::memmove(buffer.data(), buffer.data() + stop, got - stop);
-        std::size_t have = got - stop;
-        while (have < window_) {
-            const std::size_t more = reader.read(buffer.data() + have, window_ - have);
-            if (more == 0) break;
-            have += more;
-        }
+        const std::size_t have = std::min(got - stop, window_);
+        read_window(reader, buffer, have);
         if (!reader.problem().empty()) {
             outcome.problem = reader.problem();
             return std::string();
         }
-        return judge_window(*judge(), buffer.data(), std::min(have, window_));
+        return judge_window(*judge(), buffer.data(), std::min(buffer.size(), window_));
+    }
+
+    // Reads on into `buffer` (whose first `have` bytes are content already)
+    // until it holds `window_` bytes or the content ends, growing it by half
+    // again at a time as the bytes come.
+    void read_window(Reader& reader, lorvane::ByteBuffer& buffer, std::size_t have) {
+        buffer.grow(have - buffer.size());
+        while (buffer.size() < window_) {
+            const std::size_t step = std::min(window_ - buffer.size(), std::max<std::size_t>(piece_, 1));
+            if (!buffer.make_room(step, window_)) throw std::bad_alloc();
+            const std::size_t got = reader.read(buffer.data() + buffer.size(), step);
+            if (got == 0) break;
+            buffer.grow(got);
+        }
     }
 
     bool convert_rest(Reader& reader, Stream& stream) {
@@ -295,13 +364,12 @@ private:
             // the few bytes kept from the last one, which hold no line feed.
             const double into = at - static_cast<double>(stream.offset);
             const std::size_t before = into > 0 ? std::min(length, static_cast<std::size_t>(into)) : 0;
-            stream.outcome.line =
-                static_cast<double>(stream.line_feeds + count_line_feeds(bytes, before)) + 1;
+            stream.outcome.line = static_cast<double>(stream.line_feeds.after(bytes, before)) + 1;
             stream.outcome.problem = "invalid in " + stream.outcome.charset;
             return false;
         }
         stream.offset += length;
-        if (length != 0) stream.line_feeds += count_line_feeds(bytes, length);
+        if (length != 0) stream.line_feeds.take(bytes, length);
         std::size_t skip = 0;
         if (stream.at_start) {
             // A byte-order mark at the start of the text is no part of it;
@@ -336,6 +404,8 @@ private:
     const std::size_t piece_; // the largest
     std::size_t turn_ = 0;
     const Pause pause_;
+    const bool replace_;   // whether an output found at commit is replaced
+    const unsigned umask_; // the process's, read on R's thread
     std::atomic<std::uint64_t> disk_done_{0};
     std::unique_ptr<lorvane::Judge> judge_;
     std::string out_;
@@ -461,12 +531,16 @@ SEXP outcome_list(const std::vector<Outcome>& outcomes) {
 // was dropped at its end. `window` is how many bytes the charset is judged
 // from, `piece` how many are converted at a time (several sizes are taken
 // in turn); `progress` is NULL or an R function called every 16 MiB read
-// with the bytes read from disk so far.
+// with the bytes read from disk so far. Unless `overwrite` is TRUE, nothing
+// found at an output when it is to be put in place is replaced.
 extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub,
-                                   SEXP window, SEXP piece, SEXP progress) {
+                                   SEXP window, SEXP piece, SEXP progress, SEXP overwrite) {
     return lorvane::entry([&]() -> SEXP {
         const lorvane::Substitution substitution = substitution_of(sub);
         Batch batch(path, output, from);
+        const bool replace = Rf_asLogical(overwrite) == TRUE;
+        const unsigned umask = lorvane::process_umask();
+        lorvane::OutputSignalsGuard signals;
         lorvane::Budget budget;
         std::uint64_t reported = 0;
         FileConversion* self = nullptr;
@@ -482,7 +556,7 @@ extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub,
                 report(progress, static_cast<double>(reported));
             }
             return true;
-        });
+        }, replace, umask);
         self = &conversion;
         for (std::size_t k = 0; k < batch.sources.size(); ++k) {
             if (!batch.missing[k])
@@ -495,16 +569,19 @@ extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub,
 }
 
 // .Call(Lorvane_toUTF8FileThreads, path, output, from, sub, window, piece,
-// progress, threads): the same, each file converted by one of up to
+// progress, threads, overwrite): the same, each file converted by one of up to
 // `threads` worker threads, each with converters of its own.
 extern "C" SEXP Lorvane_toUTF8FileThreads(SEXP path, SEXP output, SEXP from, SEXP sub,
                                           SEXP window, SEXP piece, SEXP progress,
-                                          SEXP threads) {
+                                          SEXP threads, SEXP overwrite) {
     return lorvane::entry([&]() -> SEXP {
         const lorvane::Substitution substitution = substitution_of(sub);
         Batch batch(path, output, from);
         const double wanted = Rf_asReal(threads);
-        if (!(wanted >= 1)) throw std::invalid_argument("`threads` must be a whole number from 1");
+        if (!(wanted >= 1)) throw std::invalid_argument("`threads` must be a whole number of at least 1");
+        const bool replace = Rf_asLogical(overwrite) == TRUE;
+        const unsigned umask = lorvane::process_umask();
+        lorvane::OutputSignalsGuard signals;
         lorvane::Workers workers(lorvane::Workers::count_for(static_cast<int>(std::min(wanted, 1e6)),
                                                              batch.sources.size()));
         std::vector<std::unique_ptr<FileConversion>> conversions;
@@ -513,7 +590,7 @@ extern "C" SEXP Lorvane_toUTF8FileThreads(SEXP path, SEXP output, SEXP from, SEX
         for (int w = 0; w < workers.size(); ++w) {
             conversions.emplace_back(new FileConversion(
                 substitution, window_bytes, pieces,
-                [&workers](std::size_t) { return !workers.stopping(); }));
+                [&workers](std::size_t) { return !workers.stopping(); }, replace, umask));
         }
         const lorvane::Workers::Task convert = [&](int worker, std::size_t begin, std::size_t end) {
             FileConversion& own = *conversions[static_cast<std::size_t>(worker)];

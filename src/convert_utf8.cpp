@@ -76,6 +76,7 @@ SEXP convert_strings(SEXP x, const GivenNames& given, const lorvane::Substitutio
     lorvane::Budget budget;
     const lorvane::Pace pace = lorvane::budget_pace(budget);
     lorvane::ElementWorker worker(substitution, given.names);
+    worker.judge().feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
     // A value repeated through a column is converted once, when its result
     // does not depend on its position: the string objects stay alive.
     const bool stored = !ALTREP(x) || DATAPTR_OR_NULL(x) != nullptr;
@@ -116,6 +117,7 @@ SEXP convert_raws(SEXP x, const GivenNames& given, const lorvane::Substitution& 
     lorvane::Budget budget;
     const lorvane::Pace pace = lorvane::budget_pace(budget);
     lorvane::ElementWorker worker(substitution, given.names);
+    worker.judge().feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
     ElementJob job;
     for (R_xlen_t i = 0; i < n; ++i) {
         SEXP element;

@@ -5,6 +5,7 @@
 
 #include "r_api.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -62,6 +63,7 @@ extern "C" SEXP Lorvane_detectRawEncoding(SEXP x) {
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
         lorvane::Budget budget;
+        judge.feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
         for (R_xlen_t i = 0; i < n; ++i) {
             const SEXP element = lorvane::list_element(x, i);
             if (element == R_NilValue) {
@@ -97,6 +99,7 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
         SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
         lorvane::Budget budget;
+        judge.feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
         // Between reads: spend the budget, and wait for a slow pipe with
         // Ctrl-C answered.
         auto pause = [&](std::size_t got) {
@@ -134,6 +137,40 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
         }
         lorvane::r_call([&] { Rf_setAttrib(out, Rf_install("problems"), problems); });
         UNPROTECT(2);
+        return out;
+    });
+}
+
+// .Call(Lorvane_judgePieces, x, piece): for the tests, the detector's
+// answer for each raw vector of the list x fed whole and fed in pieces of
+// about `piece` bytes (as long elements are fed between checks of Ctrl-C),
+// as a list of two character vectors, which must be equal.
+extern "C" SEXP Lorvane_judgePieces(SEXP x, SEXP piece) {
+    return lorvane::entry([&]() -> SEXP {
+        if (TYPEOF(x) != VECSXP) throw std::invalid_argument("not a list");
+        const R_xlen_t n = Rf_xlength(x);
+        const std::size_t size = static_cast<std::size_t>(std::max(1.0, Rf_asReal(piece)));
+        lorvane::Judge whole;
+        lorvane::Judge cut;
+        std::size_t cuts = 0;
+        cut.feed_in_pieces([&cuts](std::size_t) { ++cuts; }, size);
+        SEXP out = PROTECT(lorvane::allocate_vector(VECSXP, 2));
+        SEXP first = lorvane::allocate_vector(STRSXP, n);
+        SET_VECTOR_ELT(out, 0, first);
+        SEXP second = lorvane::allocate_vector(STRSXP, n);
+        SET_VECTOR_ELT(out, 1, second);
+        lorvane::CharsetNames names;
+        for (R_xlen_t i = 0; i < n; ++i) {
+            const SEXP element = lorvane::list_element(x, i);
+            if (TYPEOF(element) != RAWSXP) throw std::invalid_argument("not a raw vector");
+            const char* bytes = reinterpret_cast<const char*>(lorvane::raw_bytes(element));
+            const std::size_t length = static_cast<std::size_t>(XLENGTH(element));
+            SET_STRING_ELT(first, i, names.get(whole.detector(bytes, length)));
+            SET_STRING_ELT(second, i, names.get(cut.detector(bytes, length)));
+        }
+        const double count = static_cast<double>(cuts);
+        lorvane::r_call([&] { Rf_setAttrib(out, Rf_install("cuts"), Rf_ScalarReal(count)); });
+        UNPROTECT(1);
         return out;
     });
 }

@@ -80,8 +80,10 @@ private:
 
 int thread_count(SEXP threads) {
     const double wanted = Rf_asReal(threads);
-    if (!(wanted >= 1) || wanted > 1e6) throw std::invalid_argument("`threads` must be a whole number from 1");
-    return static_cast<int>(wanted);
+    // R's side checked the number; any count past the cores means all of
+    // them, as in every other function that takes `threads`.
+    if (!(wanted >= 1)) throw std::invalid_argument("`threads` must be a whole number of at least 1");
+    return static_cast<int>(std::min(wanted, 1e6));
 }
 
 } // namespace

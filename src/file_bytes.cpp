@@ -253,15 +253,16 @@ std::unique_ptr<FileBytes> FileBytes::open(const char* path, std::string& proble
     const bool regular = S_ISREG(info.st_mode);
     try {
         return std::unique_ptr<FileBytes>(new FileBytes(
-            fd, regular, regular ? static_cast<std::uint64_t>(info.st_size) : 0));
+            fd, regular, regular ? static_cast<std::uint64_t>(info.st_size) : 0,
+            static_cast<unsigned>(info.st_mode) & 0777u));
     } catch (...) {
         close_file(fd);
         throw;
     }
 }
 
-FileBytes::FileBytes(int fd, bool regular, std::uint64_t disk_size)
-    : fd_(fd), regular_(regular), disk_size_(disk_size), input_(kInputBytes) {}
+FileBytes::FileBytes(int fd, bool regular, std::uint64_t disk_size, unsigned mode)
+    : fd_(fd), regular_(regular), disk_size_(disk_size), mode_(mode), input_(kInputBytes) {}
 
 FileBytes::~FileBytes() { close_file(fd_); }
 

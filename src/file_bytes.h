@@ -39,6 +39,8 @@ public:
     bool regular() const { return regular_; }
     // The size on disk of a regular file, else 0.
     std::uint64_t disk_size() const { return disk_size_; }
+    // The permission bits of the file (rwx for owner, group, others).
+    unsigned mode() const { return mode_; }
     // "gzip", "bzip2", "xz", or "" for content read as it is; known once
     // the first read has returned.
     const char* format() const;
@@ -47,7 +49,7 @@ public:
     std::uint64_t disk_read() const { return disk_read_; }
 
 private:
-    explicit FileBytes(int fd, bool regular, std::uint64_t disk_size);
+    FileBytes(int fd, bool regular, std::uint64_t disk_size, unsigned mode);
 
     // Reads raw bytes of the file into the input buffer.
     Status fill();
@@ -56,6 +58,7 @@ private:
     int fd_;
     bool regular_;
     std::uint64_t disk_size_;
+    unsigned mode_;
     bool sniffed_ = false;
     bool raw_end_ = false;
     std::vector<unsigned char> input_;

@@ -13,6 +13,7 @@
 namespace lorvane {
 
 constexpr std::size_t Judge::kLargestPiece;
+constexpr std::size_t Judge::kPieceBytes;
 constexpr Charset Judge::kFailed;
 constexpr Charset Judge::kNotPlainAscii;
 
@@ -120,19 +121,97 @@ Charset Judge::code(const char* name) {
     return found;
 }
 
+namespace {
+
+// Whether the detector leaves its plain-ASCII state at this byte and starts
+// its probers: a byte of 0x80 or more other than 0xA0 (which it lets pass).
+inline bool starts_probers(unsigned char c) { return c >= 0x80 && c != 0xA0; }
+
+inline bool ascii_letter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Where to end the piece that should end near `wanted`: just after a byte
+// where every prober sees the same stream whether the input is cut there or
+// not. The detector's probers keep their own state between the pieces they
+// are fed (the last bytes of a character, counts of pairs), but three
+// filters in front of them start each piece afresh:
+// - the multi-byte group passes on runs of high bytes with up to two ASCII
+//   bytes after each run, so a cut after two ASCII bytes ends no run early;
+// - the single-byte group drops English words between symbols, and the
+//   Latin-1 prober keeps words out of HTML tags, each per piece, so a cut
+//   just after an ASCII symbol (not a letter) outside a tag ("<" ... ">",
+//   followed from the start of the input) starts the next piece as the
+//   whole input would go on.
+// Input with no such byte for another `piece` bytes (binary-looking bytes,
+// text in a script without spaces) is cut between two high bytes outside a
+// tag instead: the filters then pass on the bytes of both pieces as they
+// would the whole, and only the probers' shortcuts (a confidence past their
+// thresholds, looked at after each piece they are fed) could see a
+// difference; the tests compare the answers of both ways.
+// `scan` and `in_tag` carry the scan from one call to the next. Returns
+// `length` when no cut comes before the end.
+std::size_t piece_end(const unsigned char* bytes, std::size_t length, std::size_t wanted,
+                      std::size_t piece, std::size_t& scan, bool& in_tag) {
+    for (; scan < length; ++scan) {
+        const unsigned char c = bytes[scan];
+        if (c == '>') in_tag = false;
+        else if (c == '<') in_tag = true;
+        if (scan + 1 < wanted || scan < 1 || in_tag) continue;
+        if (c < 0x80 && bytes[scan - 1] < 0x80 && !ascii_letter(c)) return ++scan;
+        if (scan + 1 >= wanted + piece && c >= 0x80 && scan + 1 < length && bytes[scan + 1] >= 0x80)
+            return ++scan;
+    }
+    return length;
+}
+
+// Resets the detector on every way out of a feed, a throw between pieces
+// included.
+struct ResetAfter {
+    uchardet_t handle;
+    ~ResetAfter() { uchardet_reset(handle); }
+};
+
+} // namespace
+
 Charset Judge::feed(const char* bytes, std::size_t length) {
     length = std::min(length, kLargestPiece);
     uchardet_t handle = handle_.get();
     ++feeds_;
-    if (uchardet_handle_data(handle, bytes, length) != 0) {
-        uchardet_reset(handle);
-        return kFailed;
+    ResetAfter reset{handle};
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t first_high = length;
+    if (between_ && length > 2 * piece_) {
+        for (std::size_t i = 0; i < length; ++i) {
+            if (starts_probers(data[i])) {
+                first_high = i;
+                break;
+            }
+        }
+    }
+    if (first_high == length) {
+        // Fed whole: short input, no Between, or no byte that starts the
+        // probers (only the escape-sequence prober then looks, which is fast).
+        if (uchardet_handle_data(handle, bytes, length) != 0) return kFailed;
+    } else {
+        // The first piece runs past the first byte that starts the probers,
+        // so they see the input from its start as when it is fed whole.
+        std::size_t scan = 0;
+        bool in_tag = false;
+        std::size_t done = 0;
+        std::size_t wanted = first_high + piece_;
+        while (done < length) {
+            const std::size_t end = piece_end(data, length, std::min(wanted, length), piece_, scan, in_tag);
+            if (uchardet_handle_data(handle, bytes + done, end - done) != 0) return kFailed;
+            const std::size_t fed = end - done;
+            done = end;
+            wanted = done + piece_;
+            if (done < length) between_(fed);
+        }
     }
     uchardet_data_end(handle);
     // The name belongs to the detector until it is next touched.
-    const Charset answer = code(uchardet_get_charset(handle));
-    uchardet_reset(handle);
-    return answer;
+    return code(uchardet_get_charset(handle));
 }
 
 Charset Judge::detector(const char* bytes, std::size_t length) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,13 @@ public:
     static constexpr Charset kFailed = -1;
     // Returned by plain_ascii() for bytes that are not plain ASCII.
     static constexpr Charset kNotPlainAscii = -2;
+
+    // What runs between the pieces a long input is fed in: it is told the
+    // bytes just fed, and may throw (to answer Ctrl-C or a time limit).
+    typedef std::function<void(std::size_t)> Between;
+    // The bytes fed at a time to a judge with a Between; inputs of up to
+    // twice as many are fed whole.
+    static constexpr std::size_t kPieceBytes = std::size_t(1) << 18;
 
     Judge();
     Judge(const Judge&) = delete;
@@ -74,6 +82,16 @@ public:
     // How many times the detector was fed.
     std::size_t feeds() const { return feeds_; }
 
+    // Feeds inputs longer than 2 * `piece` bytes in pieces of about `piece`,
+    // with `between` run after each, so that a long element does not hold
+    // Ctrl-C and time limits back; cut where the detector's answer cannot
+    // change (see judge.cpp). Without it (the default) every input is fed
+    // whole, as detectEncoding() feeds each element.
+    void feed_in_pieces(Between between, std::size_t piece = kPieceBytes) {
+        between_ = std::move(between);
+        piece_ = piece;
+    }
+
 private:
     typedef std::unique_ptr<std::remove_pointer<uchardet_t>::type,
                             decltype(&uchardet_delete)> Handle;
@@ -84,6 +102,8 @@ private:
     CharsetReader& reader(Charset code);
 
     Handle handle_;
+    Between between_;
+    std::size_t piece_ = kPieceBytes;
     Charset plain_ascii_ = kFailed;
     std::size_t feeds_ = 0;
     // The codes of the names this judge has seen, so the shared table's

@@ -249,7 +249,9 @@ test_that("no more bytes than the library can count reach the detector", {
     "save_result(out)"
   ), preload = faults)
   expect_identical(found$utf8, "UTF-8")
-  expect_identical(found$utf8_fed, 2^32 - 1)
+  # Judged in pieces between interrupt checks, none past what it counts.
+  expect_gt(found$utf8_fed, 0)
+  expect_lte(found$utf8_fed, 2^32 - 1)
   expect_identical(found$raw, "ASCII")
   expect_identical(found$raw_fed, 2^32 - 1)
   expect_identical(found$fifo, "ASCII")

@@ -79,10 +79,13 @@ test_that("Ctrl-C and time limits during one long piece are raised in the call",
     "limited <- function(expr) tryCatch({",
     "  setTimeLimit(elapsed = 0.5, transient = TRUE); expr; 'finished'",
     "}, error = conditionMessage, finally = setTimeLimit())",
-    "out <- list(detect_limit = limited(detectRawEncoding(long)),",
+    # detectEncoding() feeds each element whole; the other functions feed
+    # long ones in pieces, and the detector often stops early on them.
+    "long <- rawToChar(long)",
+    "out <- list(detect_limit = limited(detectEncoding(long)),",
     "            convert_limit = limited(toUTF8(big, from = 'UTF-8', sub = 'byte')))",
     "ready()",
-    "out$interrupt <- tryCatch({ detectRawEncoding(list(long)); 'finished' },",
+    "out$interrupt <- tryCatch({ detectEncoding(long); 'finished' },",
     "                          interrupt = function(e) 'caught')",
     "save_result(out)"
   ), after = 0.5)$found
