@@ -139,7 +139,7 @@ test_that("a compressed file is told by its first bytes however few are judged",
                    detectRawEncoding(rep(readBin(koi8, "raw", 1e6), 2)))
 })
 
-test_that("FIFOs and devices are read only up to `bytes`, never blocking", {
+test_that("FIFOs and devices are read only up to a bound, never blocking", {
   skip_on_cran()
   skip_on_os("windows")
   # In a child process with a time limit: a call that blocks would hang.
@@ -148,14 +148,19 @@ test_that("FIFOs and devices are read only up to `bytes`, never blocking", {
   child <- child_script(c(
     sprintf("fifo <- %s", deparse(fifo)),
     "paths <- c(fifo, '/dev/zero', '/dev/null')",
-    "whole <- tryCatch(detectFileEncoding(paths), warning = conditionMessage)",
+    "whole <- tryCatch(detectFileEncoding(paths, bytes = Inf), warning = conditionMessage)",
     "part <- detectFileEncoding(paths, bytes = 1e6)",
+    "stretch <- detectFileEncoding(paths)",
     # A writer that keeps the FIFO open a second after writing.
     sprintf("source <- %s", deparse(write_bytes(charToRaw(enc2utf8("caf\u00e9 cr\u00e8me"))))),
     "system(sprintf('(cat %s; sleep 1) > %s &', source, fifo))",
     "Sys.sleep(0.3)",
     "written <- detectFileEncoding(fifo, bytes = 1e6)",
-    "save_result(list(whole = whole, part = part, written = written))"
+    "system(sprintf('(cat %s; sleep 1) > %s &', source, fifo))",
+    "Sys.sleep(0.3)",
+    "written_stretch <- detectFileEncoding(fifo)",
+    "save_result(list(whole = whole, part = part, stretch = stretch, written = written,",
+    "                 written_stretch = written_stretch))"
   ))
   system2(rscript(), child$script, timeout = 60, stdout = FALSE, stderr = FALSE)
   expect_true(file.exists(child$result))
@@ -163,7 +168,9 @@ test_that("FIFOs and devices are read only up to `bytes`, never blocking", {
   expect_match(found$whole, "^3 files could not be read and got NA: .*not a regular file")
   # No writer: the FIFO has ended; the devices give zeros and nothing.
   expect_identical(found$part, c("", "", ""))
+  expect_identical(found$stretch, c("", "", ""))
   expect_identical(found$written, "UTF-8")
+  expect_identical(found$written_stretch, "UTF-8")
 })
 
 test_that("a file without read permission gives NA", {
@@ -181,11 +188,11 @@ test_that("wrong arguments are refused with a lorvane_error", {
   cases <- list(
     list(quote(detectFileEncoding(1)), "`path` must be a character vector of file names, not a double vector."),
     list(quote(detectFileEncoding(list("a"))), "`path` must be a character vector of file names, not a list."),
-    list(quote(detectFileEncoding("a", bytes = 0)), "`bytes` must be a single number of at least 1 (or Inf), not 0."),
-    list(quote(detectFileEncoding("a", bytes = -5)), "`bytes` must be a single number of at least 1 (or Inf), not -5."),
-    list(quote(detectFileEncoding("a", bytes = NA_real_)), "`bytes` must be a single number of at least 1 (or Inf), not NA."),
-    list(quote(detectFileEncoding("a", bytes = c(1, 2))), "`bytes` must be a single number of at least 1 (or Inf), not a double vector."),
-    list(quote(detectFileEncoding("a", bytes = "10")), "`bytes` must be a single number of at least 1 (or Inf), not a character vector.")
+    list(quote(detectFileEncoding("a", bytes = 0)), "`bytes` must be NULL or a single number of at least 1 (or Inf), not 0."),
+    list(quote(detectFileEncoding("a", bytes = -5)), "`bytes` must be NULL or a single number of at least 1 (or Inf), not -5."),
+    list(quote(detectFileEncoding("a", bytes = NA_real_)), "`bytes` must be NULL or a single number of at least 1 (or Inf), not NA."),
+    list(quote(detectFileEncoding("a", bytes = c(1, 2))), "`bytes` must be NULL or a single number of at least 1 (or Inf), not a double vector."),
+    list(quote(detectFileEncoding("a", bytes = "10")), "`bytes` must be NULL or a single number of at least 1 (or Inf), not a character vector.")
   )
   for (case in cases) {
     err <- tryCatch(eval(case[[1]]), error = identity)
