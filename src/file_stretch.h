@@ -87,7 +87,6 @@ std::string read_stretch(Source& source, std::size_t bound, bool regular, Stretc
         const std::size_t end = stop + std::min(bound, ~std::size_t(0) - stop);
         if (more) fill(end);
         if (!source.problem().empty()) return source.problem();
-        if (bytes.size() > end) bytes.resize(end);
         out.from_start = true;
         return std::string();
     }
