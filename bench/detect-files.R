@@ -13,6 +13,7 @@
 suppressPackageStartupMessages({
   library(Lorvane)
   library(stringi)
+  library(bench)
 })
 source(file.path("bench", "common.R"))
 gigabytes <- as.numeric(Sys.getenv("LORVANE_BENCH_GB", "1"))
