@@ -8,13 +8,15 @@
 #' into R's readers: `read.csv(toUTF8File(f, tempfile()))`.
 #'
 #' @section Which charset:
-#' With `from = NULL`, each file's charset is judged from its first `bytes`
-#' bytes of content, as [detectFileEncoding()] judges them, except that a
-#' file whose first `bytes` bytes are plain ASCII is judged from the first
-#' stretch that is not: the file is read on to the first byte the ASCII
-#' answer cannot hold, and a window of `bytes` from there is judged, so a
-#' file whose first accented letter is on line 200,000 is not named ASCII
-#' (it is then read a second time to be converted). A window that is valid
+#' With `from = NULL`, each file's charset is judged from the stretch of its
+#' content that decides it, read as [detectFileEncoding()] reads it by
+#' default: the leading plain ASCII is only scanned, and `bytes` bytes past
+#' the first byte that the ASCII answer cannot hold are judged (from the
+#' start of the file when that byte comes within its first `bytes` bytes,
+#' else from the start of its line). A file whose first accented letter is
+#' on line 200,000 is not named ASCII (it is then read a second time to be
+#' converted), and with the default `bytes` the charset is the one
+#' `detectFileEncoding(path)` names, except that a stretch that is valid
 #' UTF-8 makes the file UTF-8. A byte-order mark at the start is dropped. A
 #' `from` given is used as given, mapped to converters as [toUTF8()] maps
 #' it.
@@ -67,7 +69,8 @@
 #'   for all files or one per file.
 #' @param sub As in [toUTF8()]: `NA`, `"byte"` or a replacement string for
 #'   invalid bytes.
-#' @param bytes How many bytes of content the charset is judged from.
+#' @param bytes How many bytes of content past the leading plain ASCII the
+#'   charset is judged from (64 KB by default, as [detectFileEncoding()]).
 #' @param overwrite Whether an existing `output` may be replaced.
 #' @param threads How many threads convert files at once (each file is
 #'   converted by one thread); see [detectEncoding()].
@@ -87,7 +90,7 @@
 #' csv <- file.path(dir, "cities.windows-1251.csv")
 #' read.csv(toUTF8File(csv, tempfile(fileext = ".csv")), encoding = "UTF-8")
 #' @export
-toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
+toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 65536,
                        overwrite = FALSE, threads = getOption("Lorvane.threads", 1L)) {
   threads <- check_threads(threads)
   if (!is.character(path)) {

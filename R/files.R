@@ -1,11 +1,34 @@
 #' Guess the character encoding of files
 #'
 #' `detectFileEncoding()` names the charset of each file's content, judging
-#' the first `bytes` bytes of it exactly as [detectRawEncoding()] judges raw
-#' bytes: UTF-16 and UTF-32 files are recognised with and without a
-#' byte-order mark, binary files get `""`, and the name always reads the
-#' bytes judged (the detector's `"UTF-8"` for bytes that are not UTF-8 is
-#' judged again, as [detectRawEncoding()] says).
+#' it as [detectRawEncoding()] judges raw bytes: UTF-16 and UTF-32 files are
+#' recognised with and without a byte-order mark, binary files get `""`,
+#' and the name always reads the bytes judged (the detector's `"UTF-8"` for
+#' bytes that are not UTF-8 is judged again, as [detectRawEncoding()] says).
+#'
+#' @section How much of a file is read:
+#' By default (`bytes = NULL`) each file is read only as far as decides its
+#' answer. The detector names plain ASCII "ASCII" for as long as it lasts,
+#' so the leading plain ASCII (no byte of 0x80 or more, NUL, ESC or `"~{"`)
+#' is only scanned, at the speed of reading, and the detector judges 64 KB
+#' past the first byte that is not plain ASCII: from the start of the file
+#' when that byte comes within its first 64 KB (so byte-order marks and the
+#' NUL bytes of UTF-16 and UTF-32 are seen where they are), else from the
+#' start of that byte's line. A 1 GB file is named in milliseconds, and
+#' megabytes of ASCII followed by Russian in KOI8-R are named `"KOI8-R"`.
+#' On texts of many languages in many charsets, as files of a few KB and
+#' repeated past 256 KB, the answers were those of the whole file (see
+#' `vignette("performance", package = "Lorvane")`). A plain ASCII file is read to its end; FIFOs and
+#' devices are judged on their first 64 KB.
+#'
+#' `bytes = Inf` judges every byte of the content, which takes time in
+#' proportion to it (from tens of MB per second on text to a few MB per
+#' second on single-byte charsets and binary bytes). Where a long run of
+#' English comes before the first accented letter, the whole file can be
+#' named a Western charset for that English, where the stretch names the
+#' charset of the letters. A number judges the first `bytes` bytes only,
+#' as in earlier versions: text whose first non-ASCII byte comes after the
+#' cut is then named `"ASCII"`.
 #'
 #' Files compressed with gzip, bzip2 or xz are recognised by their first
 #' bytes, as R's [file()] does (whatever `bytes` is), and judged on their
@@ -16,20 +39,16 @@
 #' Each file is read by the package's native code (and decompressed with
 #' zlib, libbz2 or liblzma) into a buffer outside R's heap, so no part of it
 #' becomes an R object. Ctrl-C and time limits are answered between reads
-#' and between files. The detector needs the bytes it judges
-#' all at once and keeps a filtered copy of them, so judging a whole file
-#' takes memory of about twice the bytes judged, and time in proportion to
-#' them: from tens of MB per second on text to about 2.5 MB per second on
-#' random binary bytes, during which Ctrl-C must wait for the detector.
-#' `bytes` bounds both. The risk of a bound: text whose first non-ASCII byte
-#' comes after the cut is named `"ASCII"`, since the detector saw only
-#' ASCII. At most 4 GiB - 1 bytes of a file are judged (see
-#' [detectRawEncoding()]), and a file whose bytes cannot be held in memory
-#' gets `NA`.
+#' and between files. With a number or `Inf`, the detector takes the bytes
+#' it judges all at once and keeps a filtered copy of them, so judging
+#' takes memory of about twice the bytes judged, during which Ctrl-C must
+#' wait for the detector; the default holds at most about 1 MB per file. At
+#' most 4 GiB - 1 bytes of a file are judged (see [detectRawEncoding()]),
+#' and a file whose bytes cannot be held in memory gets `NA`.
 #'
 #' FIFOs, devices and sockets have no end that can be known in advance, so
-#' they are read only with a finite `bytes` (with `bytes = Inf` they get
-#' `NA`), and opened so that they cannot block the session: a FIFO without
+#' they are read only up to a bound (by default, or with a finite `bytes`;
+#' with `bytes = Inf` they get `NA`), and opened so that they cannot block the session: a FIFO without
 #' a writer reads as empty, and one whose writer is slow is waited for with
 #' Ctrl-C answered.
 #'
@@ -37,8 +56,10 @@
 #' show a progress bar when the 'cli' package is installed.
 #'
 #' @param path A character vector of file names; `~` is expanded.
-#' @param bytes How many bytes of each file (after decompression) to judge:
-#'   a single positive number, `Inf` (the default) for the whole file.
+#' @param bytes How much of each file (after decompression) to judge:
+#'   `NULL` (the default) for the stretch that decides the answer (see
+#'   "How much of a file is read"), `Inf` for the whole file, or a single
+#'   positive number for the first `bytes` bytes.
 #' @param threads How many files are read and judged at once, each by a
 #'   thread of its own (see [detectEncoding()]); the answers are the same
 #'   for any number.
@@ -73,20 +94,22 @@
 #' close(con)
 #' @family detection
 #' @export
-detectFileEncoding <- function(path, bytes = Inf,
+detectFileEncoding <- function(path, bytes = NULL,
                                threads = getOption("Lorvane.threads", 1L)) {
   threads <- check_threads(threads)
   if (!is.character(path)) {
     abort("`path` must be a character vector of file names, not ",
           describe_type(path), ".")
   }
-  if (!is.numeric(bytes) || length(bytes) != 1L || is.na(bytes) ||
-      bytes < 1) {
-    abort("`bytes` must be a single number of at least 1 (or Inf), not ",
-          if (is.numeric(bytes) && length(bytes) == 1L) format(bytes)
-          else describe_type(bytes), ".")
+  if (!is.null(bytes)) {
+    if (!is.numeric(bytes) || length(bytes) != 1L || is.na(bytes) ||
+        bytes < 1) {
+      abort("`bytes` must be NULL or a single number of at least 1 (or Inf), not ",
+            if (is.numeric(bytes) && length(bytes) == 1L) format(bytes)
+            else describe_type(bytes), ".")
+    }
+    bytes <- if (is.finite(bytes)) floor(bytes) else Inf
   }
-  bytes <- if (is.finite(bytes)) floor(bytes) else Inf
   out <- in_batches(path, "Judging files", threads, function(files) {
     if (threads == 1L) .Call(Lorvane_detectFileEncoding, files, bytes) else
       .Call(Lorvane_detectFileEncodingThreads, files, bytes, threads)

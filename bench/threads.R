@@ -110,8 +110,8 @@ workloads <- list(
        python = TRUE, targets = c(`4` = 0.30, `8` = 0.17)),
   # ICU's detector looks at the first 8 KB of its input only (its time stops
   # growing there), so stringi and readr judge less of each file than
-  # detectFileEncoding() does by default (the whole file). This row gives
-  # Lorvane the same 8 KB.
+  # detectFileEncoding() does by default (64 KB past the leading plain
+  # ASCII: all of these files). This row gives Lorvane the same 8 KB.
   list(name = "2,000 files, first 8 KB", x = paths, task = "files",
        unit = "files",
        lorvane = function(k) function(x) detectFileEncoding(x, bytes = 8192, threads = k),

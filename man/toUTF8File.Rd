@@ -9,7 +9,7 @@ toUTF8File(
   output,
   from = NULL,
   sub = NA,
-  bytes = 1e+06,
+  bytes = 65536,
   overwrite = FALSE,
   threads = getOption("Lorvane.threads", 1L)
 )
@@ -26,7 +26,8 @@ for all files or one per file.}
 \item{sub}{As in \code{\link[=toUTF8]{toUTF8()}}: \code{NA}, \code{"byte"} or a replacement string for
 invalid bytes.}
 
-\item{bytes}{How many bytes of content the charset is judged from.}
+\item{bytes}{How many bytes of content past the leading plain ASCII the
+charset is judged from (64 KB by default, as \code{\link[=detectFileEncoding]{detectFileEncoding()}}).}
 
 \item{overwrite}{Whether an existing \code{output} may be replaced.}
 
@@ -47,13 +48,15 @@ into R's readers: \code{read.csv(toUTF8File(f, tempfile()))}.
 }
 \section{Which charset}{
 
-With \code{from = NULL}, each file's charset is judged from its first \code{bytes}
-bytes of content, as \code{\link[=detectFileEncoding]{detectFileEncoding()}} judges them, except that a
-file whose first \code{bytes} bytes are plain ASCII is judged from the first
-stretch that is not: the file is read on to the first byte the ASCII
-answer cannot hold, and a window of \code{bytes} from there is judged, so a
-file whose first accented letter is on line 200,000 is not named ASCII
-(it is then read a second time to be converted). A window that is valid
+With \code{from = NULL}, each file's charset is judged from the stretch of its
+content that decides it, read as \code{\link[=detectFileEncoding]{detectFileEncoding()}} reads it by
+default: the leading plain ASCII is only scanned, and \code{bytes} bytes past
+the first byte that the ASCII answer cannot hold are judged (from the
+start of the file when that byte comes within its first \code{bytes} bytes,
+else from the start of its line). A file whose first accented letter is
+on line 200,000 is not named ASCII (it is then read a second time to be
+converted), and with the default \code{bytes} the charset is the one
+\code{detectFileEncoding(path)} names, except that a stretch that is valid
 UTF-8 makes the file UTF-8. A byte-order mark at the start is dropped. A
 \code{from} given is used as given, mapped to converters as \code{\link[=toUTF8]{toUTF8()}} maps
 it.

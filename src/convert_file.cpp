@@ -25,6 +25,8 @@
 #include "converter_names.h"
 #include "entry.h"
 #include "file_bytes.h"
+#include "file_content.h"
+#include "file_stretch.h"
 #include "judge.h"
 #include "pending_output.h"
 #include "r_calls.h"
@@ -94,19 +96,6 @@ private:
     const std::uint64_t disk_start_;
     std::string problem_;
 };
-
-// Where the detector's plain-ASCII answer stops holding: the first byte of
-// 0x80 or more, ESC, NUL, or the "{" of "~{". `tilde` carries a "~" that
-// ended the previous piece. Returns `length` when none.
-std::size_t end_of_plain_ascii(const unsigned char* bytes, std::size_t length, bool& tilde) {
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = bytes[i];
-        if (c >= 0x80 || c == 0x1B || c == 0 || (tilde && c == '{'))
-            return tilde && c == '{' && i > 0 ? i - 1 : i;
-        tilde = c == '~';
-    }
-    return length;
-}
 
 // Counts the line feeds of a file's content in its own code units: the
 // byte 0x0A, or the UTF-16 or UTF-32 unit of value 0x0A in the byte order
@@ -197,32 +186,24 @@ public:
         std::unique_ptr<lorvane::FileBytes> file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
         if (!file) return outcome;
         Reader reader(*file, pause_, disk_done_);
-        // The first window of content: judged, and converted first.
-        // The buffer grows with what is read: a window of `bytes = Inf` is
-        // as large as the file, not reserved whole up front.
-        lorvane::ByteBuffer head;
-        read_window(reader, head, 0);
-        if (!reader.problem().empty()) {
-            outcome.problem = reader.problem();
-            return outcome;
-        }
-        const bool ended = head.size() < window_;
+        // The stretch that decides the charset, as detectFileEncoding()
+        // reads it by default; when it is the start of the content, it is
+        // converted first.
+        lorvane::Stretch head;
         bool again = false; // convert from a fresh read of the file
         if (!given.empty()) {
             outcome.charset = given;
-        } else if (head.size() == 0) {
-            // An empty file is empty in any charset.
-            outcome.charset = lorvane::charset_name(judge()->text("a", 1));
+            head.from_start = true;
         } else {
-            bool tilde = false;
-            const std::size_t stop = end_of_plain_ascii(head.data(), head.size(), tilde);
-            if (stop < head.size() || ended || !file->regular()) {
-                outcome.charset = judge_window(*judge(), head.data(), head.size());
+            outcome.problem = lorvane::read_stretch(reader, window_, file->regular(), head);
+            if (!outcome.problem.empty()) return outcome;
+            again = !head.from_start;
+            if (head.bytes.empty() || (head.plain && again)) {
+                // An empty file is empty in any charset, and plain ASCII
+                // to the end gets the ASCII answer.
+                outcome.charset = lorvane::charset_name(judge()->text("a", 1));
             } else {
-                // Plain ASCII so far: judge the first stretch that is not.
-                outcome.charset = judge_later(reader, tilde, outcome);
-                if (!outcome.problem.empty()) return outcome;
-                again = true;
+                outcome.charset = judge_window(*judge(), head.bytes.data(), head.bytes.size());
             }
         }
         if (outcome.charset.empty()) {
@@ -248,14 +229,15 @@ public:
         if (again) {
             // Reading anew costs what the judging scan read, but keeps the
             // prefix exact for every charset.
-            head.release();
+            std::vector<unsigned char>().swap(head.bytes);
             file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
             if (!file) return outcome;
             Reader fresh(*file, pause_, disk_done_);
             if (!convert_rest(fresh, stream)) return outcome;
         } else {
-            if (!convert_piece(stream, head.data(), head.size(), false)) return outcome;
-            head.release();
+            if (!convert_piece(stream, head.bytes.data(), head.bytes.size(), false))
+                return outcome;
+            std::vector<unsigned char>().swap(head.bytes);
             if (!convert_rest(reader, stream)) return outcome;
         }
         if (!convert_piece(stream, nullptr, 0, true)) return outcome;
@@ -278,61 +260,15 @@ private:
         bool at_start = true;
     };
 
+    // The judge of detectFileEncoding(), so that both name a stretch alike.
     lorvane::Judge* judge() {
         if (!judge_) {
-            judge_.reset(new lorvane::Judge());
-            // A long window is judged in pieces, each followed by the pause
-            // (on R's thread, Ctrl-C and time limits; on a worker, nothing
-            // that stops the judgement).
+            judge_.reset(new lorvane::FileJudge());
+            // Each piece is followed by the pause (on R's thread, Ctrl-C and
+            // time limits; on a worker, nothing that stops the judgement).
             judge_->feed_in_pieces([this](std::size_t fed) { pause_(fed); });
         }
-        return judge_.get();
-    }
-
-    // Reads on past plain ASCII to the first byte it cannot hold and judges
-    // a window from there; plain ASCII to the end gets the ASCII answer.
-    std::string judge_later(Reader& reader, bool tilde, Outcome& outcome) {
-        lorvane::ByteBuffer buffer;
-        if (!buffer.reserve(piece_)) throw std::bad_alloc();
-        std::size_t stop = 0;
-        std::size_t got = 0;
-        for (;;) {
-            got = reader.read(buffer.data(), piece_);
-            if (got == 0) break;
-            stop = end_of_plain_ascii(buffer.data(), got, tilde);
-            if (stop < got) break;
-        }
-        if (!reader.problem().empty()) {
-            outcome.problem = reader.problem();
-            return std::string();
-        }
-        if (got == 0) {
-            const lorvane::Charset code = judge()->text("a", 1);
-            return lorvane::charset_name(code);
-        }
-        // The window: from the byte found (with its "~"), `window_` long.
-        std::memmove(buffer.data(), buffer.data() + stop, got - stop);
-        const std::size_t have = std::min(got - stop, window_);
-        read_window(reader, buffer, have);
-        if (!reader.problem().empty()) {
-            outcome.problem = reader.problem();
-            return std::string();
-        }
-        return judge_window(*judge(), buffer.data(), std::min(buffer.size(), window_));
-    }
-
-    // Reads on into `buffer` (whose first `have` bytes are content already)
-    // until it holds `window_` bytes or the content ends, growing it by half
-    // again at a time as the bytes come.
-    void read_window(Reader& reader, lorvane::ByteBuffer& buffer, std::size_t have) {
-        buffer.grow(have - buffer.size());
-        while (buffer.size() < window_) {
-            const std::size_t step = std::min(window_ - buffer.size(), std::max<std::size_t>(piece_, 1));
-            if (!buffer.make_room(step, window_)) throw std::bad_alloc();
-            const std::size_t got = reader.read(buffer.data() + buffer.size(), step);
-            if (got == 0) break;
-            buffer.grow(got);
-        }
+        return &judge_->judge;
     }
 
     bool convert_rest(Reader& reader, Stream& stream) {
@@ -407,7 +343,7 @@ private:
     const bool replace_;   // whether an output found at commit is replaced
     const unsigned umask_; // the process's, read on R's thread
     std::atomic<std::uint64_t> disk_done_{0};
-    std::unique_ptr<lorvane::Judge> judge_;
+    std::unique_ptr<lorvane::FileJudge> judge_;
     std::string out_;
     std::string held_;
 };

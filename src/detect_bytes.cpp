@@ -86,15 +86,17 @@ extern "C" SEXP Lorvane_detectRawEncoding(SEXP x) {
 }
 
 // .Call(Lorvane_detectFileEncoding, path, bytes): one name per file, judged
-// on its first `bytes` bytes of content (Inf for all), with the attribute
-// "problems": NA for each file that was judged, else why it could not be.
+// on its first `bytes` bytes of content (Inf for all; NULL for the stretch
+// that decides the charset), with the attribute "problems": NA for each
+// file that was judged, else why it could not be.
 extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
     return lorvane::entry([&]() -> SEXP {
         const R_xlen_t n = Rf_xlength(path);
-        const double wanted = Rf_asReal(bytes);
-        const bool whole = !std::isfinite(wanted);
+        const bool stretch = bytes == R_NilValue;
+        const double wanted = stretch ? double(lorvane::kStretchBytes) : Rf_asReal(bytes);
+        const lorvane::FileWindow window = lorvane::file_window(stretch, wanted);
         const std::size_t limit = lorvane::content_limit(wanted);
-        lorvane::Judge judge;
+        lorvane::FileJudge judge;
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
@@ -123,7 +125,7 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
                 vmaxset(mark);
                 lorvane::Charset code = lorvane::kNoCharset;
                 std::size_t judged = 0;
-                problem = lorvane::judge_file(native.c_str(), limit, whole, judge, pause,
+                problem = lorvane::judge_file(native.c_str(), limit, window, judge, pause,
                                               code, judged);
                 if (problem.empty()) {
                     if (code == lorvane::Judge::kFailed) lorvane::detector_failed(i);

@@ -230,12 +230,14 @@ extern "C" SEXP Lorvane_detectRawEncodingThreads(SEXP x, SEXP threads) {
 extern "C" SEXP Lorvane_detectFileEncodingThreads(SEXP path, SEXP bytes, SEXP threads) {
     return lorvane::entry([&]() -> SEXP {
         const R_xlen_t n = Rf_xlength(path);
-        const double wanted = Rf_asReal(bytes);
-        const bool whole = !std::isfinite(wanted);
+        const bool stretch = bytes == R_NilValue;
+        const double wanted = stretch ? double(lorvane::kStretchBytes) : Rf_asReal(bytes);
+        const lorvane::FileWindow window = lorvane::file_window(stretch, wanted);
         const std::size_t limit = lorvane::content_limit(wanted);
         lorvane::Workers workers(lorvane::Workers::count_for(thread_count(threads),
                                                              static_cast<std::size_t>(n)));
-        std::vector<std::unique_ptr<lorvane::Judge>> judges = judges_for(workers.size());
+        std::vector<std::unique_ptr<lorvane::FileJudge>> judges;
+        for (int w = 0; w < workers.size(); ++w) judges.emplace_back(new lorvane::FileJudge());
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
@@ -244,12 +246,12 @@ extern "C" SEXP Lorvane_detectFileEncodingThreads(SEXP path, SEXP bytes, SEXP th
         std::vector<std::string> why;
         std::vector<lorvane::Charset> codes;
         const lorvane::Workers::Task judge = [&](int worker, std::size_t begin, std::size_t end) {
-            lorvane::Judge& own = *judges[static_cast<std::size_t>(worker)];
+            lorvane::FileJudge& own = *judges[static_cast<std::size_t>(worker)];
             auto pause = [&](std::size_t) { return !workers.stopping(); };
             for (std::size_t k = begin; k < end; ++k) {
                 if (missing[k]) continue;
                 std::size_t judged = 0;
-                why[k] = lorvane::judge_file(paths[k].c_str(), limit, whole, own, pause,
+                why[k] = lorvane::judge_file(paths[k].c_str(), limit, window, own, pause,
                                              codes[k], judged);
             }
         };

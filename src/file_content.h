@@ -4,15 +4,23 @@
 #ifndef LORVANE_FILE_CONTENT_H
 #define LORVANE_FILE_CONTENT_H
 
+#include <uchardet.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "byte_buffer.h"
 #include "charset_codes.h"
 #include "file_bytes.h"
+#include "file_stretch.h"
 #include "judge.h"
 
 namespace lorvane {
@@ -68,26 +76,122 @@ std::string read_content(FileBytes& file, std::size_t limit, ByteBuffer& buffer,
     return std::string();
 }
 
-// The charset of the file at `path` (a native path), judged on its first
-// `limit` bytes of content; `whole` when all of it was asked for. Returns
-// "" and sets `code` and `judged` (the bytes judged), or why the file could
-// not be judged.
+// What a file is judged on: its first `limit` bytes of content, all of it,
+// or the stretch that decides its charset (see file_stretch.h).
+enum class FileWindow { first, whole, stretch };
+
+// The window for `bytes` as R gives it: NULL (`stretch`) for the stretch
+// that decides the charset, Inf for the whole content, else the first
+// `wanted` bytes.
+inline FileWindow file_window(bool stretch, double wanted) {
+    if (stretch) return FileWindow::stretch;
+    return std::isfinite(wanted) ? FileWindow::first : FileWindow::whole;
+}
+
+// Bytes of a stretch fed to the detector at a time after the first piece:
+// of the sizes measured, the one that judged fastest.
+constexpr std::size_t kStretchPiece = 4096;
+
+// The judge of one thread's files. It feeds a stretch in pieces of about
+// kStretchPiece: fed so, the detector drops the probers that the first
+// pieces rule out and stops once one prober is sure, so a stretch costs a
+// fraction of one feed of it. The cuts are the Judge's own (the first piece
+// runs past the first byte that starts the probers), so the answers are
+// those of a feed of the whole, and the name always reads the bytes.
+class FileJudge {
+public:
+    FileJudge() {
+        judge.feed_in_pieces([](std::size_t) {}, kStretchPiece);
+        judge.allow_cut_end();
+    }
+    FileJudge(const FileJudge&) = delete;
+    FileJudge& operator=(const FileJudge&) = delete;
+
+    // `between` runs after each piece (Ctrl-C and time limits on R's thread).
+    void feed_in_pieces(Judge::Between between) {
+        judge.feed_in_pieces(std::move(between), kStretchPiece);
+    }
+
+    // The name for a stretch of content, as judge.bytes() names it.
+    Charset stretch(const unsigned char* bytes, std::size_t length) {
+        return judge.bytes(bytes, length);
+    }
+
+    Judge judge;
+};
+
+// Reads a file's content for read_stretch(), pausing between reads.
 template <typename Pause>
-std::string judge_file(const char* path, std::size_t limit, bool whole, Judge& judge,
-                       Pause& pause, Charset& code, std::size_t& judged) {
+class PausedSource {
+public:
+    PausedSource(FileBytes& file, Pause& pause) : file_(file), pause_(pause) {}
+
+    std::size_t read(unsigned char* into, std::size_t room) {
+        for (;;) {
+            std::size_t got = 0;
+            const FileBytes::Status status = file_.read(into, room, got);
+            switch (status) {
+            case FileBytes::Status::data:
+            case FileBytes::Status::waiting:
+                if (!pause_(got)) {
+                    problem_ = "stopped";
+                    return 0;
+                }
+                if (got != 0 || room == 0) return got;
+                break;
+            case FileBytes::Status::end:
+                return 0;
+            case FileBytes::Status::failed:
+                problem_ = file_.problem();
+                return 0;
+            }
+        }
+    }
+
+    const std::string& problem() const { return problem_; }
+
+private:
+    FileBytes& file_;
+    Pause& pause_;
+    std::string problem_;
+};
+
+// The charset of the file at `path` (a native path), judged on what
+// `window` says (`limit` bounds the first bytes, and the stretch past the
+// first byte that is not plain ASCII). Returns "" and sets `code` and
+// `judged` (the bytes judged), or why the file could not be judged.
+template <typename Pause>
+std::string judge_file(const char* path, std::size_t limit, FileWindow window,
+                       FileJudge& judges, Pause& pause, Charset& code, std::size_t& judged) {
     std::string problem;
     std::unique_ptr<FileBytes> file = FileBytes::open(path, problem);
     if (!file) return problem;
-    if (whole && !file->regular()) return "not a regular file; give `bytes` to read part of it";
-    ByteBuffer content;
+    if (window == FileWindow::whole && !file->regular())
+        return "not a regular file; give `bytes` to read part of it";
     try {
+        if (window == FileWindow::stretch) {
+            PausedSource<Pause> source(*file, pause);
+            Stretch stretch;
+            problem = read_stretch(source, limit, file->regular(), stretch);
+            if (!problem.empty()) return problem;
+            if (stretch.plain && !stretch.from_start) {
+                // Plain ASCII to the end, past the bytes kept.
+                code = judges.judge.text("a", 1);
+                judged = 0;
+            } else {
+                code = judges.stretch(stretch.bytes.data(), stretch.bytes.size());
+                judged = stretch.bytes.size();
+            }
+            return std::string();
+        }
+        ByteBuffer content;
         problem = read_content(*file, limit, content, pause);
+        if (!problem.empty()) return problem;
+        code = judges.judge.bytes(content.data(), content.size());
+        judged = content.size();
     } catch (const std::bad_alloc&) {
-        problem = "too large to hold in memory";
+        return "too large to hold in memory";
     }
-    if (!problem.empty()) return problem;
-    code = judge.bytes(content.data(), content.size());
-    judged = content.size();
     return std::string();
 }
 

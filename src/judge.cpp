@@ -106,9 +106,11 @@ Charset Judge::second_reading(const char* bytes, std::size_t length) {
 
 Charset Judge::readable(const char* bytes, std::size_t length, Charset answer) {
     length = std::min(length, kLargestPiece);
-    if (answer != utf8_ ||
-        is_valid_utf8(reinterpret_cast<const unsigned char*>(bytes), length))
-        return answer;
+    if (answer != utf8_) return answer;
+    bool cut = false;
+    const std::size_t valid =
+        valid_utf8_prefix(reinterpret_cast<const unsigned char*>(bytes), length, cut);
+    if (valid == length || (cut_end_ && cut)) return answer;
     return second_reading(bytes, length);
 }
 

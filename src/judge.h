@@ -79,6 +79,11 @@ public:
     // or else binary data ("").
     Charset bytes(const unsigned char* bytes, std::size_t length);
 
+    // Bytes judged from now on may be a window cut from longer content, so
+    // a "UTF-8" answer stands for bytes whose last character the cut left
+    // incomplete (a file's judged stretch); a string's bytes are whole.
+    void allow_cut_end() { cut_end_ = true; }
+
     // How many times the detector was fed.
     std::size_t feeds() const { return feeds_; }
 
@@ -106,6 +111,7 @@ private:
     std::size_t piece_ = kPieceBytes;
     Charset plain_ascii_ = kFailed;
     std::size_t feeds_ = 0;
+    bool cut_end_ = false;
     // The codes of the names this judge has seen, so the shared table's
     // lock is taken only for a name new to it.
     std::vector<std::pair<std::string, Charset>> seen_;

@@ -139,7 +139,7 @@ test_that("a compressed file is told by its first bytes however few are judged",
                    detectRawEncoding(rep(readBin(koi8, "raw", 1e6), 2)))
 })
 
-test_that("FIFOs and devices are read only up to `bytes`, never blocking", {
+test_that("FIFOs and devices are read only up to a bound, never blocking", {
   skip_on_cran()
   skip_on_os("windows")
   # In a child process with a time limit: a call that blocks would hang.
@@ -148,14 +148,19 @@ test_that("FIFOs and devices are read only up to `bytes`, never blocking", {
   child <- child_script(c(
     sprintf("fifo <- %s", deparse(fifo)),
     "paths <- c(fifo, '/dev/zero', '/dev/null')",
-    "whole <- tryCatch(detectFileEncoding(paths), warning = conditionMessage)",
+    "whole <- tryCatch(detectFileEncoding(paths, bytes = Inf), warning = conditionMessage)",
     "part <- detectFileEncoding(paths, bytes = 1e6)",
+    "stretch <- detectFileEncoding(paths)",
     # A writer that keeps the FIFO open a second after writing.
     sprintf("source <- %s", deparse(write_bytes(charToRaw(enc2utf8("caf\u00e9 cr\u00e8me"))))),
     "system(sprintf('(cat %s; sleep 1) > %s &', source, fifo))",
     "Sys.sleep(0.3)",
     "written <- detectFileEncoding(fifo, bytes = 1e6)",
-    "save_result(list(whole = whole, part = part, written = written))"
+    "system(sprintf('(cat %s; sleep 1) > %s &', source, fifo))",
+    "Sys.sleep(0.3)",
+    "written_stretch <- detectFileEncoding(fifo)",
+    "save_result(list(whole = whole, part = part, stretch = stretch, written = written,",
+    "                 written_stretch = written_stretch))"
   ))
   system2(rscript(), child$script, timeout = 60, stdout = FALSE, stderr = FALSE)
   expect_true(file.exists(child$result))
@@ -163,7 +168,9 @@ test_that("FIFOs and devices are read only up to `bytes`, never blocking", {
   expect_match(found$whole, "^3 files could not be read and got NA: .*not a regular file")
   # No writer: the FIFO has ended; the devices give zeros and nothing.
   expect_identical(found$part, c("", "", ""))
+  expect_identical(found$stretch, c("", "", ""))
   expect_identical(found$written, "UTF-8")
+  expect_identical(found$written_stretch, "UTF-8")
 })
 
 test_that("a file without read permission gives NA", {
@@ -181,11 +188,11 @@ test_that("wrong arguments are refused with a lorvane_error", {
   cases <- list(
     list(quote(detectFileEncoding(1)), "`path` must be a character vector of file names, not a double vector."),
     list(quote(detectFileEncoding(list("a"))), "`path` must be a character vector of file names, not a list."),
-    list(quote(detectFileEncoding("a", bytes = 0)), "`bytes` must be a single number of at least 1 (or Inf), not 0."),
-    list(quote(detectFileEncoding("a", bytes = -5)), "`bytes` must be a single number of at least 1 (or Inf), not -5."),
-    list(quote(detectFileEncoding("a", bytes = NA_real_)), "`bytes` must be a single number of at least 1 (or Inf), not NA."),
-    list(quote(detectFileEncoding("a", bytes = c(1, 2))), "`bytes` must be a single number of at least 1 (or Inf), not a double vector."),
-    list(quote(detectFileEncoding("a", bytes = "10")), "`bytes` must be a single number of at least 1 (or Inf), not a character vector.")
+    list(quote(detectFileEncoding("a", bytes = 0)), "`bytes` must be NULL or a single number of at least 1 (or Inf), not 0."),
+    list(quote(detectFileEncoding("a", bytes = -5)), "`bytes` must be NULL or a single number of at least 1 (or Inf), not -5."),
+    list(quote(detectFileEncoding("a", bytes = NA_real_)), "`bytes` must be NULL or a single number of at least 1 (or Inf), not NA."),
+    list(quote(detectFileEncoding("a", bytes = c(1, 2))), "`bytes` must be NULL or a single number of at least 1 (or Inf), not a double vector."),
+    list(quote(detectFileEncoding("a", bytes = "10")), "`bytes` must be NULL or a single number of at least 1 (or Inf), not a character vector.")
   )
   for (case in cases) {
     err <- tryCatch(eval(case[[1]]), error = identity)
@@ -210,4 +217,99 @@ test_that("a large file is never held in R's heap", {
   # tenth of the file at its peak.
   peak <- gc()[, "max used"]
   expect_lt((peak[["Vcells"]] - start[["Vcells"]]) * 8, 3e6)
+})
+
+# Files of many languages in many charsets (from the texts the column
+# fixtures are cut from), as a few KB and repeated past 256 KB.
+corpus_files <- function() {
+  root <- normalizePath(test_path("..", ".."))
+  texts <- file.path(root, "tools", "column-texts.R")
+  skip_if_not(file.exists(texts), "tools/ is not in the package as installed")
+  env <- new.env()
+  sys.source(texts, env, keep.source = FALSE, toplevel.env = env)
+  charsets <- list(french = c("WINDOWS-1252", "ISO-8859-1"), german = "ISO-8859-15",
+                   polish = c("WINDOWS-1250", "ISO-8859-2"), czech = "IBM852",
+                   hungarian = c("ISO-8859-2", "WINDOWS-1250"), lithuanian = "WINDOWS-1257",
+                   russian = c("KOI8-R", "WINDOWS-1251", "IBM866", "ISO-8859-5"),
+                   bulgarian = "IBM855", greek = "ISO-8859-7", hebrew = "WINDOWS-1255",
+                   turkish = "ISO-8859-9", arabic = "WINDOWS-1256", thai = "TIS-620",
+                   vietnamese = "WINDOWS-1258", japanese = c("SHIFT_JIS", "EUC-JP", "ISO-2022-JP"),
+                   chinese_simplified = "GB18030", chinese_traditional = "BIG5",
+                   korean = "EUC-KR")
+  dir <- tempfile("corpus-")
+  dir.create(dir)
+  paths <- character()
+  for (language in names(env$column_texts)) {
+    text <- env$column_texts[[language]]
+    forms <- c("UTF-8", charsets[[language]],
+               if (language %in% c("greek", "japanese")) c("UTF-16LE", "UTF-16BE"))
+    for (charset in forms) {
+      bytes <- iconv(text, "UTF-8", charset, toRaw = TRUE)[[1]]
+      if (is.null(bytes)) next
+      name <- file.path(dir, paste(language, charset, sep = "."))
+      writeBin(bytes, paste0(name, ".txt"))
+      writeBin(rep(bytes, ceiling(300e3 / length(bytes))), paste0(name, ".long.txt"))
+      paths <- c(paths, paste0(name, c(".txt", ".long.txt")))
+    }
+  }
+  paths
+}
+
+test_that("the default names each file as its whole content names it", {
+  skip_on_cran()
+  paths <- corpus_files()
+  expect_gt(length(paths), 80)
+  whole <- detectFileEncoding(paths, bytes = Inf)
+  expect_identical(detectFileEncoding(paths), whole)
+  expect_identical(detectFileEncoding(paths, threads = 3), whole)
+  # toUTF8File() judges the same stretch (valid UTF-8 aside, which it
+  # names UTF-8 however the detector would, and binary, which it does not
+  # convert).
+  out <- replicate(length(paths), tempfile())
+  from <- attr(suppressWarnings(toUTF8File(paths, out)), "from")
+  named <- nzchar(whole) & whole != "UTF-8"
+  expect_identical(from[named], unname(whole[named]))
+})
+
+test_that("non-ASCII that comes after megabytes of ASCII decides the answer", {
+  samples <- read_samples()
+  english <- charToRaw(samples$text[samples$charset == "ASCII"])
+  ascii <- rep(english, ceiling(3e6 / length(english)))
+  picked <- c("KOI8-R", "SHIFT_JIS", "WINDOWS-1255", "UTF-8")
+  for (charset in picked) {
+    tail <- charToRaw(samples$text[samples$charset == charset][1])
+    path <- write_bytes(c(ascii, tail))
+    gz <- compressed_copy(path, "gz")
+    expect_identical(detectFileEncoding(c(path, gz)), c(charset, charset), info = charset)
+    expect_identical(attr(toUTF8File(path, tempfile()), "from"), charset, info = charset)
+  }
+  # A "~{" that starts HZ text is the first byte that is not plain ASCII,
+  # also when the read between pieces cuts it.
+  for (at in c(2^20 - 1, 2^20, 2^20 + 7)) {
+    path <- write_bytes(c(ascii[seq_len(at)], charToRaw("~{")))
+    expect_identical(detectFileEncoding(path), detectRawEncoding(readBin(path, "raw", 4e6)),
+                     info = at)
+  }
+  # Plain ASCII to the end is read to the end.
+  expect_identical(detectFileEncoding(write_bytes(ascii)), "ASCII")
+  # With a number, only the first bytes are judged, as before.
+  expect_identical(detectFileEncoding(write_bytes(c(ascii, tail)), bytes = 1e6), "ASCII")
+})
+
+test_that("marks and NUL layouts at the start are judged where they are", {
+  # The first non-ASCII byte comes late in each of these files, after a
+  # mark or in text whose NUL bytes tell its layout from the start.
+  english <- read_samples()$text[1]
+  late <- paste0(strrep(paste0(english, "\n"), 30), "caf\u00e9 cr\u00e8me br\u00fbl\u00e9e\n")
+  for (form in c("UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE")) {
+    for (mark in c(FALSE, TRUE)) {
+      path <- write_bytes(unicode_bytes(late, form, mark))
+      expect_identical(detectFileEncoding(path), detectFileEncoding(path, bytes = Inf),
+                       info = paste(form, mark))
+    }
+  }
+  bom <- write_bytes(c(as.raw(c(0xef, 0xbb, 0xbf)), charToRaw(enc2utf8(late))))
+  expect_identical(detectFileEncoding(bom), detectFileEncoding(bom, bytes = Inf))
+  binary <- write_bytes(as.raw(c(rep(0x41, 7e4), 0, 0xff, 0, 1:255)))
+  expect_identical(detectFileEncoding(binary), "")
 })

@@ -44,7 +44,7 @@ test_that("Ctrl-C every 150 ms leaks no memory, detector or converter", {
     "  detected = function() toUTF8(x[1:5e4]),",
     "  detectEncoding = function() detectEncoding(x[1:1e5]),",
     "  raw = function() toUTF8(raws),",
-    "  files = function() detectFileEncoding(c(gz, gz)),",
+    "  files = function() detectFileEncoding(c(gz, gz), bytes = Inf),",
     "  threads = function() detectEncoding(x[1:1e5], threads = 4),",
     "  threaded_files = function() toUTF8File(rep(gz, 4), replicate(4, tempfile()), threads = 4))",
     # The first calls open the session's converters and compile the code.
