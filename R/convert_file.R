@@ -145,7 +145,7 @@ utils_head <- function(x, n) x[seq_len(min(n, length(x)))]
 with_progress <- function(path, f) {
   sizes <- suppressWarnings(file.size(path))
   total <- sum(sizes, na.rm = TRUE)
-  if (!interactive() || total < 8e6 || !requireNamespace("cli", quietly = TRUE)) {
+  if (total < 8e6 || !show_progress()) {
     return(f(NULL))
   }
   bar <- cli::cli_progress_bar("Converting to UTF-8", total = total, clear = TRUE)

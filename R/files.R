@@ -94,17 +94,17 @@ detectFileEncoding <- function(path, bytes = Inf,
 # installed, a few at a time (16 per thread) with a progress bar between. Each result
 # carries the attribute "problems", combined here.
 in_batches <- function(paths, label, threads, f) {
-  progress <- interactive() && length(paths) > 1L &&
-    requireNamespace("cli", quietly = TRUE)
-  if (!progress) return(f(unname(paths)))
+  if (length(paths) < 2L || !show_progress()) return(f(unname(paths)))
   batches <- split(seq_along(paths), ceiling(seq_along(paths) / (16 * threads)))
-  cli::cli_progress_bar(label, total = length(paths), clear = TRUE)
+  # The bar is named by its id wherever it moves: cli's "current bar" is
+  # the one of the calling frame, which lapply()'s function is not.
+  bar <- cli::cli_progress_bar(label, total = length(paths), clear = TRUE)
+  on.exit(cli::cli_progress_done(id = bar))
   results <- lapply(batches, function(at) {
     out <- f(unname(paths[at]))
-    cli::cli_progress_update(length(at))
+    cli::cli_progress_update(length(at), id = bar)
     out
   })
-  cli::cli_progress_done()
   problems <- unlist(lapply(results, attr, "problems"), use.names = FALSE)
   out <- unlist(results, use.names = FALSE)
   attr(out, "problems") <- problems
