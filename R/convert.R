@@ -164,17 +164,31 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
       } else if (is.factor(column)) {
         converted <- convert_text(levels(column), from, sub, pool, threads)
         levels(x[[j]]) <- converted$text
+        # The rows whose level failed, each with its level's problem.
+        if (!is.null(converted$problems)) {
+          codes <- as.integer(column)
+          rows <- which(codes %in% converted$problems$index)
+          found <- converted$problems[match(codes[rows], converted$problems$index), ]
+          found$index <- rows
+          converted$problems <- if (length(rows)) found
+        }
       } else {
         next
       }
+      if (!is.null(converted$problems)) {
+        converted$problems <- data.frame(column = names(x)[j], converted$problems,
+                                         stringsAsFactors = FALSE, row.names = NULL)
+      }
       failures[[length(failures) + 1L]] <- converted
     }
-    warn_failures(failures)
+    problems <- warn_failures(failures, TRUE)
+    attr(x, "problems") <- problems
     return(x)
   }
   converted <- convert_text(x, from, sub, pool, threads)
-  warn_failures(list(converted))
-  converted$text
+  out <- converted$text
+  attr(out, "problems") <- warn_failures(list(converted))
+  out
 }
 
 # `pool` must be TRUE or FALSE.
@@ -240,43 +254,50 @@ convert_text <- function(x, from, sub, pool = FALSE, threads = 1L,
   } else {
     .Call(Lorvane_toUTF8, x, if (n > 0L) from, sub, threads)
   }
-  failures <- attr(text, "failures")
+  found <- attr(text, "problems")
   dropped <- attr(text, "dropped_ends")
   attributes(text) <- NULL
   names(text) <- names(x)
-  list(text = text, failures = failures, dropped = dropped)
+  problems <- if (!is.null(found)) {
+    problems_frame(index = found$index, reason = found$reason, offset = found$offset)
+  }
+  list(text = text, problems = problems, dropped = dropped)
 }
 
 # One warning for all the conversions of a call: how many elements became
-# NA and why, and how many lost an incomplete character at their end.
-warn_failures <- function(conversions, call = sys.call(-1)) {
-  counts <- unlist(lapply(conversions, function(c) c$failures))
-  dropped <- sum(vapply(conversions, function(c) c$dropped, 0))
+# NA, the first few and why, and how many lost an incomplete character at
+# their end. Returns every problem as one data frame (NULL for none).
+warn_failures <- function(conversions, columns = FALSE, call = sys.call(-1)) {
+  problems <- do.call(rbind, lapply(conversions, function(c) c$problems))
+  if (is.null(problems)) return(NULL)
+  rownames(problems) <- NULL
+  dropped <- problems$reason == dropped_end_reason
+  failed <- which(!dropped)
   parts <- character()
-  if (length(counts)) {
-    counts <- tapply(counts, names(counts), sum)
-    counts <- counts[order(-counts, names(counts))]
-    shown <- counts[seq_len(min(10L, length(counts)))]
-    # A name given in `from` may be of any length.
-    labels <- ifelse(nchar(names(shown), "bytes") > 60L,
-                     paste0(strtrim(names(shown), 57L), "..."), names(shown))
-    listed <- paste0(labels, ": ", format(shown, scientific = FALSE,
-                                                trim = TRUE), collapse = ", ")
-    if (length(counts) > 10L) {
-      listed <- paste0(listed, " and ", length(counts) - 10L, " more")
+  if (length(failed)) {
+    where <- if (columns) {
+      paste0("`", shorten(problems$column[failed], 30L), "` row ", problems$index[failed])
+    } else {
+      paste("element", problems$index[failed])
     }
-    total <- sum(counts)
-    parts <- paste0(format(total, scientific = FALSE),
-                    if (total == 1) " element" else " elements",
-                    " could not be converted and became NA (", listed, ")")
+    at <- ifelse(is.na(problems$offset[failed]), "",
+                 paste0(" at byte ", format(problems$offset[failed], scientific = FALSE, trim = TRUE)))
+    shown <- paste0(where, ": ", shorten(problems$reason[failed]), at)
+    parts <- listed(length(failed), "element could not be converted and became NA",
+                    "elements could not be converted and became NA", shown)
   }
-  if (dropped > 0) {
+  if (any(dropped)) {
+    count <- sum(dropped)
     parts <- c(parts, paste0(
-      format(dropped, scientific = FALSE),
-      if (dropped == 1) " element ends" else " elements end",
+      format(count, scientific = FALSE, big.mark = ","),
+      if (count == 1) " element ends" else " elements end",
       " in a UTF-16 or UTF-32 character cut off by the end of the bytes,",
       " which was dropped"))
   }
-  if (length(parts)) warn(paste(parts, collapse = "; "), call = call)
-  invisible()
+  warn_problems(parts, call)
+  problems
 }
+
+# The reason the native code gives an element that lost a cut-off
+# character at its end (it is converted, not NA).
+dropped_end_reason <- "a UTF-16 or UTF-32 character cut off at the end was dropped"

@@ -115,10 +115,11 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 1e6,
     }
   }
   result <- convert_files(path, output, from, sub, floor(bytes), threads = threads)
-  warn_file_conversions(path, result)
+  problems <- warn_file_conversions(path, output, result)
   out <- output
   out[!is.na(result[[2]])] <- NA_character_
   attr(out, "from") <- result[[1]]
+  attr(out, "problems") <- problems
   invisible(out)
 }
 
@@ -155,38 +156,51 @@ with_progress <- function(path, f) {
 }
 
 # One warning for the files not converted, and those with bytes replaced or
-# a cut-off character dropped.
-warn_file_conversions <- function(path, result, call = sys.call(-1)) {
+# a cut-off character dropped: how many, and the first few. Returns them
+# all as a data frame (NULL for none), a row per file.
+warn_file_conversions <- function(path, output, result, call = sys.call(-1)) {
   problems <- result[[2]]
   offsets <- result[[3]]
   lines <- result[[4]]
   replaced <- result[[5]]
   dropped <- result[[6]]
+  number <- function(x) format(x, scientific = FALSE, trim = TRUE, big.mark = ",")
+  reasons <- problems
+  changed <- which(is.na(problems) & replaced > 0)
+  reasons[changed] <- paste(number(replaced[changed]),
+                            ifelse(replaced[changed] == 1, "invalid byte", "invalid bytes"),
+                            "replaced")
+  cut <- which(is.na(problems) & dropped)
+  reasons[cut] <- ifelse(is.na(reasons[cut]), dropped_end_reason,
+                         paste0(reasons[cut], "; ", dropped_end_reason))
   notes <- character()
   failed <- which(!is.na(problems))
   if (length(failed)) {
     where <- ifelse(is.na(offsets[failed]), "",
-                    paste0(" at byte ", format(offsets[failed], scientific = FALSE, trim = TRUE),
-                           " (line ", format(lines[failed], scientific = FALSE, trim = TRUE), ")"))
-    shown <- paste0(encodeString(path[failed], quote = "'"), ": ", problems[failed], where)
-    notes <- c(notes, paste0(length(failed), if (length(failed) == 1L) " file was" else " files were",
-                             " not converted and got NA: ", paste(utils_head(shown, 20L), collapse = "; "),
-                             if (length(shown) > 20L) paste0("; and ", length(shown) - 20L, " more")))
+                    paste0(" at byte ", number(offsets[failed]),
+                           " (line ", number(lines[failed]), ")"))
+    # A failure to write names the output, the others the file read.
+    about_output <- grepl("the output", problems[failed], fixed = TRUE)
+    named <- ifelse(about_output, paste("output", shown_path(output[failed])),
+                    shown_path(path[failed]))
+    notes <- listed(length(failed), "file was not converted and got NA",
+                    "files were not converted and got NA",
+                    paste0(named, ": ", problems[failed], where))
   }
-  changed <- which(is.na(problems) & replaced > 0)
   if (length(changed)) {
-    shown <- paste0(encodeString(path[changed], quote = "'"), ": ",
-                    format(replaced[changed], scientific = FALSE, trim = TRUE), " bytes")
-    notes <- c(notes, paste0("invalid bytes were replaced in ", length(changed),
-                             if (length(changed) == 1L) " file" else " files", ": ",
-                             paste(utils_head(shown, 20L), collapse = "; ")))
+    notes <- c(notes, listed(length(changed), "file had invalid bytes replaced",
+                             "files had invalid bytes replaced",
+                             paste0(shown_path(path[changed]), ": ",
+                                    number(replaced[changed]),
+                                    ifelse(replaced[changed] == 1, " byte", " bytes"))))
   }
-  cut <- which(is.na(problems) & dropped)
   if (length(cut)) {
-    notes <- c(notes, paste0(length(cut), if (length(cut) == 1L) " file ends" else " files end",
-                             " in a UTF-16 or UTF-32 character cut off, which was dropped: ",
-                             paste(encodeString(path[cut], quote = "'"), collapse = ", ")))
+    notes <- c(notes, listed(length(cut), "file ends in a UTF-16 or UTF-32 character cut off, which was dropped",
+                             "files end in a UTF-16 or UTF-32 character cut off, which was dropped",
+                             shown_path(path[cut])))
   }
-  if (length(notes)) warn(paste(notes, collapse = "; "), call = call)
-  invisible()
+  warn_problems(notes, call)
+  rows <- sort(unique(c(failed, changed, cut)))
+  problems_frame(index = rows, path = unname(path[rows]), output = unname(output[rows]),
+                 reason = reasons[rows], offset = offsets[rows], line = lines[rows])
 }

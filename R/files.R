@@ -84,9 +84,10 @@ detectFileEncoding <- function(path, bytes = Inf,
     if (threads == 1L) .Call(Lorvane_detectFileEncoding, files, bytes) else
       .Call(Lorvane_detectFileEncodingThreads, files, bytes, threads)
   })
-  warn_unreadable(path, attr(out, "problems"))
+  problems <- warn_unreadable(path, attr(out, "problems"))
   attributes(out) <- NULL
   names(out) <- names(path)
+  attr(out, "problems") <- problems
   out
 }
 
@@ -111,15 +112,13 @@ in_batches <- function(paths, label, threads, f) {
   out
 }
 
-# One warning naming each path that got NA, and why.
+# One warning for the paths that got NA: how many, the first few and why.
+# Returns them all as a data frame (NULL for none).
 warn_unreadable <- function(path, problems, call = sys.call(-1)) {
   bad <- which(!is.na(problems))
-  if (!length(bad)) return(invisible())
-  shown <- paste0(encodeString(path[bad], quote = "'"), " (", problems[bad], ")")
-  if (length(shown) > 20L) {
-    shown <- c(shown[1:20], paste("and", length(shown) - 20L, "more"))
-  }
-  warn(length(bad), if (length(bad) == 1L) " file" else " files",
-       " could not be read and got NA: ", paste(shown, collapse = ", "),
-       call = call)
+  if (!length(bad)) return(NULL)
+  shown <- paste0(shown_path(path[bad]), " (", problems[bad], ")")
+  warn_problems(listed(length(bad), "file could not be read and got NA",
+                       "files could not be read and got NA", shown), call)
+  problems_frame(index = bad, path = unname(path[bad]), reason = problems[bad])
 }

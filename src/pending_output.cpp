@@ -47,7 +47,7 @@ PendingOutput::PendingOutput(const std::string& output) : output_(output) {
                        : -1;
 #endif
     if (fd < 0) {
-        problem_ = std::string("cannot create a file beside the output: ") + std::strerror(errno);
+        problem_ = std::string("cannot create a file in the output's folder: ") + std::strerror(errno);
         return;
     }
     temporary_ = name.data();
