@@ -102,8 +102,20 @@
 #'   be converted (invalid bytes, no charset found for non-empty input, no
 #'   converter for the charset, a NUL inside) becomes `NA`, and the call
 #'   ends with one warning (class `lorvane_warning`) that says how many
-#'   elements and why, by charset. A data frame's matrix and classed
+#'   elements and shows the first three. A data frame's matrix and classed
 #'   columns keep their shape and class.
+#'
+#'   Every such element is kept on the result as `attr(result, "problems")`,
+#'   a data frame with a row per element: `index` (its position, from 1),
+#'   `reason` (`"invalid in WINDOWS-1252"`, `"no charset found"`,
+#'   `"no converter for ..."`, `"a NUL byte inside"`, `"too long for an R
+#'   string"`) and `offset`, the byte (from 0) of the first invalid byte
+#'   where invalid bytes are why, else `NA`. Elements that lost a UTF-16 or
+#'   UTF-32 character cut off at their end are rows too, with that reason.
+#'   For a data frame, `column` (the column's name) comes first and `index`
+#'   is the row; a factor's failed level gives a row for each row that holds
+#'   it. The attribute is absent when nothing failed; like any attribute,
+#'   it is lost when the result is subset.
 #' @seealso [detectSharedEncoding()], [detectEncoding()], [detectRawEncoding()],
 #'   [detectFileEncoding()]; `vignette("to-utf8", package = "Lorvane")`.
 #' @examples

@@ -30,10 +30,12 @@
 #' With `sub = NA`, a file holding a byte that is invalid in its charset is
 #' not converted: its element of the result is `NA`, nothing is written for
 #' it, and the other files go on. The call then ends with one warning (class
-#' `lorvane_warning`) naming each such file with the byte offset (from 0,
-#' in the decompressed content) and line of its first invalid byte. With a
-#' `sub`, invalid bytes are replaced as in [toUTF8()] and the warning gives
-#' their count per file. Paths that cannot be read get `NA` and the same
+#' `lorvane_warning`) that says how many files and shows the first three
+#' with the byte offset (from 0, in the decompressed content) and line of
+#' the first invalid byte; the result's attribute `"problems"` holds them
+#' all. With a `sub`, invalid bytes are replaced as in [toUTF8()] and
+#' counted per file. Paths that cannot be read, and outputs that cannot be
+#' written (the warning then names the output), get `NA` and the same
 #' warning. Files are read as [detectFileEncoding()] reads them; FIFOs and
 #' devices are read to their end.
 #'
@@ -53,7 +55,14 @@
 #' @param threads How many threads convert files at once (each file is
 #'   converted by one thread); see [detectEncoding()].
 #' @return `output`, invisibly, with `NA` for the files not converted, and
-#'   the charset each file was converted from as attribute `"from"`.
+#'   the charset each file was converted from as attribute `"from"`. When a
+#'   file was not converted, had invalid bytes replaced or lost a UTF-16 or
+#'   UTF-32 character cut off at its end, attribute `"problems"` is a data
+#'   frame with a row per such file: `index` (its position, from 1), `path`,
+#'   `output`, `reason` (`"invalid in KOI8-R"`, `"No such file or
+#'   directory"`, `"cannot create a file in the output's folder: ..."`,
+#'   `"12 invalid bytes replaced"`, ...), and `offset` and `line` of the
+#'   first invalid byte where that is why (else `NA`).
 #' @family conversion
 #' @seealso [detectFileEncoding()] to only name the charset; [toUTF8()] for
 #'   text already in R.

@@ -44,7 +44,10 @@
 #'   names of `path`. An empty file gives `""`. A path that cannot be read
 #'   (missing, a directory, no permission, corrupt compressed data, more
 #'   than memory holds) gives `NA`, and the call ends with one warning
-#'   (class `lorvane_warning`) that lists those paths and why.
+#'   (class `lorvane_warning`) that says how many and shows the first
+#'   three. Every one is kept as `attr(result, "problems")`, a data frame
+#'   with a row per such path: `index` (its position in `path`, from 1),
+#'   `path` and `reason`; the attribute is absent when every path was read.
 #' @seealso [detectRawEncoding()], [detectEncoding()]; [iconv()],
 #'   `readLines(file(path, encoding = ))` and readr's `locale(encoding = )`
 #'   read the files once their charset is known.
