@@ -66,7 +66,8 @@ test_that("detectFileEncoding() shows one bar through all its batches", {
   # their warning are those of a call without bars.
   paths <- c(files$paths[1:20], tempfile(), files$paths[21:40])
   expect_warning(got <- with_bars(detectFileEncoding(paths)), class = "lorvane_warning")
-  expect_identical(got$value, c(files$charset[1:20], NA, files$charset[21:40]))
+  expect_identical(without_problems(got$value), c(files$charset[1:20], NA, files$charset[21:40]))
+  expect_identical(attr(got$value, "problems")$index, 21L)
   expect_identical(got$events$event[nrow(got$events)], "terminated (done)")
   # One path: no bar.
   expect_null(with_bars(detectFileEncoding(files$paths[1]))$events)
