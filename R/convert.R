@@ -280,21 +280,24 @@ convert_text <- function(x, from, sub, pool = FALSE, threads = 1L,
 # NA, the first few and why, and how many lost an incomplete character at
 # their end. Returns every problem as one data frame (NULL for none).
 warn_failures <- function(conversions, columns = FALSE, call = sys.call(-1)) {
-  problems <- do.call(rbind, lapply(conversions, function(c) c$problems))
-  if (is.null(problems)) return(NULL)
+  found <- Filter(Negate(is.null), lapply(conversions, function(c) c$problems))
+  if (!length(found)) return(NULL)
+  problems <- if (length(found) == 1L) found[[1]] else do.call(rbind, found)
   rownames(problems) <- NULL
   dropped <- problems$reason == dropped_end_reason
   failed <- which(!dropped)
   parts <- character()
   if (length(failed)) {
+    # Only the first few are shown.
+    first <- utils_head(failed, 3L)
     where <- if (columns) {
-      paste0("`", shorten(problems$column[failed], 30L), "` row ", problems$index[failed])
+      paste0("`", shorten(problems$column[first], 30L), "` row ", problems$index[first])
     } else {
-      paste("element", problems$index[failed])
+      paste("element", problems$index[first])
     }
-    at <- ifelse(is.na(problems$offset[failed]), "",
-                 paste0(" at byte ", format(problems$offset[failed], scientific = FALSE, trim = TRUE)))
-    shown <- paste0(where, ": ", shorten(problems$reason[failed]), at)
+    at <- ifelse(is.na(problems$offset[first]), "",
+                 paste0(" at byte ", format(problems$offset[first], scientific = FALSE, trim = TRUE)))
+    shown <- paste0(where, ": ", shorten(problems$reason[first]), at)
     parts <- listed(length(failed), "element could not be converted and became NA",
                     "elements could not be converted and became NA", shown)
   }

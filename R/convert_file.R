@@ -185,28 +185,29 @@ warn_file_conversions <- function(path, output, result, call = sys.call(-1)) {
   notes <- character()
   failed <- which(!is.na(problems))
   if (length(failed)) {
-    where <- ifelse(is.na(offsets[failed]), "",
-                    paste0(" at byte ", number(offsets[failed]),
-                           " (line ", number(lines[failed]), ")"))
+    first <- utils_head(failed, 3L)
+    where <- ifelse(is.na(offsets[first]), "",
+                    paste0(" at byte ", number(offsets[first]),
+                           " (line ", number(lines[first]), ")"))
     # A failure to write names the output, the others the file read.
-    about_output <- grepl("the output", problems[failed], fixed = TRUE)
-    named <- ifelse(about_output, paste("output", shown_path(output[failed])),
-                    shown_path(path[failed]))
+    about_output <- grepl("the output", problems[first], fixed = TRUE)
+    named <- ifelse(about_output, paste("output", shown_path(output[first])),
+                    shown_path(path[first]))
     notes <- listed(length(failed), "file was not converted and got NA",
                     "files were not converted and got NA",
-                    paste0(named, ": ", problems[failed], where))
+                    paste0(named, ": ", problems[first], where))
   }
   if (length(changed)) {
+    first <- utils_head(changed, 3L)
     notes <- c(notes, listed(length(changed), "file had invalid bytes replaced",
                              "files had invalid bytes replaced",
-                             paste0(shown_path(path[changed]), ": ",
-                                    number(replaced[changed]),
-                                    ifelse(replaced[changed] == 1, " byte", " bytes"))))
+                             paste0(shown_path(path[first]), ": ", number(replaced[first]),
+                                    ifelse(replaced[first] == 1, " byte", " bytes"))))
   }
   if (length(cut)) {
     notes <- c(notes, listed(length(cut), "file ends in a UTF-16 or UTF-32 character cut off, which was dropped",
                              "files end in a UTF-16 or UTF-32 character cut off, which was dropped",
-                             shown_path(path[cut])))
+                             shown_path(path[utils_head(cut, 3L)])))
   }
   warn_problems(notes, call)
   rows <- sort(unique(c(failed, changed, cut)))

@@ -120,7 +120,8 @@ in_batches <- function(paths, label, threads, f) {
 warn_unreadable <- function(path, problems, call = sys.call(-1)) {
   bad <- which(!is.na(problems))
   if (!length(bad)) return(NULL)
-  shown <- paste0(shown_path(path[bad]), " (", problems[bad], ")")
+  first <- utils_head(bad, 3L)
+  shown <- paste0(shown_path(path[first]), " (", problems[first], ")")
   warn_problems(listed(length(bad), "file could not be read and got NA",
                        "files could not be read and got NA", shown), call)
   problems_frame(index = bad, path = unname(path[bad]), reason = problems[bad])
