@@ -156,8 +156,20 @@
 #'   be converted (invalid bytes, no charset found for non-empty input, no
 #'   converter for the charset, a NUL inside) becomes `NA`, and the call
 #'   ends with one warning (class `lorvane_warning`) that says how many
-#'   elements and why, by charset. A data frame's matrix and classed
+#'   elements and shows the first three. A data frame's matrix and classed
 #'   columns keep their shape and class.
+#'
+#'   Every such element is kept on the result as `attr(result, "problems")`,
+#'   a data frame with a row per element: `index` (its position, from 1),
+#'   `reason` (`"invalid in WINDOWS-1252"`, `"no charset found"`,
+#'   `"no converter for ..."`, `"a NUL byte inside"`, `"too long for an R
+#'   string"`) and `offset`, the byte (from 0) of the first invalid byte
+#'   where invalid bytes are why, else `NA`. Elements that lost a UTF-16 or
+#'   UTF-32 character cut off at their end are rows too, with that reason.
+#'   For a data frame, `column` (the column's name) comes first and `index`
+#'   is the row; a factor's failed level gives a row for each row that holds
+#'   it. The attribute is absent when nothing failed; like any attribute,
+#'   it is lost when the result is subset.
 #' @seealso [detectSharedEncoding()], [detectEncoding()], [detectRawEncoding()],
 #'   [detectFileEncoding()]; `vignette("to-utf8", package = "Lorvane")`.
 #' @examples
@@ -216,18 +228,32 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
       } else if (is.factor(column)) {
         converted <- convert_text(levels(column), from, sub, pool, threads)
         levels(x[[j]]) <- converted$text
+        # The rows whose level failed, each with its level's problem.
+        if (!is.null(converted$problems)) {
+          codes <- as.integer(column)
+          rows <- which(codes %in% converted$problems$index)
+          found <- converted$problems[match(codes[rows], converted$problems$index), ]
+          found$index <- rows
+          converted$problems <- if (length(rows)) found
+        }
       } else {
         next
+      }
+      if (!is.null(converted$problems)) {
+        converted$problems <- data.frame(column = names(x)[j], converted$problems,
+                                         stringsAsFactors = FALSE, row.names = NULL)
       }
       failures[[length(failures) + 1L]] <- converted
     }
     names(x) <- named$names
-    warn_failures(failures, names_kept = named$kept)
+    problems <- warn_failures(failures, TRUE, names_kept = named$kept)
+    attr(x, "problems") <- problems
     return(x)
   }
   converted <- convert_text(x, from, sub, pool, threads)
-  warn_failures(list(converted))
-  converted$text
+  out <- converted$text
+  attr(out, "problems") <- warn_failures(list(converted))
+  out
 }
 
 # `pool` must be TRUE or FALSE.
@@ -313,11 +339,14 @@ convert_text <- function(x, from, sub, pool = FALSE, threads = 1L,
   } else {
     .Call(Lorvane_toUTF8, x, if (n > 0L) from, sub, threads)
   }
-  failures <- attr(text, "failures")
+  found <- attr(text, "problems")
   dropped <- attr(text, "dropped_ends")
   attributes(text) <- NULL
   names(text) <- names(x)
-  list(text = text, failures = failures, dropped = dropped)
+  problems <- if (!is.null(found)) {
+    problems_frame(index = found$index, reason = found$reason, offset = found$offset)
+  }
+  list(text = text, problems = problems, dropped = dropped)
 }
 
 # The column names of a data frame in UTF-8. Names are text of the same
@@ -357,33 +386,38 @@ convert_names <- function(x, from, sub, pool, threads, call = sys.call(-1)) {
 }
 
 # One warning for all the conversions of a call: how many elements became
-# NA and why, and how many lost an incomplete character at their end (and
-# how many column names were kept as they were).
-warn_failures <- function(conversions, names_kept = 0L, call = sys.call(-1)) {
-  counts <- unlist(lapply(conversions, function(c) c$failures))
-  dropped <- sum(vapply(conversions, function(c) c$dropped, 0))
+# NA, the first few and why, how many lost an incomplete character at
+# their end, and how many column names were kept as they were. Returns
+# every problem as one data frame (NULL for none).
+warn_failures <- function(conversions, columns = FALSE, names_kept = 0L,
+                          call = sys.call(-1)) {
+  found <- Filter(Negate(is.null), lapply(conversions, function(c) c$problems))
+  problems <- if (length(found) == 1L) found[[1]] else if (length(found))
+    do.call(rbind, found)
+  if (!is.null(problems)) rownames(problems) <- NULL
+  dropped <- if (is.null(problems)) logical() else
+    problems$reason == dropped_end_reason
+  failed <- which(!dropped)
   parts <- character()
-  if (length(counts)) {
-    counts <- tapply(counts, names(counts), sum)
-    counts <- counts[order(-counts, names(counts))]
-    shown <- counts[seq_len(min(10L, length(counts)))]
-    # A name given in `from` may be of any length.
-    labels <- ifelse(nchar(names(shown), "bytes") > 60L,
-                     paste0(strtrim(names(shown), 57L), "..."), names(shown))
-    listed <- paste0(labels, ": ", format(shown, scientific = FALSE,
-                                                trim = TRUE), collapse = ", ")
-    if (length(counts) > 10L) {
-      listed <- paste0(listed, " and ", length(counts) - 10L, " more")
+  if (length(failed)) {
+    # Only the first few are shown.
+    first <- utils_head(failed, 3L)
+    where <- if (columns) {
+      paste0("`", shorten(problems$column[first], 30L), "` row ", problems$index[first])
+    } else {
+      paste("element", problems$index[first])
     }
-    total <- sum(counts)
-    parts <- paste0(format(total, scientific = FALSE),
-                    if (total == 1) " element" else " elements",
-                    " could not be converted and became NA (", listed, ")")
+    at <- ifelse(is.na(problems$offset[first]), "",
+                 paste0(" at byte ", format(problems$offset[first], scientific = FALSE, trim = TRUE)))
+    shown <- paste0(where, ": ", shorten(problems$reason[first]), at)
+    parts <- listed(length(failed), "element could not be converted and became NA",
+                    "elements could not be converted and became NA", shown)
   }
-  if (dropped > 0) {
+  if (any(dropped)) {
+    count <- sum(dropped)
     parts <- c(parts, paste0(
-      format(dropped, scientific = FALSE),
-      if (dropped == 1) " element ends" else " elements end",
+      format(count, scientific = FALSE, big.mark = ","),
+      if (count == 1) " element ends" else " elements end",
       " in a UTF-16 or UTF-32 character cut off by the end of the bytes,",
       " which was dropped"))
   }
@@ -394,6 +428,10 @@ warn_failures <- function(conversions, names_kept = 0L, call = sys.call(-1)) {
       " could not be converted and ", if (names_kept == 1) "was" else "were",
       " kept as ", if (names_kept == 1) "it was" else "they were"))
   }
-  if (length(parts)) warn(paste(parts, collapse = "; "), call = call)
-  invisible()
+  warn_problems(parts, call)
+  problems
 }
+
+# The reason the native code gives an element that lost a cut-off
+# character at its end (it is converted, not NA).
+dropped_end_reason <- "a UTF-16 or UTF-32 character cut off at the end was dropped"

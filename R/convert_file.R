@@ -51,10 +51,12 @@
 #' With `sub = NA`, a file holding a byte that is invalid in its charset is
 #' not converted: its element of the result is `NA`, nothing is written for
 #' it, and the other files go on. The call then ends with one warning (class
-#' `lorvane_warning`) naming each such file with the byte offset (from 0,
-#' in the decompressed content) and line of its first invalid byte. With a
-#' `sub`, invalid bytes are replaced as in [toUTF8()] and the warning gives
-#' their count per file. Paths that cannot be read get `NA` and the same
+#' `lorvane_warning`) that says how many files and shows the first three
+#' with the byte offset (from 0, in the decompressed content) and line of
+#' the first invalid byte; the result's attribute `"problems"` holds them
+#' all. With a `sub`, invalid bytes are replaced as in [toUTF8()] and
+#' counted per file. Paths that cannot be read, and outputs that cannot be
+#' written (the warning then names the output), get `NA` and the same
 #' warning. Files are read as [detectFileEncoding()] reads them; FIFOs and
 #' devices are read to their end.
 #'
@@ -75,7 +77,14 @@
 #' @param threads How many threads convert files at once (each file is
 #'   converted by one thread); see [detectEncoding()].
 #' @return `output`, invisibly, with `NA` for the files not converted, and
-#'   the charset each file was converted from as attribute `"from"`.
+#'   the charset each file was converted from as attribute `"from"`. When a
+#'   file was not converted, had invalid bytes replaced or lost a UTF-16 or
+#'   UTF-32 character cut off at its end, attribute `"problems"` is a data
+#'   frame with a row per such file: `index` (its position, from 1), `path`,
+#'   `output`, `reason` (`"invalid in KOI8-R"`, `"No such file or
+#'   directory"`, `"cannot create a file in the output's folder: ..."`,
+#'   `"12 invalid bytes replaced"`, ...), and `offset` and `line` of the
+#'   first invalid byte where that is why (else `NA`).
 #' @family conversion
 #' @seealso [detectFileEncoding()] to only name the charset; [toUTF8()] for
 #'   text already in R.
@@ -131,10 +140,11 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 65536,
   }
   result <- convert_files(path, output, from, sub, floor(bytes), threads = threads,
                           overwrite = overwrite)
-  warn_file_conversions(path, result)
+  problems <- warn_file_conversions(path, output, result)
   out <- output
   out[!is.na(result[[2]])] <- NA_character_
   attr(out, "from") <- result[[1]]
+  attr(out, "problems") <- problems
   invisible(out)
 }
 
@@ -161,7 +171,7 @@ utils_head <- function(x, n) x[seq_len(min(n, length(x)))]
 with_progress <- function(path, f) {
   sizes <- suppressWarnings(file.size(path))
   total <- sum(sizes, na.rm = TRUE)
-  if (!interactive() || total < 8e6 || !requireNamespace("cli", quietly = TRUE)) {
+  if (total < 8e6 || !show_progress()) {
     return(f(NULL))
   }
   bar <- cli::cli_progress_bar("Converting to UTF-8", total = total, clear = TRUE)
@@ -171,38 +181,52 @@ with_progress <- function(path, f) {
 }
 
 # One warning for the files not converted, and those with bytes replaced or
-# a cut-off character dropped.
-warn_file_conversions <- function(path, result, call = sys.call(-1)) {
+# a cut-off character dropped: how many, and the first few. Returns them
+# all as a data frame (NULL for none), a row per file.
+warn_file_conversions <- function(path, output, result, call = sys.call(-1)) {
   problems <- result[[2]]
   offsets <- result[[3]]
   lines <- result[[4]]
   replaced <- result[[5]]
   dropped <- result[[6]]
+  number <- function(x) format(x, scientific = FALSE, trim = TRUE, big.mark = ",")
+  reasons <- problems
+  changed <- which(is.na(problems) & replaced > 0)
+  reasons[changed] <- paste(number(replaced[changed]),
+                            ifelse(replaced[changed] == 1, "invalid byte", "invalid bytes"),
+                            "replaced")
+  cut <- which(is.na(problems) & dropped)
+  reasons[cut] <- ifelse(is.na(reasons[cut]), dropped_end_reason,
+                         paste0(reasons[cut], "; ", dropped_end_reason))
   notes <- character()
   failed <- which(!is.na(problems))
   if (length(failed)) {
-    where <- ifelse(is.na(offsets[failed]), "",
-                    paste0(" at byte ", format(offsets[failed], scientific = FALSE, trim = TRUE),
-                           " (line ", format(lines[failed], scientific = FALSE, trim = TRUE), ")"))
-    shown <- paste0(encodeString(path[failed], quote = "'"), ": ", problems[failed], where)
-    notes <- c(notes, paste0(length(failed), if (length(failed) == 1L) " file was" else " files were",
-                             " not converted and got NA: ", paste(utils_head(shown, 20L), collapse = "; "),
-                             if (length(shown) > 20L) paste0("; and ", length(shown) - 20L, " more")))
+    first <- utils_head(failed, 3L)
+    where <- ifelse(is.na(offsets[first]), "",
+                    paste0(" at byte ", number(offsets[first]),
+                           " (line ", number(lines[first]), ")"))
+    # A failure to write names the output, the others the file read.
+    about_output <- grepl("the output", problems[first], fixed = TRUE)
+    named <- ifelse(about_output, paste("output", shown_path(output[first])),
+                    shown_path(path[first]))
+    notes <- listed(length(failed), "file was not converted and got NA",
+                    "files were not converted and got NA",
+                    paste0(named, ": ", problems[first], where))
   }
-  changed <- which(is.na(problems) & replaced > 0)
   if (length(changed)) {
-    shown <- paste0(encodeString(path[changed], quote = "'"), ": ",
-                    format(replaced[changed], scientific = FALSE, trim = TRUE), " bytes")
-    notes <- c(notes, paste0("invalid bytes were replaced in ", length(changed),
-                             if (length(changed) == 1L) " file" else " files", ": ",
-                             paste(utils_head(shown, 20L), collapse = "; ")))
+    first <- utils_head(changed, 3L)
+    notes <- c(notes, listed(length(changed), "file had invalid bytes replaced",
+                             "files had invalid bytes replaced",
+                             paste0(shown_path(path[first]), ": ", number(replaced[first]),
+                                    ifelse(replaced[first] == 1, " byte", " bytes"))))
   }
-  cut <- which(is.na(problems) & dropped)
   if (length(cut)) {
-    notes <- c(notes, paste0(length(cut), if (length(cut) == 1L) " file ends" else " files end",
-                             " in a UTF-16 or UTF-32 character cut off, which was dropped: ",
-                             paste(encodeString(path[cut], quote = "'"), collapse = ", ")))
+    notes <- c(notes, listed(length(cut), "file ends in a UTF-16 or UTF-32 character cut off, which was dropped",
+                             "files end in a UTF-16 or UTF-32 character cut off, which was dropped",
+                             shown_path(path[utils_head(cut, 3L)])))
   }
-  if (length(notes)) warn(paste(notes, collapse = "; "), call = call)
-  invisible()
+  warn_problems(notes, call)
+  rows <- sort(unique(c(failed, changed, cut)))
+  problems_frame(index = rows, path = unname(path[rows]), output = unname(output[rows]),
+                 reason = reasons[rows], offset = offsets[rows], line = lines[rows])
 }

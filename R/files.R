@@ -67,7 +67,10 @@
 #'   names of `path`. An empty file gives `""`. A path that cannot be read
 #'   (missing, a directory, no permission, corrupt compressed data, more
 #'   than memory holds) gives `NA`, and the call ends with one warning
-#'   (class `lorvane_warning`) that lists those paths and why.
+#'   (class `lorvane_warning`) that says how many and shows the first
+#'   three. Every one is kept as `attr(result, "problems")`, a data frame
+#'   with a row per such path: `index` (its position in `path`, from 1),
+#'   `path` and `reason`; the attribute is absent when every path was read.
 #' @seealso [detectRawEncoding()], [detectEncoding()]; [iconv()],
 #'   `readLines(file(path, encoding = ))` and readr's `locale(encoding = )`
 #'   read the files once their charset is known.
@@ -114,9 +117,10 @@ detectFileEncoding <- function(path, bytes = NULL,
     if (threads == 1L) .Call(Lorvane_detectFileEncoding, files, bytes) else
       .Call(Lorvane_detectFileEncodingThreads, files, bytes, threads)
   })
-  warn_unreadable(path, attr(out, "problems"))
+  problems <- warn_unreadable(path, attr(out, "problems"))
   attributes(out) <- NULL
   names(out) <- names(path)
+  attr(out, "problems") <- problems
   out
 }
 
@@ -124,32 +128,31 @@ detectFileEncoding <- function(path, bytes = NULL,
 # installed, a few at a time (16 per thread) with a progress bar between. Each result
 # carries the attribute "problems", combined here.
 in_batches <- function(paths, label, threads, f) {
-  progress <- interactive() && length(paths) > 1L &&
-    requireNamespace("cli", quietly = TRUE)
-  if (!progress) return(f(unname(paths)))
+  if (length(paths) < 2L || !show_progress()) return(f(unname(paths)))
   batches <- split(seq_along(paths), ceiling(seq_along(paths) / (16 * threads)))
-  cli::cli_progress_bar(label, total = length(paths), clear = TRUE)
+  # The bar is named by its id wherever it moves: cli's "current bar" is
+  # the one of the calling frame, which lapply()'s function is not.
+  bar <- cli::cli_progress_bar(label, total = length(paths), clear = TRUE)
+  on.exit(cli::cli_progress_done(id = bar))
   results <- lapply(batches, function(at) {
     out <- f(unname(paths[at]))
-    cli::cli_progress_update(length(at))
+    cli::cli_progress_update(length(at), id = bar)
     out
   })
-  cli::cli_progress_done()
   problems <- unlist(lapply(results, attr, "problems"), use.names = FALSE)
   out <- unlist(results, use.names = FALSE)
   attr(out, "problems") <- problems
   out
 }
 
-# One warning naming each path that got NA, and why.
+# One warning for the paths that got NA: how many, the first few and why.
+# Returns them all as a data frame (NULL for none).
 warn_unreadable <- function(path, problems, call = sys.call(-1)) {
   bad <- which(!is.na(problems))
-  if (!length(bad)) return(invisible())
-  shown <- paste0(encodeString(path[bad], quote = "'"), " (", problems[bad], ")")
-  if (length(shown) > 20L) {
-    shown <- c(shown[1:20], paste("and", length(shown) - 20L, "more"))
-  }
-  warn(length(bad), if (length(bad) == 1L) " file" else " files",
-       " could not be read and got NA: ", paste(shown, collapse = ", "),
-       call = call)
+  if (!length(bad)) return(NULL)
+  first <- utils_head(bad, 3L)
+  shown <- paste0(shown_path(path[first]), " (", problems[first], ")")
+  warn_problems(listed(length(bad), "file could not be read and got NA",
+                       "files could not be read and got NA", shown), call)
+  problems_frame(index = bad, path = unname(path[bad]), reason = problems[bad])
 }

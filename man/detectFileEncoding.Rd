@@ -27,7 +27,10 @@ A character vector with one charset name per path, keeping the
 names of \code{path}. An empty file gives \code{""}. A path that cannot be read
 (missing, a directory, no permission, corrupt compressed data, more
 than memory holds) gives \code{NA}, and the call ends with one warning
-(class \code{lorvane_warning}) that lists those paths and why.
+(class \code{lorvane_warning}) that says how many and shows the first
+three. Every one is kept as \code{attr(result, "problems")}, a data frame
+with a row per such path: \code{index} (its position in \code{path}, from 1),
+\code{path} and \code{reason}; the attribute is absent when every path was read.
 }
 \description{
 \code{detectFileEncoding()} names the charset of each file's content, judging

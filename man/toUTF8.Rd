@@ -56,8 +56,19 @@ stays \code{""}; a leading byte-order mark is removed. An element that cannot
 be converted (invalid bytes, no charset found for non-empty input, no
 converter for the charset, a NUL inside) becomes \code{NA}, and the call
 ends with one warning (class \code{lorvane_warning}) that says how many
-elements and why, by charset. A data frame's matrix and classed
+elements and shows the first three. A data frame's matrix and classed
 columns keep their shape and class.
+
+Every such element is kept on the result as \code{attr(result, "problems")},
+a data frame with a row per element: \code{index} (its position, from 1),
+\code{reason} (\code{"invalid in WINDOWS-1252"}, \code{"no charset found"},
+\code{"no converter for ..."}, \code{"a NUL byte inside"}, \code{"too long for an R string"}) and \code{offset}, the byte (from 0) of the first invalid byte
+where invalid bytes are why, else \code{NA}. Elements that lost a UTF-16 or
+UTF-32 character cut off at their end are rows too, with that reason.
+For a data frame, \code{column} (the column's name) comes first and \code{index}
+is the row; a factor's failed level gives a row for each row that holds
+it. The attribute is absent when nothing failed; like any attribute,
+it is lost when the result is subset.
 }
 \description{
 \code{toUTF8()} turns strings, raw bytes or the text columns of a data frame

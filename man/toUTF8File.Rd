@@ -36,7 +36,13 @@ converted by one thread); see \code{\link[=detectEncoding]{detectEncoding()}}.}
 }
 \value{
 \code{output}, invisibly, with \code{NA} for the files not converted, and
-the charset each file was converted from as attribute \code{"from"}.
+the charset each file was converted from as attribute \code{"from"}. When a
+file was not converted, had invalid bytes replaced or lost a UTF-16 or
+UTF-32 character cut off at its end, attribute \code{"problems"} is a data
+frame with a row per such file: \code{index} (its position, from 1), \code{path},
+\code{output}, \code{reason} (\code{"invalid in KOI8-R"}, \code{"No such file or directory"}, \code{"cannot create a file in the output's folder: ..."},
+\code{"12 invalid bytes replaced"}, ...), and \code{offset} and \code{line} of the
+first invalid byte where that is why (else \code{NA}).
 }
 \description{
 \code{toUTF8File()} converts each file in \code{path} to UTF-8 and writes it to
@@ -93,10 +99,12 @@ conversion is running.
 With \code{sub = NA}, a file holding a byte that is invalid in its charset is
 not converted: its element of the result is \code{NA}, nothing is written for
 it, and the other files go on. The call then ends with one warning (class
-\code{lorvane_warning}) naming each such file with the byte offset (from 0,
-in the decompressed content) and line of its first invalid byte. With a
-\code{sub}, invalid bytes are replaced as in \code{\link[=toUTF8]{toUTF8()}} and the warning gives
-their count per file. Paths that cannot be read get \code{NA} and the same
+\code{lorvane_warning}) that says how many files and shows the first three
+with the byte offset (from 0, in the decompressed content) and line of
+the first invalid byte; the result's attribute \code{"problems"} holds them
+all. With a \code{sub}, invalid bytes are replaced as in \code{\link[=toUTF8]{toUTF8()}} and
+counted per file. Paths that cannot be read, and outputs that cannot be
+written (the warning then names the output), get \code{NA} and the same
 warning. Files are read as \code{\link[=detectFileEncoding]{detectFileEncoding()}} reads them; FIFOs and
 devices are read to their end.
 

@@ -132,6 +132,7 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
         SEXP converted = PROTECT(lorvane::allocate_vector(STRSXP, static_cast<R_xlen_t>(m)));
         std::vector<ElementJob> jobs;
         std::vector<std::string> failure(m);
+        std::vector<double> invalid_at(m, -1);
         std::vector<char> dropped(m, 0);
         const lorvane::Pace pace = lorvane::budget_pace(budget);
         std::size_t start = 0;
@@ -161,7 +162,10 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
                 const ElementJob& job = jobs[k];
                 SEXP result = lorvane::string_of(job, strings ? values.string_of(v) : nullptr);
                 SET_STRING_ELT(converted, static_cast<R_xlen_t>(v), result);
-                if (job.outcome == ElementJob::Outcome::failed) failure[v] = job.failure;
+                if (job.outcome == ElementJob::Outcome::failed) {
+                    failure[v] = job.failure;
+                    invalid_at[v] = job.invalid_at;
+                }
                 dropped[v] = job.dropped_end;
             }
             start += jobs.size();
@@ -176,8 +180,12 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
                 SET_STRING_ELT(out, i, R_BlankString);
             } else {
                 SET_STRING_ELT(out, i, STRING_ELT(converted, v));
-                if (!failure[v].empty()) failures.counts[failure[v]] += 1;
-                if (dropped[v]) failures.dropped_ends += 1;
+                if (!failure[v].empty()) {
+                    failures.add(i, failure[v], invalid_at[v]);
+                } else if (dropped[v]) {
+                    failures.dropped_ends += 1;
+                    failures.add(i, lorvane::Failures::dropped_end_reason(), -1);
+                }
             }
             budget.spend(0);
         }

@@ -100,7 +100,7 @@ SEXP convert_strings(SEXP x, const GivenNames& given, const lorvane::Substitutio
         job.raw = false;
         job.given = given.of_element(i);
         worker.run(job, pace);
-        failures.count(job);
+        failures.count(i, job);
         result = lorvane::string_of(job, element);
         SET_STRING_ELT(out, i, result);
         if (result != NA_STRING && cache.enabled()) cache.store(element, result);
@@ -133,7 +133,7 @@ SEXP convert_raws(SEXP x, const GivenNames& given, const lorvane::Substitution& 
         job.raw = true;
         job.given = given.of_element(i);
         worker.run(job, pace);
-        failures.count(job);
+        failures.count(i, job);
         SET_STRING_ELT(out, i, lorvane::string_of(job, nullptr));
     }
     lorvane::attach_failures(out, failures);
@@ -229,7 +229,7 @@ SEXP convert_threaded(SEXP x, const GivenNames& given, const lorvane::Substituti
             const std::int32_t k = job_of[static_cast<std::size_t>(j)];
             if (k < 0) continue;
             const ElementJob& job = jobs[static_cast<std::size_t>(k)];
-            failures.count(job);
+            failures.count(start + j, job);
             SEXP& result = results[static_cast<std::size_t>(k)];
             if (result == nullptr) {
                 result = lorvane::string_of(job, job_element[static_cast<std::size_t>(k)]);
@@ -251,7 +251,7 @@ SEXP convert_threaded(SEXP x, const GivenNames& given, const lorvane::Substituti
 // .Call(Lorvane_toUTF8, x, from, sub, threads): the elements of x (a
 // character vector or a list of raw vectors) in UTF-8, NA for missing
 // elements and for elements that cannot be converted (attribute
-// "failures" counts why). `from` is NULL (detect) or charset names recycled
+// "problems" says which and why). `from` is NULL (detect) or charset names recycled
 // along x; `sub` is NA, "byte" or a UTF-8 replacement for invalid bytes.
 extern "C" SEXP Lorvane_toUTF8(SEXP x, SEXP from, SEXP sub, SEXP threads) {
     return lorvane::entry([&]() -> SEXP {

@@ -82,6 +82,7 @@ void ElementWorker::run(ElementJob& job, const Pace& pace) {
     job.outcome = ElementJob::Outcome::failed;
     job.text.clear();
     job.failure.clear();
+    job.invalid_at = -1;
     job.dropped_end = false;
     job.plain = false;
     if (job.given >= 0) {
@@ -131,18 +132,20 @@ void ElementWorker::convert(ElementJob& job, Slot& slot, const Pace& pace) {
         }
     }
     if (!slot.converter) {
-        job.failure = slot.charset.empty() ? "no charset found" : slot.charset + ": no converter";
+        job.failure = slot.charset.empty() ? "no charset found" : "no converter for " + slot.charset;
         pace(0);
         return;
     }
     const unsigned char* data = job.data;
     std::size_t length = job.length;
+    std::size_t skipped = 0;
     if (job.raw && slot.unit_size == 1) {
         // NUL at the ends is a C string's terminator or padding; inside, it
         // is a character no R string can hold.
         const Span core = without_padding(data, length);
         data += core.start;
         length = core.length;
+        skipped = core.start;
         if (holds_nul(data, length)) {
             job.failure = "a NUL byte inside";
             return;
@@ -164,9 +167,15 @@ void ElementWorker::convert(ElementJob& job, Slot& slot, const Pace& pace) {
         }
     } while (status == Utf8Converter::Status::ok && done < length);
     if (status != Utf8Converter::Status::ok) {
+        const std::uint64_t first_invalid = converter.first_invalid();
         converter.reset();
-        job.failure = status == Utf8Converter::Status::too_long ? "too long for an R string"
-                                                                : slot.charset;
+        if (status == Utf8Converter::Status::too_long) {
+            job.failure = "too long for an R string";
+        } else {
+            job.failure = "invalid in " + slot.charset;
+            if (first_invalid != UINT64_MAX)
+                job.invalid_at = static_cast<double>(first_invalid + skipped);
+        }
         return;
     }
     job.dropped_end = converter.dropped_end();

@@ -50,6 +50,7 @@ struct ElementJob {
     std::size_t keep_length = 0;
     std::string text;
     std::string failure;
+    double invalid_at = -1;   // offset of the first invalid byte, when that is why
     bool dropped_end = false; // a cut-off UTF-16/32 character was dropped
     bool plain = false;       // the bytes were plain ASCII
 };

@@ -157,7 +157,7 @@ PendingOutput::PendingOutput(const std::string& output, bool replace)
                        : -1;
 #endif
     if (fd < 0) {
-        problem_ = std::string("cannot create a file beside the output: ") + std::strerror(errno);
+        problem_ = std::string("cannot create a file in the output's folder: ") + std::strerror(errno);
         return;
     }
     temporary_ = name.data();

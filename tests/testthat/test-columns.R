@@ -119,8 +119,11 @@ test_that("failures are counted per element, as value by value", {
   x <- list(png, charToRaw("ok"), png, png, NULL)
   for (pool in c(TRUE, FALSE)) {
     expect_warning(got <- toUTF8(x, pool = pool),
-                   "^3 elements could not be converted and became NA \\(no charset found: 3\\)$")
-    expect_identical(got, c(NA, "ok", NA, NA, NA))
+                   "^3 elements could not be converted and became NA: element 1: no charset found; ")
+    expect_identical(without_problems(got), c(NA, "ok", NA, NA, NA))
+    expect_identical(attr(got, "problems"),
+                     data.frame(index = c(1L, 3L, 4L), reason = "no charset found",
+                                offset = NA_real_))
   }
 })
 

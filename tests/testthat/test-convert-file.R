@@ -131,7 +131,8 @@ test_that("invalid bytes: NA, nothing written and a warning saying where", {
   expect_match(conditionMessage(w), "no-such")
   # With `sub`, the bad bytes are replaced and counted.
   expect_warning(out <- toUTF8File(bad, tempfile(), from = "UTF-8", sub = "byte"),
-                 "invalid bytes were replaced in 1 file: .*: 1 bytes")
+                 "1 file had invalid bytes replaced: .*: 1 byte\\. ")
+  expect_identical(attr(out, "problems")$reason, "1 invalid byte replaced")
   expect_identical(readLines(out, encoding = "UTF-8")[3], "third <ff> end")
 })
 

@@ -48,7 +48,7 @@ test_that("HZ is decoded by the package", {
   expect_identical(toUTF8("~{VPND~}"), "\u4e2d\u6587")
   # A lone "~" followed by something else is no HZ.
   expect_warning(bad <- toUTF8("~x", from = "HZ-GB-2312"), "could not be converted")
-  expect_identical(bad, NA_character_)
+  expect_identical(without_problems(bad), NA_character_)
 })
 
 test_that("valid UTF-8 is kept as it is, where the detector would misname it", {
@@ -124,14 +124,14 @@ test_that("elements that cannot be converted become NA with one warning", {
                                w <<- cnd
                                invokeRestart("muffleWarning")
                              })
-  expect_identical(got, c("ok", NA, NA))
+  expect_identical(without_problems(got), c("ok", NA, NA))
   expect_s3_class(w, "lorvane_warning")
-  expect_match(conditionMessage(w), "^2 elements could not be converted.*UTF-8: 2")
+  expect_match(conditionMessage(w), "^2 elements could not be converted.*element 2: invalid in UTF-8")
   # Bytes with NUL that are no text get no charset.
   png <- as.raw(c(0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00,
                   0x00, 0x0d))
-  expect_warning(got <- toUTF8(list(png)), "no charset found: 1")
-  expect_identical(got, NA_character_)
+  expect_warning(got <- toUTF8(list(png)), "element 1: no charset found")
+  expect_identical(without_problems(got), NA_character_)
 })
 
 test_that("`sub` replaces invalid bytes instead of making NA", {
@@ -184,13 +184,13 @@ test_that("NUL: a terminator or padding is dropped, a NUL inside makes NA", {
             latin1 = c(latin1, raw(4)), utf16 = c(utf16, raw(4)),
             inside = c(hello, as.raw(0), hello))
   expect_warning(got <- toUTF8(x, from = c("ASCII", "ASCII", "latin1", "UTF-16LE", "latin1")),
-                 "^1 element could not be converted and became NA \\(a NUL byte inside: 1\\)$")
-  expect_identical(got, c(terminated = "hello", padded = "hello", latin1 = "caf\u00e9",
+                 "^1 element could not be converted and became NA: element 5: a NUL byte inside\\. ")
+  expect_identical(without_problems(got), c(terminated = "hello", padded = "hello", latin1 = "caf\u00e9",
                           utf16 = "No", inside = NA))
   # Detected: the text between the NUL bytes is judged.
   expect_identical(toUTF8(x[1:2]), c(terminated = "hello", padded = "hello"))
-  expect_warning(got <- toUTF8(list(c(hello, as.raw(0), hello), raw(3))), "no charset found: 1")
-  expect_identical(got, c(NA, ""))
+  expect_warning(got <- toUTF8(list(c(hello, as.raw(0), hello), raw(3))), "element 1: no charset found")
+  expect_identical(without_problems(got), c(NA, ""))
 })
 
 test_that("`sub` replaces the invalid bytes themselves, not their neighbours", {
@@ -199,7 +199,7 @@ test_that("`sub` replaces the invalid bytes themselves, not their neighbours", {
   got <- toUTF8(c("\xa2\xe8R", "\xdf\xa2\xe8\xff", "a\xa2\xe8"), from = "UHC", sub = "byte")
   expect_identical(got, c("<a2><e8>R", paste0(toUTF8("\xdf\xa2", from = "UHC"), "<e8><ff>"),
                           "a<a2><e8>"))
-  expect_warning(toUTF8("\xa2\xe8R", from = "UHC"), "UHC: 1")
+  expect_warning(toUTF8("\xa2\xe8R", from = "UHC"), "element 1: invalid in UHC at byte 0")
 })
 
 test_that("`sub` is UTF-8 in the result whatever its mark", {
@@ -226,7 +226,7 @@ test_that("UTF-16 and UTF-32 cut off at the end: what is whole is converted", {
     cut <- bytes[seq_len(length(bytes) + cases[[name]][[2]])]
     expect_warning(got <- toUTF8(list(cut)), "1 element ends in a UTF-16 or UTF-32 character cut off",
                    info = name)
-    expect_identical(got, cases[[name]][[3]], info = name)
+    expect_identical(without_problems(got), cases[[name]][[3]], info = name)
   }
 })
 
@@ -244,8 +244,9 @@ test_that("methods of a classed list or vector are never called", {
 test_that("charset names of any length and number become NA with one warning", {
   names <- c(strrep("x", 20000), paste0("no-such-charset-", 1:30))
   expect_warning(got <- toUTF8(rep("abc", 31), from = names),
-                 "^31 elements could not be converted.*and 21 more\\)$")
-  expect_identical(got, rep(NA_character_, 31))
+                 "^31 elements could not be converted.*; and 28 more\\. ")
+  expect_identical(without_problems(got), rep(NA_character_, 31))
+  expect_identical(attr(got, "problems")$reason, paste("no converter for", names))
   w <- tryCatch(toUTF8("abc", from = strrep("x", 20000)), warning = conditionMessage)
   expect_lt(nchar(w), 200)
 })

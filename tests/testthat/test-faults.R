@@ -202,7 +202,7 @@ test_that("each charset takes the first converter name the platform knows", {
   ), preload = faults)
   # WINDOWS-31J is Windows' Shift_JIS too: the backslash stays a backslash.
   expect_identical(found$next_name, "\u8868\\")
-  expect_match(found$none, "Shift_JIS: no converter: 1")
+  expect_match(found$none, "element 1: no converter for Shift_JIS")
 })
 
 test_that("charset names given by users are not kept for the session", {
@@ -324,7 +324,7 @@ test_that("a decompression bomb is held without doubling, or gets NA", {
   # 800 MB of zeros: NUL bytes only, no text.
   expect_identical(found$answer, "")
   expect_lt(found$peak, 1.25 * 8e8)
-  expect_identical(unname(found$limited$value), c("ASCII", NA, "ASCII"))
+  expect_identical(unname(without_problems(found$limited$value)), c("ASCII", NA, "ASCII"))
   expect_match(found$limited$message, "too large to hold in memory")
 })
 
@@ -339,6 +339,6 @@ test_that("a raw element too long for an R string becomes NA", {
     "  w <<- conditionMessage(cnd); invokeRestart('muffleWarning') })",
     "save_result(list(got = got, warning = w))"
   ))
-  expect_identical(found$got, c(NA, "ok"))
-  expect_match(found$warning, "too long for an R string: 1")
+  expect_identical(without_problems(found$got), c(NA, "ok"))
+  expect_match(found$warning, "element 1: too long for an R string")
 })

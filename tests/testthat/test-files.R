@@ -87,7 +87,10 @@ test_that("unreadable paths give NA and one warning that lists them", {
       warnings[[length(warnings) + 1]] <<- w
       invokeRestart("muffleWarning")
     })
-  expect_identical(got, c("ASCII", NA, NA, "", NA))
+  expect_identical(without_problems(got), c("ASCII", NA, NA, "", NA))
+  expect_identical(attr(got, "problems"),
+                   data.frame(index = c(2L, 3L, 5L), path = paths[c(2, 3, 5)],
+                              reason = c("No such file or directory", "a directory", "NA")))
   expect_length(warnings, 1)
   expect_s3_class(warnings[[1]], "lorvane_warning")
   message <- conditionMessage(warnings[[1]])
@@ -114,12 +117,15 @@ test_that("corrupt or truncated compressed files get NA and one warning", {
     w <<- cnd
     invokeRestart("muffleWarning")
   })
-  expect_identical(unname(got), c("KOI8-R", rep(NA, 6), "KOI8-R"))
+  expect_identical(unname(without_problems(got)), c("KOI8-R", rep(NA, 6), "KOI8-R"))
   expect_s3_class(w, "lorvane_warning")
-  expect_match(conditionMessage(w), "^6 files could not be read and got NA: ")
+  expect_match(conditionMessage(w), "^6 files could not be read and got NA: .*truncated gzip data")
+  problems <- attr(got, "problems")
+  expect_identical(problems$index, 2:7)
+  expect_identical(problems$path, unname(paths[2:7]))
   for (type in c("gzip", "bzip2", "xz")) {
-    expect_match(conditionMessage(w), paste0("truncated ", type, " data"), info = type)
-    expect_match(conditionMessage(w), paste0("corrupt ", type, " data"), info = type)
+    expect_true(paste0("truncated ", type, " data") %in% problems$reason, info = type)
+    expect_true(paste0("corrupt ", type, " data") %in% problems$reason, info = type)
   }
 })
 
