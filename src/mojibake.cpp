@@ -1089,12 +1089,18 @@ public:
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
           marking_(marking) {
         lines_.resize(cps_.size() + 1);
+        line_starts_.push_back(0);
         std::size_t line = 0;
         for (std::size_t i = 0; i < cps_.size(); ++i) {
             lines_[i] = line;
-            if (cps_[i] == '\n') ++line;
+            if (cps_[i] == '\n') {
+                ++line;
+                line_starts_.push_back(i + 1);
+            }
         }
         lines_[cps_.size()] = line;
+        line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
+        line_letters_.resize(line + 1);
     }
 
     // The repaired code points; false when nothing changed.
@@ -1104,20 +1110,26 @@ public:
         std::vector<Candidate> all;
         // How much of the text each charset's strong candidates cover.
         std::array<std::size_t, kCharsetCount> strong_count{};
+        // The lines (and scripts) of the strong repairs of earlier passes,
+        // by charset, and of this pass's strong candidates of one charset,
+        // looked up by each weak candidate.
+        std::vector<std::uint64_t> earlier, strong;
+        for (const Support& s : support_) add_support(earlier, s.line, s.charset, s.script);
+        std::sort(earlier.begin(), earlier.end());
         for (int k = 0; k < kCharsetCount; ++k) {
             std::vector<Candidate> found;
             collect(k, found);
-            std::vector<const Candidate*> strong;
+            strong.clear();
             for (const Candidate& c : found) {
                 if (!c.strong) continue;
-                strong.push_back(&c);
+                add_support(strong, c.line, 0, c.script);
                 strong_count[k] += c.end - c.begin;
             }
+            std::sort(strong.begin(), strong.end());
             for (Candidate& c : found) {
-                if (!c.strong && !supported(c, strong)) continue;
+                if (!c.strong && !supported(c, strong, earlier)) continue;
                 all.push_back(std::move(c));
             }
-
         }
         if (all.empty()) return false;
         // Where the charset that explains most of the value finds a stretch
@@ -1145,12 +1157,12 @@ public:
             return true;
         };
         all.erase(std::remove_if(all.begin(), all.end(), [&](const Candidate& c) {
-            if (strong_count[now] > 0 && c.charset != now)
-                for (const Broken& b : broken_[now])
-                    if (c.begin < b.end && b.begin < c.end) return true;
-            if (repairs[ever] > 0 && c.charset != ever)
-                for (const Broken& b : broken_[ever])
-                    if (c.begin <= b.end && b.begin <= c.end) return true;
+            if (strong_count[now] > 0 && c.charset != now &&
+                meets_broken(broken_[now], c.begin, c.end, false))
+                return true;
+            if (repairs[ever] > 0 && c.charset != ever &&
+                meets_broken(broken_[ever], c.begin, c.end, true))
+                return true;
             const auto& line = per_line[c.line];
             const std::size_t top = *std::max_element(line.begin(), line.end());
             if (line[static_cast<std::size_t>(c.charset)] < top && !written(c)) return true;
@@ -1211,23 +1223,54 @@ private:
     };
     std::array<std::vector<Broken>, kCharsetCount> broken_;
     std::vector<std::size_t> lines_;
+    std::vector<std::size_t> line_starts_;   // where each line starts, and one past the end
+    // For each line, once needed: its distinct Latin letters beyond ASCII
+    // with how often each occurs, and for each alphabet how many of them
+    // it holds.
+    struct LineLetters {
+        bool ready = false;
+        std::vector<std::pair<char32_t, std::uint32_t>> letters;
+        std::vector<int> profile;
+    };
+    mutable std::vector<LineLetters> line_letters_;
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     mutable std::vector<char32_t> window_;
 
     char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
 
+    // Keys of a strong repair on a line: one for its script, one that any
+    // script finds (a weak candidate without letters).
+    static std::uint64_t support_key(std::size_t line, int charset, int script) {
+        return static_cast<std::uint64_t>(line) << 16 | static_cast<std::uint64_t>(charset) << 8 |
+               static_cast<std::uint64_t>(script + 1);
+    }
+    static void add_support(std::vector<std::uint64_t>& keys, std::size_t line, int charset, int script) {
+        keys.push_back(support_key(line, charset, script));
+        keys.push_back(support_key(line, charset, -1));
+    }
+
     // A weak candidate stands only beside a strong one of the same charset,
-    // on the same line, whose letters are of the same script.
-    bool supported(const Candidate& c, const std::vector<const Candidate*>& strong) const {
-        for (const Candidate* s : strong) {
-            if (s->line != c.line) continue;
-            if (c.script == 0 || s->script == c.script) return true;
-        }
-        for (const Support& s : support_) {
-            if (s.line != c.line || s.charset != c.charset) continue;
-            if (c.script == 0 || s.script == c.script) return true;
-        }
-        return false;
+    // on the same line, whose letters are of the same script: one of this
+    // pass (`strong`, the candidate's own charset, keyed as charset 0) or
+    // of an earlier one (`earlier`). Both sorted.
+    static bool supported(const Candidate& c, const std::vector<std::uint64_t>& strong,
+                          const std::vector<std::uint64_t>& earlier) {
+        const int script = c.script == 0 ? -1 : c.script;
+        return std::binary_search(strong.begin(), strong.end(), support_key(c.line, 0, script)) ||
+               std::binary_search(earlier.begin(), earlier.end(), support_key(c.line, c.charset, script));
+    }
+
+    // Whether [begin, end) overlaps a broken stretch of `broken` (or, with
+    // `touching`, meets one end to end). collect() finds the stretches left
+    // to right, apart from each other, so their ends rise too.
+    static bool meets_broken(const std::vector<Broken>& broken, std::size_t begin, std::size_t end,
+                             bool touching) {
+        const auto it = std::lower_bound(broken.begin(), broken.end(), begin,
+                                         [touching](const Broken& b, std::size_t at) {
+                                             return touching ? b.end < at : b.end <= at;
+                                         });
+        if (it == broken.end()) return false;
+        return touching ? it->begin <= end : it->begin < end;
     }
 
     // Reads the sequence that starts at i through charset k.
@@ -1411,7 +1454,9 @@ private:
         // For each lost byte, the characters it may give that fit best by
         // the rules below; the letter model decides among several.
         std::vector<std::vector<Choice>> choices(run.size());
-        const std::vector<int> profile = line_languages(begin, end);
+        // (Only a lost byte is judged by the line's alphabet.)
+        const bool any_lost = std::any_of(run.begin(), run.end(), [](const Sequence& q) { return q.lost; });
+        const std::vector<int> profile = any_lost ? line_languages(begin, end) : std::vector<int>(32, 0);
         for (std::size_t j = 0; j < run.size(); ++j) {
             if (!run[j].lost) {
                 choices[j].push_back({text[j], false});
@@ -1682,24 +1727,54 @@ private:
         return fit;
     }
 
+    static bool profiled(char32_t c) { return c >= 0xC0 && script_of(c) == 1; }
+
+    const LineLetters& line_letters(std::size_t line) const {
+        LineLetters& l = line_letters_[line];
+        if (l.ready) return l;
+        const std::size_t from = line_starts_[line];
+        const std::size_t to = std::min(line_starts_[line + 1], cps_.size() + 1) - 1;
+        std::vector<char32_t> found;
+        for (std::size_t q = from; q < to && q < cps_.size(); ++q)
+            if (profiled(cps_[q])) found.push_back(cps_[q]);
+        std::sort(found.begin(), found.end());
+        l.profile.assign(32, 0);
+        for (std::size_t q = 0; q < found.size();) {
+            std::size_t r = q;
+            while (r < found.size() && found[r] == found[q]) ++r;
+            l.letters.emplace_back(found[q], static_cast<std::uint32_t>(r - q));
+            const std::uint32_t mask = latin_languages(found[q]);
+            for (std::size_t bit = 0; bit < l.profile.size(); ++bit)
+                if (mask & (1u << bit)) ++l.profile[bit];
+            q = r;
+        }
+        l.ready = true;
+        return l;
+    }
+
     // For each Latin alphabet, how many distinct Latin letters beyond ASCII
-    // outside cps_[begin, end) on its line it holds.
+    // outside cps_[begin, end) on its line it holds: the line's own count,
+    // less the letters that occur only inside the stretch (which lies on
+    // one line: it holds no newline). Linear in the stretch, so that a
+    // long line is read once, not once for each stretch on it.
     std::vector<int> line_languages(std::size_t begin, std::size_t end) const {
-        std::vector<int> counts(32, 0);
-        std::vector<char32_t> seen;
-        std::size_t from = begin;
-        while (from > 0 && cps_[from - 1] != '\n') --from;
-        std::size_t to = end;
-        while (to < cps_.size() && cps_[to] != '\n') ++to;
-        for (std::size_t q = from; q < to; ++q) {
-            if (q >= begin && q < end) continue;
-            const char32_t c = cps_[q];
-            if (c < 0xC0 || script_of(c) != 1) continue;
-            if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
-            seen.push_back(c);
-            const std::uint32_t mask = latin_languages(c);
-            for (std::size_t bit = 0; bit < counts.size(); ++bit)
-                if (mask & (1u << bit)) ++counts[bit];
+        const LineLetters& l = line_letters(lines_[begin]);
+        std::vector<int> counts = l.profile;
+        std::vector<char32_t> inside;
+        for (std::size_t q = begin; q < end; ++q)
+            if (profiled(cps_[q])) inside.push_back(cps_[q]);
+        std::sort(inside.begin(), inside.end());
+        for (std::size_t q = 0; q < inside.size();) {
+            std::size_t r = q;
+            while (r < inside.size() && inside[r] == inside[q]) ++r;
+            const auto it = std::lower_bound(l.letters.begin(), l.letters.end(),
+                                             std::make_pair(inside[q], std::uint32_t(0)));
+            if (it != l.letters.end() && it->first == inside[q] && it->second == r - q) {
+                const std::uint32_t mask = latin_languages(inside[q]);
+                for (std::size_t bit = 0; bit < counts.size(); ++bit)
+                    if (mask & (1u << bit)) --counts[bit];
+            }
+            q = r;
         }
         return counts;
     }
