@@ -1080,14 +1080,41 @@ struct Choice {
     bool kept = false;   // the character that stands there, read as losing nothing
 };
 
+// Thrown when the caller's pace says to stop; repair() returns false.
+struct Stopped {};
+
+// Tells the caller's pace of the characters read, a batch at a time.
+class Meter {
+public:
+    static constexpr std::size_t kBatch = std::size_t(1) << 14;
+
+    explicit Meter(const Pace* pace) : pace_(pace) {}
+
+    void add(std::size_t characters) {
+        pending_ += characters;
+        if (pending_ >= kBatch) flush();
+    }
+
+    void flush() {
+        if (pace_ == nullptr || pending_ == 0) return;
+        const std::size_t done = pending_;
+        pending_ = 0;
+        if (!(*pace_)(done)) throw Stopped();
+    }
+
+private:
+    const Pace* pace_;
+    std::size_t pending_ = 0;
+};
+
 class Repairer {
 public:
     // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
     // holds the strong repairs of earlier passes; run() adds its own.
     Repairer(const std::vector<char32_t>& cps, const std::vector<bool>& produced, bool infer_lost,
-             std::vector<Support>& support, const std::vector<bool>& marking)
+             std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter)
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
-          marking_(marking) {
+          marking_(marking), meter_(meter) {
         lines_.resize(cps_.size() + 1);
         line_starts_.push_back(0);
         std::size_t line = 0;
@@ -1234,6 +1261,7 @@ private:
     };
     mutable std::vector<LineLetters> line_letters_;
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
+    Meter& meter_;
     mutable std::vector<char32_t> window_;
 
     char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
@@ -1283,7 +1311,10 @@ private:
         else if (bytes[0] >= 0xE0 && bytes[0] <= 0xEF) need = 2;
         else if (bytes[0] >= 0xF0 && bytes[0] <= 0xF4) need = 3;
         else return false;
-        const bool lossy = k == kLatin && infer_lost_;
+        // A character an earlier pass wrote is the end of a whole sequence
+        // already: it is not read again as a lead whose byte was lost ("Ã„"
+        // is "Ä", not the "č" of a dropped 0x8D on a line with Czech).
+        const bool lossy = k == kLatin && infer_lost_ && !produced_[i];
         std::size_t pos = i + 1;
         int lost_at = -1;
         seq.spaced = 0;
@@ -1362,8 +1393,12 @@ private:
     void collect(int k, std::vector<Candidate>& found) {
         const std::size_t n = cps_.size();
         std::vector<Sequence> run;
-        std::size_t i = 0;
+        std::size_t i = 0, metered = 0;
         while (i < n) {
+            if (i - metered >= Meter::kBatch) {
+                meter_.add(i - metered);
+                metered = i;
+            }
             if (cps_[i] < 0x80) { ++i; continue; }
             run.clear();
             std::size_t pos = i;
@@ -1397,6 +1432,7 @@ private:
             }
             i = pos;
         }
+        meter_.add(n - metered);
     }
 
     // Odd pairs among the code points `text` put in place of
@@ -1969,14 +2005,17 @@ bool may_hold(const char* bytes, std::size_t length) {
     return scan(bytes, length) == Scan::suspect;
 }
 
-bool repair(const char* bytes, std::size_t length, std::string& out) {
+namespace {
+
+bool repair_metered(const char* bytes, std::size_t length, std::string& out, Meter& meter) {
     std::vector<char32_t> cps;
     if (!decode_all(bytes, length, cps)) return false;
+    meter.add(cps.size());
     // Each layer read back in turn; the deepest one that leaves no more
     // implausible characters (C1 codes, ˆ, ...) than the input had is kept.
     const int allowed = implausible_count(cps);
-    std::vector<std::vector<char32_t>> layers;
-    layers.push_back(cps);
+    std::vector<char32_t> current = cps, kept;
+    bool have_kept = false;
     // Lost bytes are inferred only once plain readings change nothing
     // more, so that the letters around them are repaired ones.
     std::vector<char32_t> next;
@@ -1995,20 +2034,34 @@ bool repair(const char* bytes, std::size_t length, std::string& out) {
     }
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
         const std::vector<bool> before = produced;
-        if (Repairer(layers.back(), before, false, support, marking).run(next, produced) ||
-            Repairer(layers.back(), before, true, support, marking).run(next, produced)) {
-            layers.push_back(next);
+        if (Repairer(current, before, false, support, marking, meter).run(next, produced) ||
+            Repairer(current, before, true, support, marking, meter).run(next, produced)) {
+            current.swap(next);
+            if (implausible_count(current) <= allowed) {
+                kept = current;
+                have_kept = true;
+            }
             continue;
         }
         break;
     }
-    std::size_t keep = layers.size() - 1;
-    while (keep > 0 && implausible_count(layers[keep]) > allowed) --keep;
-    if (keep == 0) return false;
+    if (!have_kept) return false;
+    meter.flush();
     out.clear();
-    out.reserve(layers[keep].size() + layers[keep].size() / 2);
-    for (const char32_t cp : layers[keep]) encode(cp, out);
+    out.reserve(kept.size() + kept.size() / 2);
+    for (const char32_t cp : kept) encode(cp, out);
     return true;
+}
+
+} // namespace
+
+bool repair(const char* bytes, std::size_t length, std::string& out, const Pace* pace) {
+    Meter meter(pace);
+    try {
+        return repair_metered(bytes, length, out, meter);
+    } catch (const Stopped&) {
+        return false;
+    }
 }
 
 int charset_count() { return kCharsetCount; }

@@ -31,6 +31,12 @@ extern "C" SEXP Lorvane_fixMojibake(SEXP x, SEXP native_is_utf8) {
         double invalid = 0;
         std::string repaired;
         lorvane::Budget budget;
+        // A long value is repaired in many passes over it: Ctrl-C and time
+        // limits are looked at as it goes.
+        const lorvane::mojibake::Pace pace = [&budget](std::size_t characters) {
+            budget.spend(characters);
+            return true;
+        };
         for (R_xlen_t i = 0; i < n; ++i) {
             const SEXP s = lorvane::string_element(x, i);
             if (s == NA_STRING) {
@@ -58,7 +64,7 @@ extern "C" SEXP Lorvane_fixMojibake(SEXP x, SEXP native_is_utf8) {
             const char* out = bytes;
             std::size_t out_length = length;
             if (seen == lorvane::mojibake::Scan::suspect &&
-                lorvane::mojibake::repair(bytes, length, repaired)) {
+                lorvane::mojibake::repair(bytes, length, repaired, &pace)) {
                 out = repaired.data();
                 out_length = repaired.size();
             } else if (!translated) {

@@ -241,3 +241,54 @@ test_that("x that is no character vector or data frame is refused, naming x", {
     expect_error(fixMojibake(bad), "`x` must be a character vector or a data frame, not ")
   }
 })
+
+test_that("one long line of mojibake is repaired whole", {
+  skip_if_not(charsets_known(c("WINDOWS-1252", "WINDOWS-1251")), "iconv() lacks a charset of the fixtures")
+  # Minified HTML and logs are one line: sentences of several languages
+  # through WINDOWS-1252, and Russian ones through WINDOWS-1251, some
+  # hundred kilobytes each without a newline.
+  by_language <- split(sentences$text, sentences$language)
+  latin <- paste(unlist(by_language[c("french", "german", "spanish", "czech", "polish")]), collapse = " ")
+  russian <- paste(by_language[["russian"]], collapse = " ")
+  for (case in list(c(latin, "WINDOWS-1252"), c(russian, "WINDOWS-1251"))) {
+    text <- paste(rep(case[1], ceiling(2e5 / nchar(case[1], "bytes"))), collapse = " ")
+    fixed <- fixMojibake(decode_as(text, case[2]))
+    # (Compared word by word, so that a failure shows the words.)
+    words <- strsplit(c(fixed, text), " ", fixed = TRUE)
+    expect_identical(unique(words[[1]][words[[1]] != words[[2]]]), character(), info = case[2])
+    expect_identical(fixed, text, info = case[2])
+  }
+})
+
+test_that("Ctrl-C and time limits stop the repair of one long line", {
+  skip_on_cran()
+  skip_on_os("windows")
+  skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
+  # A single line of over 2 MB of mojibake: each call takes a while, and
+  # the signal comes in the middle of one.
+  french <- paste(sentences$text[sentences$language == "french"], collapse = " ")
+  line <- decode_as(french, "WINDOWS-1252")
+  line <- paste(rep(line, ceiling(2.2e6 / nchar(line, "bytes"))), collapse = " ")
+  found <- interrupt_child(c(
+    sprintf("line <- readRDS(%s)", deparse(local({ f <- tempfile(); saveRDS(line, f); f }))),
+    "limited <- function(expr) tryCatch({",
+    "  setTimeLimit(elapsed = 0.2, transient = TRUE); expr; 'finished'",
+    "}, error = conditionMessage, finally = setTimeLimit())",
+    "started <- as.numeric(Sys.time())",
+    "out <- list(limit = limited(for (i in 1:1000) fixMojibake(line)),",
+    "            limit_took = as.numeric(Sys.time()) - started)",
+    "ready()",
+    "out$interrupt <- tryCatch({ for (i in 1:1000) fixMojibake(line); 'finished' },",
+    "                          interrupt = function(e) 'caught')",
+    "out$ended <- as.numeric(Sys.time())",
+    "out$after <- fixMojibake('caf\\u00c3\\u00a9')",
+    "save_result(out)"
+  ), after = 1)
+  expect_identical(found$found$limit, "reached elapsed time limit")
+  expect_lt(found$found$limit_took, 2)
+  expect_identical(found$found$interrupt, "caught")
+  # Answered within half a second of the signal on an idle machine; the
+  # margin is for loaded ones.
+  expect_lt(found$found$ended - found$sent, 1.5)
+  expect_identical(found$found$after, "caf\u00e9")
+})
