@@ -596,11 +596,22 @@ bool plausible(char32_t c, char32_t previous) {
         return c == 0x2BB || c == 0x2BC;  // ˆ ˜ ˇ ˘ ... only as intermediate()
     if (c < 0x370) {
         // Combining marks follow a base letter, as in decomposed text, or
-        // another mark; not a letter that already has one.
-        if ((previous >= 'a' && previous <= 'z') || (previous >= 'A' && previous <= 'Z')) return true;
-        if (previous >= 0x300 && previous < 0x370) return true;
+        // another mark; not a letter that already has one. Only the marks
+        // the alphabets of that script put on their letters: the accents of
+        // decomposed Latin, the stress and breve of Cyrillic, the accents
+        // and breathings of Greek. (Others, such as the comma above that
+        // "М“" reads as in WINDOWS-1251, are no repair of clean capitals.)
+        const bool latin_mark = c <= 0x30C || c == 0x31B || c == 0x323 || (c >= 0x326 && c <= 0x328) ||
+                                c == 0x331;
+        if ((previous >= 'a' && previous <= 'z') || (previous >= 'A' && previous <= 'Z') ||
+            (previous >= 0x300 && previous < 0x370))
+            return latin_mark && c != 0x305;
         const int s = script_of(previous);
-        return s == 2 || s == 3;
+        if (s == 3) return c == 0x300 || c == 0x301 || c == 0x306 || c == 0x308;
+        if (s == 2)
+            return c == 0x300 || c == 0x301 || c == 0x308 || c == 0x313 || c == 0x314 || c == 0x342 ||
+                   c == 0x345;
+        return false;
     }
     if (c < 0x400)
         return (c >= 0x384 && c <= 0x38A) || c == 0x38C || (c >= 0x38E && c <= 0x3A1) ||
@@ -625,7 +636,7 @@ bool plausible(char32_t c, char32_t previous) {
     if (c < 0x1000) return c <= 0xFDA;   // Tibetan
     if (c < 0x10A0) return true;         // Myanmar
     if (c < 0x1100) return c <= 0x10C5 || c >= 0x10D0;  // Georgian
-    if (c < 0x1200) return true;         // Hangul jamo
+    if (c < 0x1200) return c != 0x115F && c != 0x1160;   // Hangul jamo; not the fillers
     if (c < 0x13A0) return true;         // Ethiopic
     if (c < 0x1780) return false;
     if (c < 0x1800) return true;         // Khmer
@@ -646,7 +657,7 @@ bool plausible(char32_t c, char32_t previous) {
     if (c < 0x3000) return false;
     if (c < 0x3130)                      // CJK punctuation, kana, bopomofo
         return c != 0x3040 && c != 0x3097 && c != 0x3098 && (c < 0x3100 || c > 0x3104);
-    if (c < 0x3190) return true;         // Hangul compatibility jamo
+    if (c < 0x3190) return c != 0x3164;  // Hangul compatibility jamo; not the filler
     if (c < 0x31F0) return false;
     if (c < 0x3400) return true;         // kana extension, enclosed CJK
     if (c < 0x4DC0) return true;         // CJK extension A
@@ -662,7 +673,7 @@ bool plausible(char32_t c, char32_t previous) {
     if (c < 0xFE30) return false;
     if (c < 0xFE70) return true;
     if (c < 0xFF01) return false;
-    if (c < 0xFFF0) return true;         // fullwidth and halfwidth forms
+    if (c < 0xFFF0) return c != 0xFFA0;  // fullwidth and halfwidth forms; not the filler
     if (c < 0x1F000) return false;
     if (c < 0x1FB00) return true;        // emoji and pictographs
     if (c < 0x20000) return false;
@@ -773,6 +784,8 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     if (ca == kEmoji || cb == kEmoji) return true;
     if (ca == kApostrophe || cb == kApostrophe) return true;
     if (la && (cb == kClose || cb == kDash)) return word_end;
+    // "“" closes what "„" opens (German, Czech, Russian, Bulgarian, ...).
+    if (la && b == 0x201C) return word_end;
     if ((ca == kOpen || ca == kDash) && lb) return word_start;
     if ((ca == kClose || ca == kDash) && (cb == kClose || cb == kDash || cb == kOpen)) return true;
     if (ca == kOpen && (cb == kOpen || cb == kDash)) return true;
@@ -1055,6 +1068,7 @@ struct Candidate {
     bool strong = false;
     int script = 0;         // of the repaired letters; 0 for none
     int marks = 0;          // combining marks in the repair
+    bool needs_support = false;  // repaired only beside a strong one, however odd the original
     std::size_t line = 0;
 };
 
@@ -1070,6 +1084,7 @@ struct Sequence {
     char32_t spaced = 0;                // what 0xA0 read from the space after gives
     std::size_t spaced_end = 0;         // the end with that space
     bool marked = false;                // the lost byte written as "?" or U+FFFD
+    bool split = false;                 // `spaced` is read from a space inside the sequence
 };
 
 // A character a lost byte may give; `spaced` when it is a no-break space's
@@ -1147,14 +1162,12 @@ public:
             std::vector<Candidate> found;
             collect(k, found);
             strong.clear();
-            for (const Candidate& c : found) {
-                if (!c.strong) continue;
-                add_support(strong, c.line, 0, c.script);
-                strong_count[k] += c.end - c.begin;
-            }
+            for (const Candidate& c : found)
+                if (c.strong && !c.needs_support) add_support(strong, c.line, 0, c.script);
             std::sort(strong.begin(), strong.end());
             for (Candidate& c : found) {
-                if (!c.strong && !supported(c, strong, earlier)) continue;
+                if ((!c.strong || c.needs_support) && !supported(c, strong, earlier)) continue;
+                if (c.strong) strong_count[k] += c.end - c.begin;
                 all.push_back(std::move(c));
             }
         }
@@ -1213,7 +1226,7 @@ public:
             chosen.push_back(&c);
         }
         for (const Candidate* c : chosen)
-            if (c->strong) support_.push_back({c->line, c->charset, c->script, c->end - c->begin});
+            if (c->strong && !c->needs_support) support_.push_back({c->line, c->charset, c->script, c->end - c->begin});
         std::sort(chosen.begin(), chosen.end(),
                   [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
         out.clear();
@@ -1319,6 +1332,7 @@ private:
         int lost_at = -1;
         seq.spaced = 0;
         seq.marked = false;
+        seq.split = false;
         for (int j = 1; j <= need; ++j) {
             if (pos < n && cps_[pos] >= 0x80) {
                 const std::uint8_t b = byte_of(t_, k, cps_[pos]);
@@ -1349,6 +1363,7 @@ private:
                 bytes[j] = 0xA0;
                 seq.spaced = decode_bytes(bytes, need + 1);
                 seq.spaced_end = q;
+                seq.split = true;
                 seq.begin = i;
                 seq.end = pos;
                 seq.lost = true;
@@ -1576,12 +1591,21 @@ private:
             }
         }
         if (!decide(begin, end, run, choices)) return false;
+        // Two readings of a lost byte rest on no trace of it: a letter read
+        // as a lead whose only continuation byte was dropped ("Ä" for the
+        // "č" of C4 8D), and a space inside a sequence read as a no-break
+        // space's byte ("ä ”" for E4 A0 94, joining two words into one
+        // ideograph). Clean text holds both ("ÁÄČĎ", "På ”åka”"): a
+        // candidate with either is weak, repaired only beside a strong one.
+        bool traceless = false;
         for (std::size_t j = 0; j < run.size(); ++j) {
             if (!run[j].lost) continue;
             const Choice& pick = choices[j].front();
             if (pick.kept || (run[j].end - run[j].begin != 1 && doubt(j, pick))) return false;
             text[j] = pick.cp;
             if (pick.spaced) end = run[j].spaced_end;
+            if (pick.spaced ? run[j].split : !run[j].marked && run[j].end - run[j].begin == 1)
+                traceless = true;
         }
         // The repair may itself be mojibake (of mojibake): read it back
         // again, as a whole, while some charset reads all of it. The
@@ -1626,6 +1650,7 @@ private:
             if (accept(begin, end, levels[level], odd_before, level + 1 < levels.size(), c)) {
                 c.charset = k;
                 c.line = lines_[begin];
+                if (traceless) c.needs_support = true;
                 return true;
             }
             odd_before -= extra;
@@ -1834,6 +1859,38 @@ private:
         return left != 0 ? left : right;
     }
 
+    // Whether a repair of cps_[begin, end) is one character of the scripts
+    // written without spaces (an ideograph, a Hangul syllable, kana) read
+    // from a stretch of letters alone (and box drawing, which KOI8-R and
+    // CP437 give), with no such character on either side. Clean text looks
+    // like that (an alphabet line, "ÁáÉ" through MAC-ROMAN; a box beside
+    // Cyrillic, "И─╢" through KOI8-R), and so does a one-syllable Korean
+    // word ("Й╟─" for 가): such a repair stands only on a line with strong
+    // repairs to that script. (Mojibake of such a word that holds
+    // punctuation, "å’Œ" for 和, or stands beside more of it is judged as
+    // any other.)
+    bool lone_unspaced(std::size_t begin, std::size_t end, const std::vector<char32_t>& text) const {
+        if (text.size() != 1 || script_of(text[0]) != 60) return false;
+        if ((begin > 0 && script_of(cps_[begin - 1]) == 60) || script_of(at(end)) == 60) return false;
+        for (std::size_t q = begin; q < end; ++q) {
+            const char32_t c = cps_[q];
+            if (!is_letter(classify(c)) && !(c >= 0x2500 && c < 0x25A0)) return false;
+        }
+        return true;
+    }
+
+    // Whether cps_[begin] goes on a word of its own script, the letter
+    // before it being beyond ASCII and left as it is: mojibake starts where
+    // a stretch of such characters starts ("РїСЂ" after a space), while a
+    // reading that starts inside a word ("Ві" in "МАСИВі", "Ує" in
+    // "ЧЕРГУє") takes the end of a clean word for a sequence. Such a
+    // repair stands only beside a strong one.
+    bool inside_word(std::size_t begin) const {
+        if (begin == 0 || cps_[begin - 1] < 0x80 || produced_[begin - 1]) return false;
+        const int s = script_of(cps_[begin - 1]);
+        return s != 0 && s == script_of(cps_[begin]);
+    }
+
     // Checks a repair of cps_[begin, end): plausible code points (or, with
     // `intermediate_ok`, characters of a layer of mojibake), one script, no
     // more odd pairs than the original. Fills c.
@@ -1862,6 +1919,7 @@ private:
         c.end = end;
         c.text = text;
         c.strong = odd_before > odd_after;
+        c.needs_support = lone_unspaced(begin, end, text) || inside_word(begin);
         c.script = script;
         c.marks = marks;
         return true;

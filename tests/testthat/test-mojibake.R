@@ -162,6 +162,28 @@ test_that("clean text, look-alikes included, comes back unchanged", {
   expect_identical(fixMojibake(odd), odd)
 })
 
+test_that("clean look-alikes of each kind stay clean", {
+  # Capitals of Cyrillic and Central European languages (in „…“ quotes, and
+  # with a small ending), alphabet lines, Finnish and Swedish ”…” quotes,
+  # box drawing beside Cyrillic and Greek, Portuguese capitals with Ã,
+  # Nordic names: text that holds what mojibake holds, made from the
+  # fixture sentences and mojibake-lookalike-kinds.tsv.
+  kinds <- mojibake_lookalike_kinds(fixture_dir, sentences)
+  for (name in names(kinds)) {
+    x <- kinds[[name]]
+    expect_gt(length(x), 20)
+    fixed <- fixMojibake(x)
+    expect_identical(x[fixed != x], character(), info = name)
+  }
+  # The lines a probe of clean text found changed; real repairs beside them.
+  probe <- c("\u201e\u0420\u0415\u0416\u0418\u041c\u201c", "PROHL\u00cd\u017dE\u010c",
+             "\u041c\u0410\u0421\u0418\u0412\u0456", "sis\u00e4lt\u00e4v\u00e4 \u201dlitte\u00e4\u201d",
+             "\u00df\u00e0\u00e1", "\u0103\u0104\u0105", "\u00c6r\u00f8sk\u00f8bing")
+  expect_identical(fixMojibake(probe), probe)
+  expect_identical(fixMojibake(c("it\u00e2\u20ac\u2122s", "p\u00c3\u00a1gina del manual")),
+                   c("it\u2019s", "p\u00e1gina del manual"))
+})
+
 test_that("names, NA, attributes and the shape of x are kept", {
   x <- c(a = "caf\u00c3\u00a9", b = NA, c = "plain", d = "")
   expect_identical(fixMojibake(x), c(a = "caf\u00e9", b = NA, c = "plain", d = ""))
