@@ -1862,16 +1862,23 @@ private:
     // Whether a repair of cps_[begin, end) is one character of the scripts
     // written without spaces (an ideograph, a Hangul syllable, kana) read
     // from a stretch of letters alone (and box drawing, which KOI8-R and
-    // CP437 give), with no such character on either side. Clean text looks
-    // like that (an alphabet line, "ÁáÉ" through MAC-ROMAN; a box beside
-    // Cyrillic, "И─╢" through KOI8-R), and so does a one-syllable Korean
-    // word ("Й╟─" for 가): such a repair stands only on a line with strong
-    // repairs to that script. (Mojibake of such a word that holds
-    // punctuation, "å’Œ" for 和, or stands beside more of it is judged as
-    // any other.)
+    // CP437 give), with no such character on either side, and not set in
+    // ASCII text (ASCII on one side, ASCII or the edge on the other, as
+    // "xyinch()Îäî" for "xyinch()는" or "'x' гЃЇ TRUE" for "'x' は TRUE").
+    // Clean text looks like that (an alphabet line, "ÁáÉ" through
+    // MAC-ROMAN; a box beside Cyrillic, "И─╢" through KOI8-R), and so
+    // does a one-syllable Korean word amid others ("Й╟─" for 가): such a
+    // repair stands only on a line with strong repairs to that script.
+    // (Mojibake of such a word that holds punctuation, "å’Œ" for 和, or
+    // stands beside more of it is judged as any other.)
     bool lone_unspaced(std::size_t begin, std::size_t end, const std::vector<char32_t>& text) const {
         if (text.size() != 1 || script_of(text[0]) != 60) return false;
-        if ((begin > 0 && script_of(cps_[begin - 1]) == 60) || script_of(at(end)) == 60) return false;
+        const char32_t left = begin > 0 ? cps_[begin - 1] : 0;
+        const char32_t right = at(end);
+        if (script_of(left) == 60 || script_of(right) == 60) return false;
+        const bool set_in_ascii = (left != 0 && left < 0x80 && right < 0x80) ||
+                                  (right != 0 && right < 0x80 && left < 0x80);
+        if (set_in_ascii) return false;
         for (std::size_t q = begin; q < end; ++q) {
             const char32_t c = cps_[q];
             if (!is_letter(classify(c)) && !(c >= 0x2500 && c < 0x25A0)) return false;

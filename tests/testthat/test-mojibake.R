@@ -299,6 +299,9 @@ test_that("Ctrl-C and time limits stop the repair of one long line", {
     "started <- as.numeric(Sys.time())",
     "out <- list(limit = limited(for (i in 1:1000) fixMojibake(line)),",
     "            limit_took = as.numeric(Sys.time()) - started)",
+    "started <- as.numeric(Sys.time())",
+    "out$threaded <- limited(for (i in 1:1000) fixMojibake(rep(line, 4), threads = 2))",
+    "out$threaded_took <- as.numeric(Sys.time()) - started",
     "ready()",
     "out$interrupt <- tryCatch({ for (i in 1:1000) fixMojibake(line); 'finished' },",
     "                          interrupt = function(e) 'caught')",
@@ -308,9 +311,36 @@ test_that("Ctrl-C and time limits stop the repair of one long line", {
   ), after = 1)
   expect_identical(found$found$limit, "reached elapsed time limit")
   expect_lt(found$found$limit_took, 2)
+  expect_identical(found$found$threaded, "reached elapsed time limit")
+  expect_lt(found$found$threaded_took, 2)
   expect_identical(found$found$interrupt, "caught")
   # Answered within half a second of the signal on an idle machine; the
   # margin is for loaded ones.
   expect_lt(found$found$ended - found$sent, 1.5)
   expect_identical(found$found$after, "caf\u00e9")
+})
+
+test_that("any number of threads gives the same answers", {
+  skip_if_not(charsets_known(fixture_charsets), "iconv() lacks a charset of the fixtures")
+  kinds <- c(mojibake_pure_kinds(sentences), mojibake_mixed_kinds(sentences),
+             mojibake_lossy_kinds(sentences))
+  x <- c(unlist(lapply(kinds, `[[`, "input"), use.names = FALSE),
+         unlist(mojibake_clean_kinds(sentences, mojibake_lookalikes(fixture_dir)), use.names = FALSE),
+         NA, "", "plain", "caf\xe9")
+  names(x) <- seq_along(x)
+  one <- suppressWarnings(fixMojibake(x, threads = 1))
+  for (threads in c(2, 4)) {
+    expect_warning(many <- fixMojibake(x, threads = threads), "1 value that is not valid UTF-8",
+                   class = "lorvane_warning")
+    expect_identical(many, one)
+  }
+  df <- data.frame(a = x[1:500], b = factor(x[501:1000]))
+  expect_identical(fixMojibake(df, threads = 3), fixMojibake(df, threads = 1))
+  # The option is the default.
+  old <- options(Lorvane.threads = 2)
+  on.exit(options(old))
+  expect_identical(suppressWarnings(fixMojibake(x)), one)
+  for (bad in list(0, -1, 1.5, NA, "2", c(1, 2))) {
+    expect_error(fixMojibake("caf\u00c3\u00a9", threads = bad), "`threads` must be", class = "lorvane_error")
+  }
 })
