@@ -311,6 +311,28 @@ const Tables& tables() {
     return t;
 }
 
+// The byte charset k gives code point cp, looked up in the sorted tables.
+inline std::uint8_t byte_of_sorted(const Tables& t, int k, char32_t cp) {
+    if (cp < 0x80) return static_cast<std::uint8_t>(cp);
+    if (cp < 0x100) return t.low[k][cp];
+    const auto& h = t.high[k];
+    auto it = std::lower_bound(h.begin(), h.end(), std::make_pair(cp, std::uint8_t(0)));
+    if (it != h.end() && it->first == cp) return it->second;
+    return 0;
+}
+
+// The same for every code point below kMaskLimit, one table per charset:
+// each character is read once per charset and pass.
+struct DirectBytes {
+    std::array<std::vector<std::uint8_t>, kCharsetCount> bytes;
+    explicit DirectBytes(const Tables& t) {
+        for (int k = 0; k < kCharsetCount; ++k) {
+            bytes[k].resize(kMaskLimit);
+            for (char32_t cp = 0; cp < kMaskLimit; ++cp) bytes[k][cp] = byte_of_sorted(t, k, cp);
+        }
+    }
+};
+
 inline Masks masks_of(const Tables& t, char32_t cp) {
     if (cp < kMaskLimit) return t.masks[cp];
     if (cp < t.far_low || cp > t.far_high) return Masks();  // CJK, Hangul, emoji, ...
@@ -322,12 +344,9 @@ inline Masks masks_of(const Tables& t, char32_t cp) {
 // The byte charset k gives code point cp; 0 when it has none. ASCII is
 // itself in every charset.
 inline std::uint8_t byte_of(const Tables& t, int k, char32_t cp) {
-    if (cp < 0x80) return static_cast<std::uint8_t>(cp);
-    if (cp < 0x100) return t.low[k][cp];
-    const auto& h = t.high[k];
-    auto it = std::lower_bound(h.begin(), h.end(), std::make_pair(cp, std::uint8_t(0)));
-    if (it != h.end() && it->first == cp) return it->second;
-    return 0;
+    static const DirectBytes direct(t);
+    if (cp < kMaskLimit) return direct.bytes[k][cp];
+    return byte_of_sorted(t, k, cp);
 }
 
 inline bool is_continuation(std::uint8_t b) { return b >= 0x80 && b <= 0xBF; }
@@ -419,7 +438,7 @@ inline bool is_letter(Cls c) { return c == kUpper || c == kLower || c == kCasele
 // Case by parity: in these ranges even code points are capitals.
 inline Cls even_upper(char32_t c) { return (c & 1) ? kLower : kUpper; }
 
-Cls classify(char32_t c) {
+Cls classify_any(char32_t c) {
     if (c < 0x80) {
         if (c >= 'A' && c <= 'Z') return kUpper;
         if (c >= 'a' && c <= 'z') return kLower;
@@ -540,6 +559,32 @@ Cls classify(char32_t c) {
     return kSymbol;
 }
 
+// classify() and script_of() of the Basic Multilingual Plane, looked up:
+// the rule asks them of every character many times.
+constexpr char32_t kClassLimit = 0x10000;
+int script_of_any(char32_t c);
+struct ClassTables {
+    std::vector<std::uint8_t> cls, script;
+    ClassTables() : cls(kClassLimit), script(kClassLimit) {
+        for (char32_t c = 0; c < kClassLimit; ++c) {
+            cls[c] = static_cast<std::uint8_t>(classify_any(c));
+            script[c] = static_cast<std::uint8_t>(script_of_any(c));
+        }
+    }
+};
+const ClassTables& class_tables() {
+    static const ClassTables t;
+    return t;
+}
+
+inline Cls classify(char32_t c) {
+    return c < kClassLimit ? static_cast<Cls>(class_tables().cls[c]) : classify_any(c);
+}
+
+inline int script_of(char32_t c) {
+    return c < kClassLimit ? class_tables().script[c] : script_of_any(c);
+}
+
 // The capital of a small Latin letter beyond ASCII (itself for others).
 char32_t upper_latin(char32_t c) {
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
@@ -555,8 +600,8 @@ char32_t upper_latin(char32_t c) {
 }
 
 // Script of a letter; 0 for anything that is not one.
-int script_of(char32_t c) {
-    if (!is_letter(classify(c))) return 0;
+int script_of_any(char32_t c) {
+    if (!is_letter(classify_any(c))) return 0;
     if (c < 0x2B0 || (c >= 0x1E00 && c < 0x1F00) || (c >= 0xFB00 && c <= 0xFB06)) return 1;
     if ((c >= 0x370 && c < 0x400) || (c >= 0x1F00 && c < 0x2000)) return 2;
     if (c >= 0x400 && c < 0x530) return 3;
@@ -2072,6 +2117,26 @@ bool may_hold(const char* bytes, std::size_t length) {
 
 namespace {
 
+// Whether reading lost bytes could change anything: some character the
+// input holds (not one a pass wrote) is a WINDOWS-1252 lead byte whose
+// continuation bytes are not all there. Otherwise the lossy reading is
+// the plain one, which has just changed nothing.
+bool lossy_possible(const std::vector<char32_t>& cps, const std::vector<bool>& produced) {
+    const Tables& t = tables();
+    const std::size_t n = cps.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (cps[i] < 0x80 || produced[i]) continue;
+        const std::uint8_t lead = byte_of(t, kLatin, cps[i]);
+        const int need = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                       : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+        for (int j = 1; j <= need; ++j) {
+            const std::size_t q = i + static_cast<std::size_t>(j);
+            if (q >= n || cps[q] < 0x80 || !is_continuation(byte_of(t, kLatin, cps[q]))) return true;
+        }
+    }
+    return false;
+}
+
 bool repair_metered(const char* bytes, std::size_t length, std::string& out, Meter& meter) {
     std::vector<char32_t> cps;
     if (!decode_all(bytes, length, cps)) return false;
@@ -2100,7 +2165,8 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
         const std::vector<bool> before = produced;
         if (Repairer(current, before, false, support, marking, meter).run(next, produced) ||
-            Repairer(current, before, true, support, marking, meter).run(next, produced)) {
+            (lossy_possible(current, before) &&
+             Repairer(current, before, true, support, marking, meter).run(next, produced))) {
             current.swap(next);
             if (implausible_count(current) <= allowed) {
                 kept = current;
