@@ -343,9 +343,10 @@ inline Masks masks_of(const Tables& t, char32_t cp) {
 
 // The byte charset k gives code point cp; 0 when it has none. ASCII is
 // itself in every charset.
+const DirectBytes kDirectBytes(tables());   // made when the library is loaded
+
 inline std::uint8_t byte_of(const Tables& t, int k, char32_t cp) {
-    static const DirectBytes direct(t);
-    if (cp < kMaskLimit) return direct.bytes[k][cp];
+    if (cp < kMaskLimit) return kDirectBytes.bytes[k][cp];
     return byte_of_sorted(t, k, cp);
 }
 
@@ -572,17 +573,15 @@ struct ClassTables {
         }
     }
 };
-const ClassTables& class_tables() {
-    static const ClassTables t;
-    return t;
-}
+// Made when the library is loaded, before any worker thread.
+const ClassTables kClassTables;
 
 inline Cls classify(char32_t c) {
-    return c < kClassLimit ? static_cast<Cls>(class_tables().cls[c]) : classify_any(c);
+    return c < kClassLimit ? static_cast<Cls>(kClassTables.cls[c]) : classify_any(c);
 }
 
 inline int script_of(char32_t c) {
-    return c < kClassLimit ? class_tables().script[c] : script_of_any(c);
+    return c < kClassLimit ? kClassTables.script[c] : script_of_any(c);
 }
 
 // The capital of a small Latin letter beyond ASCII (itself for others).
@@ -1124,7 +1123,7 @@ struct Sequence {
     std::size_t end = 0;
     char32_t cp = 0;
     bool lost = false;
-    std::array<char32_t, 15> options{};  // what each lost byte would give, where
+    std::array<char32_t, 15> options;    // what each lost byte would give, where (option_count of them)
     int option_count = 0;
     char32_t spaced = 0;                // what 0xA0 read from the space after gives
     std::size_t spaced_end = 0;         // the end with that space
@@ -1187,6 +1186,8 @@ public:
         }
         lines_[cps_.size()] = line;
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
+        for (std::size_t i = 0; i < cps_.size(); ++i)
+            if (cps_[i] >= 0x80 && (i == 0 || cps_[i - 1] < 0x80)) stretches_.push_back(i);
         line_letters_.resize(line + 1);
     }
 
@@ -1309,6 +1310,7 @@ private:
     std::array<std::vector<Broken>, kCharsetCount> broken_;
     std::vector<std::size_t> lines_;
     std::vector<std::size_t> line_starts_;   // where each line starts, and one past the end
+    std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
     // For each line, once needed: its distinct Latin letters beyond ASCII
     // with how often each occurs, and for each alphabet how many of them
     // it holds.
@@ -1453,13 +1455,18 @@ private:
     void collect(int k, std::vector<Candidate>& found) {
         const std::size_t n = cps_.size();
         std::vector<Sequence> run;
-        std::size_t i = 0, metered = 0;
+        std::size_t i = 0, metered = 0, next = 0;
         while (i < n) {
             if (i - metered >= Meter::kBatch) {
                 meter_.add(i - metered);
                 metered = i;
             }
-            if (cps_[i] < 0x80) { ++i; continue; }
+            if (cps_[i] < 0x80) {
+                // On to the next stretch of non-ASCII characters.
+                while (next < stretches_.size() && stretches_[next] <= i) ++next;
+                i = next < stretches_.size() ? stretches_[next] : n;
+                continue;
+            }
             run.clear();
             std::size_t pos = i;
             bool broken = false;
@@ -1547,110 +1554,114 @@ private:
         std::size_t end = run.back().end;
         std::vector<char32_t> text(run.size());
         for (std::size_t j = 0; j < run.size(); ++j) text[j] = run[j].cp;
-        // For each lost byte, the characters it may give that fit best by
-        // the rules below; the letter model decides among several.
-        std::vector<std::vector<Choice>> choices(run.size());
-        // (Only a lost byte is judged by the line's alphabet.)
+        // Lost bytes: what each may give, chosen by the rules and the letter
+        // model below; a run that lost none is read as it is.
         const bool any_lost = std::any_of(run.begin(), run.end(), [](const Sequence& q) { return q.lost; });
-        const std::vector<int> profile = any_lost ? line_languages(begin, end) : std::vector<int>(32, 0);
-        for (std::size_t j = 0; j < run.size(); ++j) {
-            if (!run[j].lost) {
-                choices[j].push_back({text[j], false});
-                continue;
-            }
-            // The neighbours the lost character must fit: repaired ones
-            // inside the run (0 for another lost one), the original text
-            // outside it, 0 beyond the text. `stop` is where the run ends.
-            auto around = [&](std::ptrdiff_t p, std::size_t stop) -> char32_t {
-                if (p < 0) {
-                    const std::ptrdiff_t q = static_cast<std::ptrdiff_t>(begin) + p;
-                    return q >= 0 ? cps_[static_cast<std::size_t>(q)] : 0;
+        bool traceless = false;   // a lost byte read without a trace of it (see below)
+        if (any_lost) {
+            // For each lost byte, the characters it may give that fit best by
+            // the rules below; the letter model decides among several.
+            std::vector<std::vector<Choice>> choices(run.size());
+            const std::vector<int> profile = line_languages(begin, end);
+            for (std::size_t j = 0; j < run.size(); ++j) {
+                if (!run[j].lost) {
+                    choices[j].push_back({text[j], false});
+                    continue;
                 }
-                const std::size_t u = static_cast<std::size_t>(p);
-                if (u < run.size()) return run[u].lost && u != j ? 0 : text[u];
-                return at(stop + (u - run.size()));
+                // The neighbours the lost character must fit: repaired ones
+                // inside the run (0 for another lost one), the original text
+                // outside it, 0 beyond the text. `stop` is where the run ends.
+                auto around = [&](std::ptrdiff_t p, std::size_t stop) -> char32_t {
+                    if (p < 0) {
+                        const std::ptrdiff_t q = static_cast<std::ptrdiff_t>(begin) + p;
+                        return q >= 0 ? cps_[static_cast<std::size_t>(q)] : 0;
+                    }
+                    const std::size_t u = static_cast<std::size_t>(p);
+                    if (u < run.size()) return run[u].lost && u != j ? 0 : text[u];
+                    return at(stop + (u - run.size()));
+                };
+                const std::ptrdiff_t pj = static_cast<std::ptrdiff_t>(j);
+                const char32_t before2 = around(pj - 2, end), before = around(pj - 1, end);
+                // Of the characters that fit, one that is a letter or a closing
+                // quote is preferred to spaces, joiners and hyphens, and letters
+                // of an alphabet that the line's other letters share are
+                // preferred to the rest.
+                bool lower_expected = false;
+                for (std::size_t q = run[j].begin; q > 0; --q) {
+                    const char32_t c = cps_[q - 1];
+                    if (c == ' ' || c == 0xA0) continue;
+                    lower_expected = classify(c) == kLower || c == ',' || c == ';';
+                    break;
+                }
+                int best = -1;
+                const int count = run[j].option_count + (run[j].spaced != 0 ? 1 : 0);
+                for (int o = 0; o < count; ++o) {
+                    const bool spaced = o == run[j].option_count;
+                    const char32_t cp = spaced ? run[j].spaced : run[j].options[static_cast<std::size_t>(o)];
+                    const std::size_t stop = spaced ? run[j].spaced_end : end;
+                    const char32_t after = around(pj + 1, stop), after2 = around(pj + 2, stop);
+                    if (!plausible(cp, before) && !intermediate(t_, cp)) continue;
+                    const bool left = before == 0 || natural(before2, before, cp, after);
+                    const bool right = after == 0 || natural(before, cp, after, after2);
+                    if (!(left && right)) continue;
+                    const Cls cls = classify(cp);
+                    int score = 0;
+                    // (Digits and signs of the scripts classify() takes whole,
+                    // such as Thai "๐", are no letters here.)
+                    if ((is_letter(cls) && model_symbol(cp) != 0) || cp == 0x201D || cp == 0xA0 ||
+                        cp == 0x3001 || cp == 0x300D || cp == 0x3010) {   // 、 」 【
+                        score = rare_letter(cp) || cp == 0x300D || cp == 0x3010 ? 2 : 4;
+                        // After a small letter or a comma, a small letter rather
+                        // than a capital (" Ã " is "à", not "Á").
+                        if (lower_expected && cls == kUpper) score -= 1;
+                        const std::uint32_t mask = latin_languages(cp);
+                        int shared = 0;
+                        for (std::size_t bit = 0; bit < profile.size(); ++bit)
+                            if (mask & (1u << bit)) shared = std::max(shared, profile[bit]);
+                        score += 4 * shared;
+                    }
+                    if (score > best) { best = score; choices[j].clear(); }
+                    if (score == best) choices[j].push_back({cp, spaced});
+                }
+                if (best < 0) return false;
+            }
+            // A Latin letter that lost nothing ("Ä" in "FLÄCHEN") reads as a
+            // lead byte whose next byte was dropped without a trace. A reading
+            // whose letter fits the line's alphabet no better than that letter
+            // does must beat the letter itself in the letter model too.
+            // (A lead of three bytes, two characters, is not weighed so.)
+            const auto doubt = [&](std::size_t j, const Choice& c) {
+                const char32_t lead = cps_[run[j].begin];
+                return run[j].lost && !run[j].marked && !c.spaced && script_of(lead) == 1 &&
+                       script_of(c.cp) == 1 && alphabet_fit(c.cp, profile) <= alphabet_fit(lead, profile);
             };
-            const std::ptrdiff_t pj = static_cast<std::ptrdiff_t>(j);
-            const char32_t before2 = around(pj - 2, end), before = around(pj - 1, end);
-            // Of the characters that fit, one that is a letter or a closing
-            // quote is preferred to spaces, joiners and hyphens, and letters
-            // of an alphabet that the line's other letters share are
-            // preferred to the rest.
-            bool lower_expected = false;
-            for (std::size_t q = run[j].begin; q > 0; --q) {
-                const char32_t c = cps_[q - 1];
-                if (c == ' ' || c == 0xA0) continue;
-                lower_expected = classify(c) == kLower || c == ',' || c == ';';
-                break;
-            }
-            int best = -1;
-            const int count = run[j].option_count + (run[j].spaced != 0 ? 1 : 0);
-            for (int o = 0; o < count; ++o) {
-                const bool spaced = o == run[j].option_count;
-                const char32_t cp = spaced ? run[j].spaced : run[j].options[static_cast<std::size_t>(o)];
-                const std::size_t stop = spaced ? run[j].spaced_end : end;
-                const char32_t after = around(pj + 1, stop), after2 = around(pj + 2, stop);
-                if (!plausible(cp, before) && !intermediate(t_, cp)) continue;
-                const bool left = before == 0 || natural(before2, before, cp, after);
-                const bool right = after == 0 || natural(before, cp, after, after2);
-                if (!(left && right)) continue;
-                const Cls cls = classify(cp);
-                int score = 0;
-                // (Digits and signs of the scripts classify() takes whole,
-                // such as Thai "๐", are no letters here.)
-                if ((is_letter(cls) && model_symbol(cp) != 0) || cp == 0x201D || cp == 0xA0 ||
-                    cp == 0x3001 || cp == 0x300D || cp == 0x3010) {   // 、 」 【
-                    score = rare_letter(cp) || cp == 0x300D || cp == 0x3010 ? 2 : 4;
-                    // After a small letter or a comma, a small letter rather
-                    // than a capital (" Ã " is "à", not "Á").
-                    if (lower_expected && cls == kUpper) score -= 1;
-                    const std::uint32_t mask = latin_languages(cp);
-                    int shared = 0;
-                    for (std::size_t bit = 0; bit < profile.size(); ++bit)
-                        if (mask & (1u << bit)) shared = std::max(shared, profile[bit]);
-                    score += 4 * shared;
+            // Without other letters on the line to judge the alphabet by, such
+            // a reading is not taken at all.
+            const bool judged = std::any_of(profile.begin(), profile.end(), [](int n) { return n > 0; });
+            for (std::size_t j = 0; j < run.size(); ++j) {
+                if (run[j].end - run[j].begin != 1) continue;
+                if (std::any_of(choices[j].begin(), choices[j].end(), [&](const Choice& c) { return doubt(j, c); })) {
+                    if (!judged) return false;
+                    choices[j].push_back({cps_[run[j].begin], false, true});
                 }
-                if (score > best) { best = score; choices[j].clear(); }
-                if (score == best) choices[j].push_back({cp, spaced});
             }
-            if (best < 0) return false;
-        }
-        // A Latin letter that lost nothing ("Ä" in "FLÄCHEN") reads as a
-        // lead byte whose next byte was dropped without a trace. A reading
-        // whose letter fits the line's alphabet no better than that letter
-        // does must beat the letter itself in the letter model too.
-        // (A lead of three bytes, two characters, is not weighed so.)
-        const auto doubt = [&](std::size_t j, const Choice& c) {
-            const char32_t lead = cps_[run[j].begin];
-            return run[j].lost && !run[j].marked && !c.spaced && script_of(lead) == 1 &&
-                   script_of(c.cp) == 1 && alphabet_fit(c.cp, profile) <= alphabet_fit(lead, profile);
-        };
-        // Without other letters on the line to judge the alphabet by, such
-        // a reading is not taken at all.
-        const bool judged = std::any_of(profile.begin(), profile.end(), [](int n) { return n > 0; });
-        for (std::size_t j = 0; j < run.size(); ++j) {
-            if (run[j].end - run[j].begin != 1) continue;
-            if (std::any_of(choices[j].begin(), choices[j].end(), [&](const Choice& c) { return doubt(j, c); })) {
-                if (!judged) return false;
-                choices[j].push_back({cps_[run[j].begin], false, true});
+            if (!decide(begin, end, run, choices)) return false;
+            // Two readings of a lost byte rest on no trace of it: a letter read
+            // as a lead whose only continuation byte was dropped ("Ä" for the
+            // "č" of C4 8D), and a space inside a sequence read as a no-break
+            // space's byte ("ä ”" for E4 A0 94, joining two words into one
+            // ideograph). Clean text holds both ("ÁÄČĎ", "På ”åka”"): a
+            // candidate with either is repaired only on a line with a strong
+            // repair of the same charset and script.
+            for (std::size_t j = 0; j < run.size(); ++j) {
+                if (!run[j].lost) continue;
+                const Choice& pick = choices[j].front();
+                if (pick.kept || (run[j].end - run[j].begin != 1 && doubt(j, pick))) return false;
+                text[j] = pick.cp;
+                if (pick.spaced) end = run[j].spaced_end;
+                if (pick.spaced ? run[j].split : !run[j].marked && run[j].end - run[j].begin == 1)
+                    traceless = true;
             }
-        }
-        if (!decide(begin, end, run, choices)) return false;
-        // Two readings of a lost byte rest on no trace of it: a letter read
-        // as a lead whose only continuation byte was dropped ("Ä" for the
-        // "č" of C4 8D), and a space inside a sequence read as a no-break
-        // space's byte ("ä ”" for E4 A0 94, joining two words into one
-        // ideograph). Clean text holds both ("ÁÄČĎ", "På ”åka”"): a
-        // candidate with either is weak, repaired only beside a strong one.
-        bool traceless = false;
-        for (std::size_t j = 0; j < run.size(); ++j) {
-            if (!run[j].lost) continue;
-            const Choice& pick = choices[j].front();
-            if (pick.kept || (run[j].end - run[j].begin != 1 && doubt(j, pick))) return false;
-            text[j] = pick.cp;
-            if (pick.spaced) end = run[j].spaced_end;
-            if (pick.spaced ? run[j].split : !run[j].marked && run[j].end - run[j].begin == 1)
-                traceless = true;
         }
         // The repair may itself be mojibake (of mojibake): read it back
         // again, as a whole, while some charset reads all of it. The
