@@ -347,6 +347,7 @@ const DirectBytes kDirectBytes(tables());   // made when the library is loaded
 
 inline std::uint8_t byte_of(const Tables& t, int k, char32_t cp) {
     if (cp < kMaskLimit) return kDirectBytes.bytes[k][cp];
+    if (cp < t.far_low || cp > t.far_high) return 0;   // CJK, Hangul, emoji, ...
     return byte_of_sorted(t, k, cp);
 }
 
@@ -1186,8 +1187,17 @@ public:
         }
         lines_[cps_.size()] = line;
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
-        for (std::size_t i = 0; i < cps_.size(); ++i)
-            if (cps_[i] >= 0x80 && (i == 0 || cps_[i - 1] < 0x80)) stretches_.push_back(i);
+        Masks previous;
+        for (std::size_t i = 0; i < cps_.size(); ++i) {
+            if (cps_[i] < 0x80) {
+                previous = Masks();
+                continue;
+            }
+            if (i == 0 || cps_[i - 1] < 0x80) stretches_.push_back(i);
+            const Masks m = masks_of(t_, cps_[i]);
+            readable_ |= static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
+            previous = m;
+        }
         line_letters_.resize(line + 1);
     }
 
@@ -1206,7 +1216,10 @@ public:
         std::sort(earlier.begin(), earlier.end());
         for (int k = 0; k < kCharsetCount; ++k) {
             std::vector<Candidate> found;
-            collect(k, found);
+            // Without a lead followed by a continuation byte a charset
+            // reads no sequence (unless lost bytes are read): nothing to
+            // collect.
+            if (((readable_ >> k) & 1u) || (infer_lost_ && k == kLatin)) collect(k, found);
             strong.clear();
             for (const Candidate& c : found)
                 if (c.strong && !c.needs_support) add_support(strong, c.line, 0, c.script);
@@ -1311,6 +1324,7 @@ private:
     std::vector<std::size_t> lines_;
     std::vector<std::size_t> line_starts_;   // where each line starts, and one past the end
     std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
+    std::uint8_t readable_ = 0;   // charsets in which some lead character has a continuation after it
     // For each line, once needed: its distinct Latin letters beyond ASCII
     // with how often each occurs, and for each alphabet how many of them
     // it holds.
