@@ -51,9 +51,8 @@ bool plain_ascii(const char* bytes, std::size_t length) {
     return true;
 }
 
-// Scans and repairs one value (any thread).
-void work(Job& job, const mojibake::Pace* pace) {
-    const mojibake::Scan seen = mojibake::scan(job.bytes, job.length);
+// Repairs one value that scan() has seen (any thread).
+void finish(Job& job, mojibake::Scan seen, const mojibake::Pace* pace) {
     if (seen == mojibake::Scan::invalid) {
         job.outcome = Job::Outcome::invalid;
     } else if (seen == mojibake::Scan::suspect && mojibake::repair(job.bytes, job.length, job.text, pace)) {
@@ -61,6 +60,11 @@ void work(Job& job, const mojibake::Pace* pace) {
     } else {
         job.outcome = job.translated ? Job::Outcome::translated : Job::Outcome::same;
     }
+}
+
+// Scans and repairs one value (any thread).
+void work(Job& job, const mojibake::Pace* pace) {
+    finish(job, mojibake::scan(job.bytes, job.length), pace);
 }
 
 // The result vector and the count of invalid values, as jobs end.
@@ -130,13 +134,23 @@ void fix_serial(SEXP x, bool native_utf8, Results& results) {
     Job job;
     for (R_xlen_t i = 0; i < n; ++i) {
         const SEXP s = lorvane::string_element(x, i);
-        if (!prepare(s, native_utf8, job)) {
+        if (s == NA_STRING) {
             budget.spend(0);
             continue;
         }
+        job.bytes = CHAR(s);
+        job.length = static_cast<std::size_t>(LENGTH(s));
+        job.translated = false;
         budget.spend(job.length);
+        // Plain ASCII (most values of most columns) is seen first.
+        mojibake::Scan seen = mojibake::scan(job.bytes, job.length);
+        if (seen == mojibake::Scan::ascii) continue;   // the same string
+        if (needs_translation(s, native_utf8)) {
+            prepare(s, native_utf8, job);
+            seen = mojibake::scan(job.bytes, job.length);
+        }
         job.index = i;
-        work(job, &pace);
+        finish(job, seen, &pace);
         results.take(job);
     }
 }
