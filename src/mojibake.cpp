@@ -1933,8 +1933,9 @@ private:
     // written without spaces (an ideograph, a Hangul syllable, kana) read
     // from a stretch of letters alone (and box drawing, which KOI8-R and
     // CP437 give), with no such character on either side, and not set in
-    // ASCII text (ASCII on one side, ASCII or the edge on the other, as
-    // "xyinch()Îäî" for "xyinch()는" or "'x' гЃЇ TRUE" for "'x' は TRUE").
+    // ASCII text (ASCII on one side, ASCII or the edge on the other, and
+    // glued to it or of another script, as "xyinch()Îäî" for "xyinch()는"
+    // or "'x' гЃЇ TRUE" for "'x' は TRUE").
     // Clean text looks like that (an alphabet line, "ÁáÉ" through
     // MAC-ROMAN; a box beside Cyrillic, "И─╢" through KOI8-R), and so
     // does a one-syllable Korean word amid others ("Й╟─" for 가): such a
@@ -1948,7 +1949,19 @@ private:
         if (script_of(left) == 60 || script_of(right) == 60) return false;
         const bool set_in_ascii = (left != 0 && left < 0x80 && right < 0x80) ||
                                   (right != 0 && right < 0x80 && left < 0x80);
-        if (set_in_ascii) return false;
+        if (set_in_ascii) {
+            // Glued to ASCII text, or letters of another script than the
+            // text around: a word of the unspaced script, set in Latin
+            // text. A word of Latin letters on its own between spaces
+            // ("ÁáÉ ÍíÓ") is still an alphabet.
+            const auto glued = [](char32_t c) { return c != 0 && c < 0x80 && classify(c) != kSpace; };
+            if (glued(left) || glued(right)) return false;
+            const int around = context_script(begin, end);
+            for (std::size_t q = begin; q < end; ++q) {
+                const int sq = script_of(cps_[q]);
+                if (sq != 0 && around != 0 && sq != around) return false;
+            }
+        }
         for (std::size_t q = begin; q < end; ++q) {
             const char32_t c = cps_[q];
             if (!is_letter(classify(c)) && !(c >= 0x2500 && c < 0x25A0)) return false;
