@@ -31,12 +31,27 @@
 #' scripts, a closing quote before a letter. A candidate with no more odd
 #' pairs than its repair (Portuguese `"IRMÃ”"`, Ukrainian capitals
 #' read as `WINDOWS-1251`) is repaired only on a line that also holds a
-#' clear case of the same charset. Clean text, plain ASCII and text that
-#' merely looks unusual are returned unchanged, as the same strings.
+#' clear case of the same charset. So is a reading that starts inside a
+#' clean word, one ideograph or Hangul syllable read from a few letters
+#' alone (an alphabet line), and a lost byte that left no trace. A repair
+#' must be as plausible as the original: no combining mark its base letter's
+#' alphabet does not use. Clean text, plain ASCII and text that merely looks
+#' unusual are returned unchanged, as the same strings. Mojibake written on
+#' purpose, as in a page that shows what the fault looks like
+#' (`"this is a t\u00c3\u00a9st"`), cannot be told from the fault itself
+#' and is repaired.
+#'
+#' Time and memory grow in proportion to the length of a value (one line
+#' of several megabytes, such as minified HTML, included), and a long call
+#' answers Ctrl-C and [setTimeLimit()] within a fraction of a second.
 #'
 #' @param x A character vector, or a data frame whose character columns,
 #'   factor levels and column names are repaired (other columns are left as
 #'   they are).
+#' @param threads How many threads repair at once: a whole number from 1
+#'   (see [detectEncoding()]); the answers are the same for any number. The
+#'   values are shared out among the threads, so one long value is repaired
+#'   on one thread.
 #' @return `x` with each value repaired where it holds mojibake and
 #'   unchanged where it does not; names, `NA`, dimensions and other
 #'   attributes are kept. Repaired values are UTF-8 strings, marked
@@ -61,7 +76,10 @@
 #' fixMojibake(df)$text
 #' @family conversion
 #' @export
-fixMojibake <- function(x) {
+fixMojibake <- function(x, threads = getOption("Lorvane.threads", 1L)) {
+  threads <- check_threads(threads)
+  # The values of the call, a data frame's columns too, on `threads` threads.
+  fix_mojibake_text <- function(x) fix_mojibake_values(x, threads)
   if (is.data.frame(x)) {
     invalid <- 0
     for (j in seq_along(x)) {
@@ -95,8 +113,8 @@ fixMojibake <- function(x) {
   fixed$text
 }
 
-fix_mojibake_text <- function(x) {
-  answer <- .Call(Lorvane_fixMojibake, x, isTRUE(l10n_info()[["UTF-8"]]))
+fix_mojibake_values <- function(x, threads = 1L) {
+  answer <- .Call(Lorvane_fixMojibake, x, isTRUE(l10n_info()[["UTF-8"]]), threads)
   list(text = answer[[1]], invalid = answer[[2]])
 }
 

@@ -150,6 +150,37 @@ if (!is.null(real)) {
   lossy_out <- fixMojibake(lossy_in)
 }
 
+# ---- clean look-alikes by kind ---------------------------------------------
+lookalike_kinds <- mojibake_lookalike_kinds(fixture_dir, sentences)
+lookalike_rows <- do.call(rbind, lapply(names(lookalike_kinds), function(k) {
+  x <- lookalike_kinds[[k]]
+  data.frame(kind = k, values = length(x), changed = sum(fixMojibake(x) != x),
+             naive_changed = sum(naive(x) != x))
+}))
+
+# ---- speed on damaged documents --------------------------------------------
+# The documents (three sentences of a language) through each charset of the
+# pure kinds, against a re-encode of the same values to WINDOWS-1252 with
+# iconv() (what one charset costs); and one long line (all documents of
+# WINDOWS-1252 mojibake joined with spaces, repeated), at two lengths.
+damaged <- unlist(lapply(mojibake_pure_kinds(sentences)[grep("^whole ", names(mojibake_pure_kinds(sentences)))],
+                         `[[`, "input"), use.names = FALSE)
+damaged <- rep(damaged, ceiling(20e6 / sum(nchar(damaged, "bytes"))))
+damaged_mb <- sum(nchar(damaged, "bytes")) / 1e6
+best_of <- function(f, rounds = 3) min(vapply(seq_len(rounds), function(i) system.time(f())[["elapsed"]], 0))
+speed <- data.frame(
+  what = c("fixMojibake(), 1 thread", "fixMojibake(), 4 threads", "iconv() to WINDOWS-1252"),
+  seconds = c(best_of(function() fixMojibake(damaged, threads = 1)),
+              best_of(function() fixMojibake(damaged, threads = 4)),
+              best_of(function() iconv(damaged, "UTF-8", "WINDOWS-1252"))))
+speed$mb_s <- damaged_mb / speed$seconds
+one_line <- paste(decode_as(mojibake_documents(sentences)[c(TRUE, FALSE)], "WINDOWS-1252"), collapse = " ")
+long_rows <- do.call(rbind, lapply(c(5e5, 2e6), function(n) {
+  line <- paste(rep(one_line, ceiling(n / nchar(one_line, "bytes"))), collapse = " ")
+  t <- best_of(function() fixMojibake(line), rounds = 2)
+  data.frame(bytes = nchar(line, "bytes"), seconds = t, mb_s = nchar(line, "bytes") / 1e6 / t)
+}))
+
 # ---- cost on clean columns -------------------------------------------------
 hires <- function() proc.time()[["elapsed"]]
 time_pair <- function(x, rounds = 7) {
@@ -281,6 +312,24 @@ md <- c(md, "", "## By kind", "",
         "|---|---:|---:|---:|---:|",
         sprintf("| %s | %d | %d | %d | %d |", clean_rows$kind, clean_rows$values,
                 clean_rows$changed, clean_rows$same_strings, clean_rows$naive_changed),
+        "", "## Clean look-alikes by kind", "",
+        "Clean text that holds what mojibake holds, made from the fixture sentences and",
+        "`mojibake-lookalike-kinds.tsv` by `mojibake_lookalike_kinds()`.", "",
+        "| kind | values | changed | naive: changed |", "|---|---:|---:|---:|",
+        sprintf("| %s | %d | %d | %d |", lookalike_rows$kind, lookalike_rows$values,
+                lookalike_rows$changed, lookalike_rows$naive_changed),
+        "", "## Speed on damaged documents", "",
+        sprintf("%.1f MB of documents through each charset of the pure kinds (%d values), best of",
+                damaged_mb, length(damaged)),
+        "three; a re-encode of the same values with `iconv()` is what one charset costs.", "",
+        "| call | seconds | MB/s |", "|---|---:|---:|",
+        sprintf("| %s | %.2f | %.1f |", speed$what, speed$seconds, speed$mb_s),
+        "", sprintf("fixMojibake() on one thread takes %.1f times the re-encode.",
+                    speed$seconds[1] / speed$seconds[3]),
+        "", "One line of WINDOWS-1252 mojibake (documents of every language joined by spaces):",
+        "", "| bytes | seconds | MB/s |", "|---:|---:|---:|",
+        sprintf("| %s | %.2f | %.1f |", format(long_rows$bytes, big.mark = ","), long_rows$seconds,
+                long_rows$mb_s),
         "", "## Cost on clean columns", "",
         sprintf("Median of 7 interleaved timings, each over at least 2e6 values; R %s, %s.",
                 paste(R.version$major, R.version$minor, sep = "."), R.version$platform),

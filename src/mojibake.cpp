@@ -311,6 +311,28 @@ const Tables& tables() {
     return t;
 }
 
+// The byte charset k gives code point cp, looked up in the sorted tables.
+inline std::uint8_t byte_of_sorted(const Tables& t, int k, char32_t cp) {
+    if (cp < 0x80) return static_cast<std::uint8_t>(cp);
+    if (cp < 0x100) return t.low[k][cp];
+    const auto& h = t.high[k];
+    auto it = std::lower_bound(h.begin(), h.end(), std::make_pair(cp, std::uint8_t(0)));
+    if (it != h.end() && it->first == cp) return it->second;
+    return 0;
+}
+
+// The same for every code point below kMaskLimit, one table per charset:
+// each character is read once per charset and pass.
+struct DirectBytes {
+    std::array<std::vector<std::uint8_t>, kCharsetCount> bytes;
+    explicit DirectBytes(const Tables& t) {
+        for (int k = 0; k < kCharsetCount; ++k) {
+            bytes[k].resize(kMaskLimit);
+            for (char32_t cp = 0; cp < kMaskLimit; ++cp) bytes[k][cp] = byte_of_sorted(t, k, cp);
+        }
+    }
+};
+
 inline Masks masks_of(const Tables& t, char32_t cp) {
     if (cp < kMaskLimit) return t.masks[cp];
     if (cp < t.far_low || cp > t.far_high) return Masks();  // CJK, Hangul, emoji, ...
@@ -321,13 +343,12 @@ inline Masks masks_of(const Tables& t, char32_t cp) {
 
 // The byte charset k gives code point cp; 0 when it has none. ASCII is
 // itself in every charset.
+const DirectBytes kDirectBytes(tables());   // made when the library is loaded
+
 inline std::uint8_t byte_of(const Tables& t, int k, char32_t cp) {
-    if (cp < 0x80) return static_cast<std::uint8_t>(cp);
-    if (cp < 0x100) return t.low[k][cp];
-    const auto& h = t.high[k];
-    auto it = std::lower_bound(h.begin(), h.end(), std::make_pair(cp, std::uint8_t(0)));
-    if (it != h.end() && it->first == cp) return it->second;
-    return 0;
+    if (cp < kMaskLimit) return kDirectBytes.bytes[k][cp];
+    if (cp < t.far_low || cp > t.far_high) return 0;   // CJK, Hangul, emoji, ...
+    return byte_of_sorted(t, k, cp);
 }
 
 inline bool is_continuation(std::uint8_t b) { return b >= 0x80 && b <= 0xBF; }
@@ -419,7 +440,7 @@ inline bool is_letter(Cls c) { return c == kUpper || c == kLower || c == kCasele
 // Case by parity: in these ranges even code points are capitals.
 inline Cls even_upper(char32_t c) { return (c & 1) ? kLower : kUpper; }
 
-Cls classify(char32_t c) {
+Cls classify_any(char32_t c) {
     if (c < 0x80) {
         if (c >= 'A' && c <= 'Z') return kUpper;
         if (c >= 'a' && c <= 'z') return kLower;
@@ -540,6 +561,30 @@ Cls classify(char32_t c) {
     return kSymbol;
 }
 
+// classify() and script_of() of the Basic Multilingual Plane, looked up:
+// the rule asks them of every character many times.
+constexpr char32_t kClassLimit = 0x10000;
+int script_of_any(char32_t c);
+struct ClassTables {
+    std::vector<std::uint8_t> cls, script;
+    ClassTables() : cls(kClassLimit), script(kClassLimit) {
+        for (char32_t c = 0; c < kClassLimit; ++c) {
+            cls[c] = static_cast<std::uint8_t>(classify_any(c));
+            script[c] = static_cast<std::uint8_t>(script_of_any(c));
+        }
+    }
+};
+// Made when the library is loaded, before any worker thread.
+const ClassTables kClassTables;
+
+inline Cls classify(char32_t c) {
+    return c < kClassLimit ? static_cast<Cls>(kClassTables.cls[c]) : classify_any(c);
+}
+
+inline int script_of(char32_t c) {
+    return c < kClassLimit ? kClassTables.script[c] : script_of_any(c);
+}
+
 // The capital of a small Latin letter beyond ASCII (itself for others).
 char32_t upper_latin(char32_t c) {
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
@@ -555,8 +600,8 @@ char32_t upper_latin(char32_t c) {
 }
 
 // Script of a letter; 0 for anything that is not one.
-int script_of(char32_t c) {
-    if (!is_letter(classify(c))) return 0;
+int script_of_any(char32_t c) {
+    if (!is_letter(classify_any(c))) return 0;
     if (c < 0x2B0 || (c >= 0x1E00 && c < 0x1F00) || (c >= 0xFB00 && c <= 0xFB06)) return 1;
     if ((c >= 0x370 && c < 0x400) || (c >= 0x1F00 && c < 0x2000)) return 2;
     if (c >= 0x400 && c < 0x530) return 3;
@@ -596,11 +641,22 @@ bool plausible(char32_t c, char32_t previous) {
         return c == 0x2BB || c == 0x2BC;  // ˆ ˜ ˇ ˘ ... only as intermediate()
     if (c < 0x370) {
         // Combining marks follow a base letter, as in decomposed text, or
-        // another mark; not a letter that already has one.
-        if ((previous >= 'a' && previous <= 'z') || (previous >= 'A' && previous <= 'Z')) return true;
-        if (previous >= 0x300 && previous < 0x370) return true;
+        // another mark; not a letter that already has one. Only the marks
+        // the alphabets of that script put on their letters: the accents of
+        // decomposed Latin, the stress and breve of Cyrillic, the accents
+        // and breathings of Greek. (Others, such as the comma above that
+        // "М“" reads as in WINDOWS-1251, are no repair of clean capitals.)
+        const bool latin_mark = c <= 0x30C || c == 0x31B || c == 0x323 || (c >= 0x326 && c <= 0x328) ||
+                                c == 0x331;
+        if ((previous >= 'a' && previous <= 'z') || (previous >= 'A' && previous <= 'Z') ||
+            (previous >= 0x300 && previous < 0x370))
+            return latin_mark && c != 0x305;
         const int s = script_of(previous);
-        return s == 2 || s == 3;
+        if (s == 3) return c == 0x300 || c == 0x301 || c == 0x306 || c == 0x308;
+        if (s == 2)
+            return c == 0x300 || c == 0x301 || c == 0x308 || c == 0x313 || c == 0x314 || c == 0x342 ||
+                   c == 0x345;
+        return false;
     }
     if (c < 0x400)
         return (c >= 0x384 && c <= 0x38A) || c == 0x38C || (c >= 0x38E && c <= 0x3A1) ||
@@ -625,7 +681,7 @@ bool plausible(char32_t c, char32_t previous) {
     if (c < 0x1000) return c <= 0xFDA;   // Tibetan
     if (c < 0x10A0) return true;         // Myanmar
     if (c < 0x1100) return c <= 0x10C5 || c >= 0x10D0;  // Georgian
-    if (c < 0x1200) return true;         // Hangul jamo
+    if (c < 0x1200) return c != 0x115F && c != 0x1160;   // Hangul jamo; not the fillers
     if (c < 0x13A0) return true;         // Ethiopic
     if (c < 0x1780) return false;
     if (c < 0x1800) return true;         // Khmer
@@ -646,7 +702,7 @@ bool plausible(char32_t c, char32_t previous) {
     if (c < 0x3000) return false;
     if (c < 0x3130)                      // CJK punctuation, kana, bopomofo
         return c != 0x3040 && c != 0x3097 && c != 0x3098 && (c < 0x3100 || c > 0x3104);
-    if (c < 0x3190) return true;         // Hangul compatibility jamo
+    if (c < 0x3190) return c != 0x3164;  // Hangul compatibility jamo; not the filler
     if (c < 0x31F0) return false;
     if (c < 0x3400) return true;         // kana extension, enclosed CJK
     if (c < 0x4DC0) return true;         // CJK extension A
@@ -662,7 +718,7 @@ bool plausible(char32_t c, char32_t previous) {
     if (c < 0xFE30) return false;
     if (c < 0xFE70) return true;
     if (c < 0xFF01) return false;
-    if (c < 0xFFF0) return true;         // fullwidth and halfwidth forms
+    if (c < 0xFFF0) return c != 0xFFA0;  // fullwidth and halfwidth forms; not the filler
     if (c < 0x1F000) return false;
     if (c < 0x1FB00) return true;        // emoji and pictographs
     if (c < 0x20000) return false;
@@ -773,6 +829,8 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     if (ca == kEmoji || cb == kEmoji) return true;
     if (ca == kApostrophe || cb == kApostrophe) return true;
     if (la && (cb == kClose || cb == kDash)) return word_end;
+    // "“" closes what "„" opens (German, Czech, Russian, Bulgarian, ...).
+    if (la && b == 0x201C) return word_end;
     if ((ca == kOpen || ca == kDash) && lb) return word_start;
     if ((ca == kClose || ca == kDash) && (cb == kClose || cb == kDash || cb == kOpen)) return true;
     if (ca == kOpen && (cb == kOpen || cb == kDash)) return true;
@@ -1055,6 +1113,7 @@ struct Candidate {
     bool strong = false;
     int script = 0;         // of the repaired letters; 0 for none
     int marks = 0;          // combining marks in the repair
+    bool needs_support = false;  // repaired only beside a strong one, however odd the original
     std::size_t line = 0;
 };
 
@@ -1065,11 +1124,12 @@ struct Sequence {
     std::size_t end = 0;
     char32_t cp = 0;
     bool lost = false;
-    std::array<char32_t, 15> options{};  // what each lost byte would give, where
+    std::array<char32_t, 15> options;    // what each lost byte would give, where (option_count of them)
     int option_count = 0;
     char32_t spaced = 0;                // what 0xA0 read from the space after gives
     std::size_t spaced_end = 0;         // the end with that space
     bool marked = false;                // the lost byte written as "?" or U+FFFD
+    bool split = false;                 // `spaced` is read from a space inside the sequence
 };
 
 // A character a lost byte may give; `spaced` when it is a no-break space's
@@ -1080,21 +1140,65 @@ struct Choice {
     bool kept = false;   // the character that stands there, read as losing nothing
 };
 
+// Thrown when the caller's pace says to stop; repair() returns false.
+struct Stopped {};
+
+// Tells the caller's pace of the characters read, a batch at a time.
+class Meter {
+public:
+    static constexpr std::size_t kBatch = std::size_t(1) << 14;
+
+    explicit Meter(const Pace* pace) : pace_(pace) {}
+
+    void add(std::size_t characters) {
+        pending_ += characters;
+        if (pending_ >= kBatch) flush();
+    }
+
+    void flush() {
+        if (pace_ == nullptr || pending_ == 0) return;
+        const std::size_t done = pending_;
+        pending_ = 0;
+        if (!(*pace_)(done)) throw Stopped();
+    }
+
+private:
+    const Pace* pace_;
+    std::size_t pending_ = 0;
+};
+
 class Repairer {
 public:
     // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
     // holds the strong repairs of earlier passes; run() adds its own.
     Repairer(const std::vector<char32_t>& cps, const std::vector<bool>& produced, bool infer_lost,
-             std::vector<Support>& support, const std::vector<bool>& marking)
+             std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter)
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
-          marking_(marking) {
+          marking_(marking), meter_(meter) {
         lines_.resize(cps_.size() + 1);
+        line_starts_.push_back(0);
         std::size_t line = 0;
         for (std::size_t i = 0; i < cps_.size(); ++i) {
             lines_[i] = line;
-            if (cps_[i] == '\n') ++line;
+            if (cps_[i] == '\n') {
+                ++line;
+                line_starts_.push_back(i + 1);
+            }
         }
         lines_[cps_.size()] = line;
+        line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
+        Masks previous;
+        for (std::size_t i = 0; i < cps_.size(); ++i) {
+            if (cps_[i] < 0x80) {
+                previous = Masks();
+                continue;
+            }
+            if (i == 0 || cps_[i - 1] < 0x80) stretches_.push_back(i);
+            const Masks m = masks_of(t_, cps_[i]);
+            readable_ |= static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
+            previous = m;
+        }
+        line_letters_.resize(line + 1);
     }
 
     // The repaired code points; false when nothing changed.
@@ -1104,20 +1208,27 @@ public:
         std::vector<Candidate> all;
         // How much of the text each charset's strong candidates cover.
         std::array<std::size_t, kCharsetCount> strong_count{};
+        // The lines (and scripts) of the strong repairs of earlier passes,
+        // by charset, and of this pass's strong candidates of one charset,
+        // looked up by each weak candidate.
+        std::vector<std::uint64_t> earlier, strong;
+        for (const Support& s : support_) add_support(earlier, s.line, s.charset, s.script);
+        std::sort(earlier.begin(), earlier.end());
         for (int k = 0; k < kCharsetCount; ++k) {
             std::vector<Candidate> found;
-            collect(k, found);
-            std::vector<const Candidate*> strong;
-            for (const Candidate& c : found) {
-                if (!c.strong) continue;
-                strong.push_back(&c);
-                strong_count[k] += c.end - c.begin;
-            }
+            // Without a lead followed by a continuation byte a charset
+            // reads no sequence (unless lost bytes are read): nothing to
+            // collect.
+            if (((readable_ >> k) & 1u) || (infer_lost_ && k == kLatin)) collect(k, found);
+            strong.clear();
+            for (const Candidate& c : found)
+                if (c.strong && !c.needs_support) add_support(strong, c.line, 0, c.script);
+            std::sort(strong.begin(), strong.end());
             for (Candidate& c : found) {
-                if (!c.strong && !supported(c, strong)) continue;
+                if ((!c.strong || c.needs_support) && !supported(c, strong, earlier)) continue;
+                if (c.strong) strong_count[k] += c.end - c.begin;
                 all.push_back(std::move(c));
             }
-
         }
         if (all.empty()) return false;
         // Where the charset that explains most of the value finds a stretch
@@ -1145,12 +1256,12 @@ public:
             return true;
         };
         all.erase(std::remove_if(all.begin(), all.end(), [&](const Candidate& c) {
-            if (strong_count[now] > 0 && c.charset != now)
-                for (const Broken& b : broken_[now])
-                    if (c.begin < b.end && b.begin < c.end) return true;
-            if (repairs[ever] > 0 && c.charset != ever)
-                for (const Broken& b : broken_[ever])
-                    if (c.begin <= b.end && b.begin <= c.end) return true;
+            if (strong_count[now] > 0 && c.charset != now &&
+                meets_broken(broken_[now], c.begin, c.end, false))
+                return true;
+            if (repairs[ever] > 0 && c.charset != ever &&
+                meets_broken(broken_[ever], c.begin, c.end, true))
+                return true;
             const auto& line = per_line[c.line];
             const std::size_t top = *std::max_element(line.begin(), line.end());
             if (line[static_cast<std::size_t>(c.charset)] < top && !written(c)) return true;
@@ -1174,7 +1285,7 @@ public:
             chosen.push_back(&c);
         }
         for (const Candidate* c : chosen)
-            if (c->strong) support_.push_back({c->line, c->charset, c->script, c->end - c->begin});
+            if (c->strong && !c->needs_support) support_.push_back({c->line, c->charset, c->script, c->end - c->begin});
         std::sort(chosen.begin(), chosen.end(),
                   [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
         out.clear();
@@ -1211,23 +1322,57 @@ private:
     };
     std::array<std::vector<Broken>, kCharsetCount> broken_;
     std::vector<std::size_t> lines_;
+    std::vector<std::size_t> line_starts_;   // where each line starts, and one past the end
+    std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
+    std::uint8_t readable_ = 0;   // charsets in which some lead character has a continuation after it
+    // For each line, once needed: its distinct Latin letters beyond ASCII
+    // with how often each occurs, and for each alphabet how many of them
+    // it holds.
+    struct LineLetters {
+        bool ready = false;
+        std::vector<std::pair<char32_t, std::uint32_t>> letters;
+        std::vector<int> profile;
+    };
+    mutable std::vector<LineLetters> line_letters_;
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
+    Meter& meter_;
     mutable std::vector<char32_t> window_;
 
     char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
 
+    // Keys of a strong repair on a line: one for its script, one that any
+    // script finds (a weak candidate without letters).
+    static std::uint64_t support_key(std::size_t line, int charset, int script) {
+        return static_cast<std::uint64_t>(line) << 16 | static_cast<std::uint64_t>(charset) << 8 |
+               static_cast<std::uint64_t>(script + 1);
+    }
+    static void add_support(std::vector<std::uint64_t>& keys, std::size_t line, int charset, int script) {
+        keys.push_back(support_key(line, charset, script));
+        keys.push_back(support_key(line, charset, -1));
+    }
+
     // A weak candidate stands only beside a strong one of the same charset,
-    // on the same line, whose letters are of the same script.
-    bool supported(const Candidate& c, const std::vector<const Candidate*>& strong) const {
-        for (const Candidate* s : strong) {
-            if (s->line != c.line) continue;
-            if (c.script == 0 || s->script == c.script) return true;
-        }
-        for (const Support& s : support_) {
-            if (s.line != c.line || s.charset != c.charset) continue;
-            if (c.script == 0 || s.script == c.script) return true;
-        }
-        return false;
+    // on the same line, whose letters are of the same script: one of this
+    // pass (`strong`, the candidate's own charset, keyed as charset 0) or
+    // of an earlier one (`earlier`). Both sorted.
+    static bool supported(const Candidate& c, const std::vector<std::uint64_t>& strong,
+                          const std::vector<std::uint64_t>& earlier) {
+        const int script = c.script == 0 ? -1 : c.script;
+        return std::binary_search(strong.begin(), strong.end(), support_key(c.line, 0, script)) ||
+               std::binary_search(earlier.begin(), earlier.end(), support_key(c.line, c.charset, script));
+    }
+
+    // Whether [begin, end) overlaps a broken stretch of `broken` (or, with
+    // `touching`, meets one end to end). collect() finds the stretches left
+    // to right, apart from each other, so their ends rise too.
+    static bool meets_broken(const std::vector<Broken>& broken, std::size_t begin, std::size_t end,
+                             bool touching) {
+        const auto it = std::lower_bound(broken.begin(), broken.end(), begin,
+                                         [touching](const Broken& b, std::size_t at) {
+                                             return touching ? b.end < at : b.end <= at;
+                                         });
+        if (it == broken.end()) return false;
+        return touching ? it->begin <= end : it->begin < end;
     }
 
     // Reads the sequence that starts at i through charset k.
@@ -1240,11 +1385,15 @@ private:
         else if (bytes[0] >= 0xE0 && bytes[0] <= 0xEF) need = 2;
         else if (bytes[0] >= 0xF0 && bytes[0] <= 0xF4) need = 3;
         else return false;
-        const bool lossy = k == kLatin && infer_lost_;
+        // A character an earlier pass wrote is the end of a whole sequence
+        // already: it is not read again as a lead whose byte was lost ("Ã„"
+        // is "Ä", not the "č" of a dropped 0x8D on a line with Czech).
+        const bool lossy = k == kLatin && infer_lost_ && !produced_[i];
         std::size_t pos = i + 1;
         int lost_at = -1;
         seq.spaced = 0;
         seq.marked = false;
+        seq.split = false;
         for (int j = 1; j <= need; ++j) {
             if (pos < n && cps_[pos] >= 0x80) {
                 const std::uint8_t b = byte_of(t_, k, cps_[pos]);
@@ -1275,6 +1424,7 @@ private:
                 bytes[j] = 0xA0;
                 seq.spaced = decode_bytes(bytes, need + 1);
                 seq.spaced_end = q;
+                seq.split = true;
                 seq.begin = i;
                 seq.end = pos;
                 seq.lost = true;
@@ -1319,9 +1469,18 @@ private:
     void collect(int k, std::vector<Candidate>& found) {
         const std::size_t n = cps_.size();
         std::vector<Sequence> run;
-        std::size_t i = 0;
+        std::size_t i = 0, metered = 0, next = 0;
         while (i < n) {
-            if (cps_[i] < 0x80) { ++i; continue; }
+            if (i - metered >= Meter::kBatch) {
+                meter_.add(i - metered);
+                metered = i;
+            }
+            if (cps_[i] < 0x80) {
+                // On to the next stretch of non-ASCII characters.
+                while (next < stretches_.size() && stretches_[next] <= i) ++next;
+                i = next < stretches_.size() ? stretches_[next] : n;
+                continue;
+            }
             run.clear();
             std::size_t pos = i;
             bool broken = false;
@@ -1354,6 +1513,7 @@ private:
             }
             i = pos;
         }
+        meter_.add(n - metered);
     }
 
     // Odd pairs among the code points `text` put in place of
@@ -1408,99 +1568,114 @@ private:
         std::size_t end = run.back().end;
         std::vector<char32_t> text(run.size());
         for (std::size_t j = 0; j < run.size(); ++j) text[j] = run[j].cp;
-        // For each lost byte, the characters it may give that fit best by
-        // the rules below; the letter model decides among several.
-        std::vector<std::vector<Choice>> choices(run.size());
-        const std::vector<int> profile = line_languages(begin, end);
-        for (std::size_t j = 0; j < run.size(); ++j) {
-            if (!run[j].lost) {
-                choices[j].push_back({text[j], false});
-                continue;
-            }
-            // The neighbours the lost character must fit: repaired ones
-            // inside the run (0 for another lost one), the original text
-            // outside it, 0 beyond the text. `stop` is where the run ends.
-            auto around = [&](std::ptrdiff_t p, std::size_t stop) -> char32_t {
-                if (p < 0) {
-                    const std::ptrdiff_t q = static_cast<std::ptrdiff_t>(begin) + p;
-                    return q >= 0 ? cps_[static_cast<std::size_t>(q)] : 0;
+        // Lost bytes: what each may give, chosen by the rules and the letter
+        // model below; a run that lost none is read as it is.
+        const bool any_lost = std::any_of(run.begin(), run.end(), [](const Sequence& q) { return q.lost; });
+        bool traceless = false;   // a lost byte read without a trace of it (see below)
+        if (any_lost) {
+            // For each lost byte, the characters it may give that fit best by
+            // the rules below; the letter model decides among several.
+            std::vector<std::vector<Choice>> choices(run.size());
+            const std::vector<int> profile = line_languages(begin, end);
+            for (std::size_t j = 0; j < run.size(); ++j) {
+                if (!run[j].lost) {
+                    choices[j].push_back({text[j], false});
+                    continue;
                 }
-                const std::size_t u = static_cast<std::size_t>(p);
-                if (u < run.size()) return run[u].lost && u != j ? 0 : text[u];
-                return at(stop + (u - run.size()));
+                // The neighbours the lost character must fit: repaired ones
+                // inside the run (0 for another lost one), the original text
+                // outside it, 0 beyond the text. `stop` is where the run ends.
+                auto around = [&](std::ptrdiff_t p, std::size_t stop) -> char32_t {
+                    if (p < 0) {
+                        const std::ptrdiff_t q = static_cast<std::ptrdiff_t>(begin) + p;
+                        return q >= 0 ? cps_[static_cast<std::size_t>(q)] : 0;
+                    }
+                    const std::size_t u = static_cast<std::size_t>(p);
+                    if (u < run.size()) return run[u].lost && u != j ? 0 : text[u];
+                    return at(stop + (u - run.size()));
+                };
+                const std::ptrdiff_t pj = static_cast<std::ptrdiff_t>(j);
+                const char32_t before2 = around(pj - 2, end), before = around(pj - 1, end);
+                // Of the characters that fit, one that is a letter or a closing
+                // quote is preferred to spaces, joiners and hyphens, and letters
+                // of an alphabet that the line's other letters share are
+                // preferred to the rest.
+                bool lower_expected = false;
+                for (std::size_t q = run[j].begin; q > 0; --q) {
+                    const char32_t c = cps_[q - 1];
+                    if (c == ' ' || c == 0xA0) continue;
+                    lower_expected = classify(c) == kLower || c == ',' || c == ';';
+                    break;
+                }
+                int best = -1;
+                const int count = run[j].option_count + (run[j].spaced != 0 ? 1 : 0);
+                for (int o = 0; o < count; ++o) {
+                    const bool spaced = o == run[j].option_count;
+                    const char32_t cp = spaced ? run[j].spaced : run[j].options[static_cast<std::size_t>(o)];
+                    const std::size_t stop = spaced ? run[j].spaced_end : end;
+                    const char32_t after = around(pj + 1, stop), after2 = around(pj + 2, stop);
+                    if (!plausible(cp, before) && !intermediate(t_, cp)) continue;
+                    const bool left = before == 0 || natural(before2, before, cp, after);
+                    const bool right = after == 0 || natural(before, cp, after, after2);
+                    if (!(left && right)) continue;
+                    const Cls cls = classify(cp);
+                    int score = 0;
+                    // (Digits and signs of the scripts classify() takes whole,
+                    // such as Thai "๐", are no letters here.)
+                    if ((is_letter(cls) && model_symbol(cp) != 0) || cp == 0x201D || cp == 0xA0 ||
+                        cp == 0x3001 || cp == 0x300D || cp == 0x3010) {   // 、 」 【
+                        score = rare_letter(cp) || cp == 0x300D || cp == 0x3010 ? 2 : 4;
+                        // After a small letter or a comma, a small letter rather
+                        // than a capital (" Ã " is "à", not "Á").
+                        if (lower_expected && cls == kUpper) score -= 1;
+                        const std::uint32_t mask = latin_languages(cp);
+                        int shared = 0;
+                        for (std::size_t bit = 0; bit < profile.size(); ++bit)
+                            if (mask & (1u << bit)) shared = std::max(shared, profile[bit]);
+                        score += 4 * shared;
+                    }
+                    if (score > best) { best = score; choices[j].clear(); }
+                    if (score == best) choices[j].push_back({cp, spaced});
+                }
+                if (best < 0) return false;
+            }
+            // A Latin letter that lost nothing ("Ä" in "FLÄCHEN") reads as a
+            // lead byte whose next byte was dropped without a trace. A reading
+            // whose letter fits the line's alphabet no better than that letter
+            // does must beat the letter itself in the letter model too.
+            // (A lead of three bytes, two characters, is not weighed so.)
+            const auto doubt = [&](std::size_t j, const Choice& c) {
+                const char32_t lead = cps_[run[j].begin];
+                return run[j].lost && !run[j].marked && !c.spaced && script_of(lead) == 1 &&
+                       script_of(c.cp) == 1 && alphabet_fit(c.cp, profile) <= alphabet_fit(lead, profile);
             };
-            const std::ptrdiff_t pj = static_cast<std::ptrdiff_t>(j);
-            const char32_t before2 = around(pj - 2, end), before = around(pj - 1, end);
-            // Of the characters that fit, one that is a letter or a closing
-            // quote is preferred to spaces, joiners and hyphens, and letters
-            // of an alphabet that the line's other letters share are
-            // preferred to the rest.
-            bool lower_expected = false;
-            for (std::size_t q = run[j].begin; q > 0; --q) {
-                const char32_t c = cps_[q - 1];
-                if (c == ' ' || c == 0xA0) continue;
-                lower_expected = classify(c) == kLower || c == ',' || c == ';';
-                break;
-            }
-            int best = -1;
-            const int count = run[j].option_count + (run[j].spaced != 0 ? 1 : 0);
-            for (int o = 0; o < count; ++o) {
-                const bool spaced = o == run[j].option_count;
-                const char32_t cp = spaced ? run[j].spaced : run[j].options[static_cast<std::size_t>(o)];
-                const std::size_t stop = spaced ? run[j].spaced_end : end;
-                const char32_t after = around(pj + 1, stop), after2 = around(pj + 2, stop);
-                if (!plausible(cp, before) && !intermediate(t_, cp)) continue;
-                const bool left = before == 0 || natural(before2, before, cp, after);
-                const bool right = after == 0 || natural(before, cp, after, after2);
-                if (!(left && right)) continue;
-                const Cls cls = classify(cp);
-                int score = 0;
-                // (Digits and signs of the scripts classify() takes whole,
-                // such as Thai "๐", are no letters here.)
-                if ((is_letter(cls) && model_symbol(cp) != 0) || cp == 0x201D || cp == 0xA0 ||
-                    cp == 0x3001 || cp == 0x300D || cp == 0x3010) {   // 、 」 【
-                    score = rare_letter(cp) || cp == 0x300D || cp == 0x3010 ? 2 : 4;
-                    // After a small letter or a comma, a small letter rather
-                    // than a capital (" Ã " is "à", not "Á").
-                    if (lower_expected && cls == kUpper) score -= 1;
-                    const std::uint32_t mask = latin_languages(cp);
-                    int shared = 0;
-                    for (std::size_t bit = 0; bit < profile.size(); ++bit)
-                        if (mask & (1u << bit)) shared = std::max(shared, profile[bit]);
-                    score += 4 * shared;
+            // Without other letters on the line to judge the alphabet by, such
+            // a reading is not taken at all.
+            const bool judged = std::any_of(profile.begin(), profile.end(), [](int n) { return n > 0; });
+            for (std::size_t j = 0; j < run.size(); ++j) {
+                if (run[j].end - run[j].begin != 1) continue;
+                if (std::any_of(choices[j].begin(), choices[j].end(), [&](const Choice& c) { return doubt(j, c); })) {
+                    if (!judged) return false;
+                    choices[j].push_back({cps_[run[j].begin], false, true});
                 }
-                if (score > best) { best = score; choices[j].clear(); }
-                if (score == best) choices[j].push_back({cp, spaced});
             }
-            if (best < 0) return false;
-        }
-        // A Latin letter that lost nothing ("Ä" in "FLÄCHEN") reads as a
-        // lead byte whose next byte was dropped without a trace. A reading
-        // whose letter fits the line's alphabet no better than that letter
-        // does must beat the letter itself in the letter model too.
-        // (A lead of three bytes, two characters, is not weighed so.)
-        const auto doubt = [&](std::size_t j, const Choice& c) {
-            const char32_t lead = cps_[run[j].begin];
-            return run[j].lost && !run[j].marked && !c.spaced && script_of(lead) == 1 &&
-                   script_of(c.cp) == 1 && alphabet_fit(c.cp, profile) <= alphabet_fit(lead, profile);
-        };
-        // Without other letters on the line to judge the alphabet by, such
-        // a reading is not taken at all.
-        const bool judged = std::any_of(profile.begin(), profile.end(), [](int n) { return n > 0; });
-        for (std::size_t j = 0; j < run.size(); ++j) {
-            if (run[j].end - run[j].begin != 1) continue;
-            if (std::any_of(choices[j].begin(), choices[j].end(), [&](const Choice& c) { return doubt(j, c); })) {
-                if (!judged) return false;
-                choices[j].push_back({cps_[run[j].begin], false, true});
+            if (!decide(begin, end, run, choices)) return false;
+            // Two readings of a lost byte rest on no trace of it: a letter read
+            // as a lead whose only continuation byte was dropped ("Ä" for the
+            // "č" of C4 8D), and a space inside a sequence read as a no-break
+            // space's byte ("ä ”" for E4 A0 94, joining two words into one
+            // ideograph). Clean text holds both ("ÁÄČĎ", "På ”åka”"): a
+            // candidate with either is repaired only on a line with a strong
+            // repair of the same charset and script.
+            for (std::size_t j = 0; j < run.size(); ++j) {
+                if (!run[j].lost) continue;
+                const Choice& pick = choices[j].front();
+                if (pick.kept || (run[j].end - run[j].begin != 1 && doubt(j, pick))) return false;
+                text[j] = pick.cp;
+                if (pick.spaced) end = run[j].spaced_end;
+                if (pick.spaced ? run[j].split : !run[j].marked && run[j].end - run[j].begin == 1)
+                    traceless = true;
             }
-        }
-        if (!decide(begin, end, run, choices)) return false;
-        for (std::size_t j = 0; j < run.size(); ++j) {
-            if (!run[j].lost) continue;
-            const Choice& pick = choices[j].front();
-            if (pick.kept || (run[j].end - run[j].begin != 1 && doubt(j, pick))) return false;
-            text[j] = pick.cp;
-            if (pick.spaced) end = run[j].spaced_end;
         }
         // The repair may itself be mojibake (of mojibake): read it back
         // again, as a whole, while some charset reads all of it. The
@@ -1545,6 +1720,7 @@ private:
             if (accept(begin, end, levels[level], odd_before, level + 1 < levels.size(), c)) {
                 c.charset = k;
                 c.line = lines_[begin];
+                if (traceless) c.needs_support = true;
                 return true;
             }
             odd_before -= extra;
@@ -1682,24 +1858,54 @@ private:
         return fit;
     }
 
+    static bool profiled(char32_t c) { return c >= 0xC0 && script_of(c) == 1; }
+
+    const LineLetters& line_letters(std::size_t line) const {
+        LineLetters& l = line_letters_[line];
+        if (l.ready) return l;
+        const std::size_t from = line_starts_[line];
+        const std::size_t to = std::min(line_starts_[line + 1], cps_.size() + 1) - 1;
+        std::vector<char32_t> found;
+        for (std::size_t q = from; q < to && q < cps_.size(); ++q)
+            if (profiled(cps_[q])) found.push_back(cps_[q]);
+        std::sort(found.begin(), found.end());
+        l.profile.assign(32, 0);
+        for (std::size_t q = 0; q < found.size();) {
+            std::size_t r = q;
+            while (r < found.size() && found[r] == found[q]) ++r;
+            l.letters.emplace_back(found[q], static_cast<std::uint32_t>(r - q));
+            const std::uint32_t mask = latin_languages(found[q]);
+            for (std::size_t bit = 0; bit < l.profile.size(); ++bit)
+                if (mask & (1u << bit)) ++l.profile[bit];
+            q = r;
+        }
+        l.ready = true;
+        return l;
+    }
+
     // For each Latin alphabet, how many distinct Latin letters beyond ASCII
-    // outside cps_[begin, end) on its line it holds.
+    // outside cps_[begin, end) on its line it holds: the line's own count,
+    // less the letters that occur only inside the stretch (which lies on
+    // one line: it holds no newline). Linear in the stretch, so that a
+    // long line is read once, not once for each stretch on it.
     std::vector<int> line_languages(std::size_t begin, std::size_t end) const {
-        std::vector<int> counts(32, 0);
-        std::vector<char32_t> seen;
-        std::size_t from = begin;
-        while (from > 0 && cps_[from - 1] != '\n') --from;
-        std::size_t to = end;
-        while (to < cps_.size() && cps_[to] != '\n') ++to;
-        for (std::size_t q = from; q < to; ++q) {
-            if (q >= begin && q < end) continue;
-            const char32_t c = cps_[q];
-            if (c < 0xC0 || script_of(c) != 1) continue;
-            if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
-            seen.push_back(c);
-            const std::uint32_t mask = latin_languages(c);
-            for (std::size_t bit = 0; bit < counts.size(); ++bit)
-                if (mask & (1u << bit)) ++counts[bit];
+        const LineLetters& l = line_letters(lines_[begin]);
+        std::vector<int> counts = l.profile;
+        std::vector<char32_t> inside;
+        for (std::size_t q = begin; q < end; ++q)
+            if (profiled(cps_[q])) inside.push_back(cps_[q]);
+        std::sort(inside.begin(), inside.end());
+        for (std::size_t q = 0; q < inside.size();) {
+            std::size_t r = q;
+            while (r < inside.size() && inside[r] == inside[q]) ++r;
+            const auto it = std::lower_bound(l.letters.begin(), l.letters.end(),
+                                             std::make_pair(inside[q], std::uint32_t(0)));
+            if (it != l.letters.end() && it->first == inside[q] && it->second == r - q) {
+                const std::uint32_t mask = latin_languages(inside[q]);
+                for (std::size_t bit = 0; bit < counts.size(); ++bit)
+                    if (mask & (1u << bit)) --counts[bit];
+            }
+            q = r;
         }
         return counts;
     }
@@ -1721,6 +1927,58 @@ private:
         }
         if (left != 0 && right != 0 && left != right) return 0;
         return left != 0 ? left : right;
+    }
+
+    // Whether a repair of cps_[begin, end) is one character of the scripts
+    // written without spaces (an ideograph, a Hangul syllable, kana) read
+    // from a stretch of letters alone (and box drawing, which KOI8-R and
+    // CP437 give), with no such character on either side, and not set in
+    // ASCII text (ASCII on one side, ASCII or the edge on the other, and
+    // glued to it or of another script, as "xyinch()Îäî" for "xyinch()는"
+    // or "'x' гЃЇ TRUE" for "'x' は TRUE").
+    // Clean text looks like that (an alphabet line, "ÁáÉ" through
+    // MAC-ROMAN; a box beside Cyrillic, "И─╢" through KOI8-R), and so
+    // does a one-syllable Korean word amid others ("Й╟─" for 가): such a
+    // repair stands only on a line with strong repairs to that script.
+    // (Mojibake of such a word that holds punctuation, "å’Œ" for 和, or
+    // stands beside more of it is judged as any other.)
+    bool lone_unspaced(std::size_t begin, std::size_t end, const std::vector<char32_t>& text) const {
+        if (text.size() != 1 || script_of(text[0]) != 60) return false;
+        const char32_t left = begin > 0 ? cps_[begin - 1] : 0;
+        const char32_t right = at(end);
+        if (script_of(left) == 60 || script_of(right) == 60) return false;
+        const bool set_in_ascii = (left != 0 && left < 0x80 && right < 0x80) ||
+                                  (right != 0 && right < 0x80 && left < 0x80);
+        if (set_in_ascii) {
+            // Glued to ASCII text, or letters of another script than the
+            // text around: a word of the unspaced script, set in Latin
+            // text. A word of Latin letters on its own between spaces
+            // ("ÁáÉ ÍíÓ") is still an alphabet.
+            const auto glued = [](char32_t c) { return c != 0 && c < 0x80 && classify(c) != kSpace; };
+            if (glued(left) || glued(right)) return false;
+            const int around = context_script(begin, end);
+            for (std::size_t q = begin; q < end; ++q) {
+                const int sq = script_of(cps_[q]);
+                if (sq != 0 && around != 0 && sq != around) return false;
+            }
+        }
+        for (std::size_t q = begin; q < end; ++q) {
+            const char32_t c = cps_[q];
+            if (!is_letter(classify(c)) && !(c >= 0x2500 && c < 0x25A0)) return false;
+        }
+        return true;
+    }
+
+    // Whether cps_[begin] goes on a word of its own script, the letter
+    // before it being beyond ASCII and left as it is: mojibake starts where
+    // a stretch of such characters starts ("РїСЂ" after a space), while a
+    // reading that starts inside a word ("Ві" in "МАСИВі", "Ує" in
+    // "ЧЕРГУє") takes the end of a clean word for a sequence. Such a
+    // repair stands only beside a strong one.
+    bool inside_word(std::size_t begin) const {
+        if (begin == 0 || cps_[begin - 1] < 0x80 || produced_[begin - 1]) return false;
+        const int s = script_of(cps_[begin - 1]);
+        return s != 0 && s == script_of(cps_[begin]);
     }
 
     // Checks a repair of cps_[begin, end): plausible code points (or, with
@@ -1751,6 +2009,7 @@ private:
         c.end = end;
         c.text = text;
         c.strong = odd_before > odd_after;
+        c.needs_support = lone_unspaced(begin, end, text) || inside_word(begin);
         c.script = script;
         c.marks = marks;
         return true;
@@ -1894,14 +2153,37 @@ bool may_hold(const char* bytes, std::size_t length) {
     return scan(bytes, length) == Scan::suspect;
 }
 
-bool repair(const char* bytes, std::size_t length, std::string& out) {
+namespace {
+
+// Whether reading lost bytes could change anything: some character the
+// input holds (not one a pass wrote) is a WINDOWS-1252 lead byte whose
+// continuation bytes are not all there. Otherwise the lossy reading is
+// the plain one, which has just changed nothing.
+bool lossy_possible(const std::vector<char32_t>& cps, const std::vector<bool>& produced) {
+    const Tables& t = tables();
+    const std::size_t n = cps.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (cps[i] < 0x80 || produced[i]) continue;
+        const std::uint8_t lead = byte_of(t, kLatin, cps[i]);
+        const int need = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                       : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+        for (int j = 1; j <= need; ++j) {
+            const std::size_t q = i + static_cast<std::size_t>(j);
+            if (q >= n || cps[q] < 0x80 || !is_continuation(byte_of(t, kLatin, cps[q]))) return true;
+        }
+    }
+    return false;
+}
+
+bool repair_metered(const char* bytes, std::size_t length, std::string& out, Meter& meter) {
     std::vector<char32_t> cps;
     if (!decode_all(bytes, length, cps)) return false;
+    meter.add(cps.size());
     // Each layer read back in turn; the deepest one that leaves no more
     // implausible characters (C1 codes, ˆ, ...) than the input had is kept.
     const int allowed = implausible_count(cps);
-    std::vector<std::vector<char32_t>> layers;
-    layers.push_back(cps);
+    std::vector<char32_t> current = cps, kept;
+    bool have_kept = false;
     // Lost bytes are inferred only once plain readings change nothing
     // more, so that the letters around them are repaired ones.
     std::vector<char32_t> next;
@@ -1920,20 +2202,35 @@ bool repair(const char* bytes, std::size_t length, std::string& out) {
     }
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
         const std::vector<bool> before = produced;
-        if (Repairer(layers.back(), before, false, support, marking).run(next, produced) ||
-            Repairer(layers.back(), before, true, support, marking).run(next, produced)) {
-            layers.push_back(next);
+        if (Repairer(current, before, false, support, marking, meter).run(next, produced) ||
+            (lossy_possible(current, before) &&
+             Repairer(current, before, true, support, marking, meter).run(next, produced))) {
+            current.swap(next);
+            if (implausible_count(current) <= allowed) {
+                kept = current;
+                have_kept = true;
+            }
             continue;
         }
         break;
     }
-    std::size_t keep = layers.size() - 1;
-    while (keep > 0 && implausible_count(layers[keep]) > allowed) --keep;
-    if (keep == 0) return false;
+    if (!have_kept) return false;
+    meter.flush();
     out.clear();
-    out.reserve(layers[keep].size() + layers[keep].size() / 2);
-    for (const char32_t cp : layers[keep]) encode(cp, out);
+    out.reserve(kept.size() + kept.size() / 2);
+    for (const char32_t cp : kept) encode(cp, out);
     return true;
+}
+
+} // namespace
+
+bool repair(const char* bytes, std::size_t length, std::string& out, const Pace* pace) {
+    Meter meter(pace);
+    try {
+        return repair_metered(bytes, length, out, meter);
+    } catch (const Stopped&) {
+        return false;
+    }
 }
 
 int charset_count() { return kCharsetCount; }

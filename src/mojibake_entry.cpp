@@ -1,6 +1,9 @@
-// .Call(Lorvane_fixMojibake, x, native_is_utf8): the .Call entry of
-// fixMojibake() for a character vector. Every R API call of the feature is
-// in this file; the repair itself is the plain C++ of mojibake.cpp.
+// .Call(Lorvane_fixMojibake, x, native_is_utf8, threads): the .Call entry
+// of fixMojibake() for a character vector. Every R API call of the feature
+// is in this file, on R's thread; the repair itself is the plain C++ of
+// mojibake.cpp. With several threads, R's thread collects a batch of
+// values (translating those of another charset to UTF-8), the workers scan
+// and repair them, and R's thread makes the strings.
 //
 // Returns list(text, invalid): `text` is `x` itself when no element
 // changed, otherwise a shallow copy of `x` (attributes kept) whose changed
@@ -12,71 +15,203 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "budget.h"
 #include "entry.h"
 #include "mojibake.h"
 #include "r_calls.h"
+#include "workers.h"
 
-extern "C" SEXP Lorvane_fixMojibake(SEXP x, SEXP native_is_utf8) {
+namespace {
+
+namespace mojibake = lorvane::mojibake;
+
+// One value: its UTF-8 bytes, and what became of it.
+struct Job {
+    enum class Outcome { same, repaired, translated, invalid };
+    R_xlen_t index = 0;
+    const char* bytes = nullptr;
+    std::size_t length = 0;
+    bool translated = false;   // `bytes` are R's translation of the string
+    Outcome outcome = Outcome::same;
+    std::string text;          // the repair, when repaired
+};
+
+// Whether a string's bytes need translating to UTF-8 first: it is marked
+// latin1, or native in a session whose native charset is not UTF-8.
+bool needs_translation(SEXP s, bool native_utf8) {
+    const cetype_t mark = Rf_getCharCE(s);
+    return mark == CE_LATIN1 || (mark == CE_NATIVE && !native_utf8);
+}
+
+bool plain_ascii(const char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+    return true;
+}
+
+// Repairs one value that scan() has seen (any thread).
+void finish(Job& job, mojibake::Scan seen, const mojibake::Pace* pace) {
+    if (seen == mojibake::Scan::invalid) {
+        job.outcome = Job::Outcome::invalid;
+    } else if (seen == mojibake::Scan::suspect && mojibake::repair(job.bytes, job.length, job.text, pace)) {
+        job.outcome = Job::Outcome::repaired;
+    } else {
+        job.outcome = job.translated ? Job::Outcome::translated : Job::Outcome::same;
+    }
+}
+
+// Scans and repairs one value (any thread).
+void work(Job& job, const mojibake::Pace* pace) {
+    finish(job, mojibake::scan(job.bytes, job.length), pace);
+}
+
+// The result vector and the count of invalid values, as jobs end.
+// `result` starts as x, protected by the caller at `at`.
+class Results {
+public:
+    Results(SEXP x, SEXP& result, PROTECT_INDEX at) : x_(x), result_(result), at_(at) {}
+    Results(const Results&) = delete;
+    Results& operator=(const Results&) = delete;
+
+    void take(const Job& job) {
+        const char* out = nullptr;
+        std::size_t length = 0;
+        switch (job.outcome) {
+        case Job::Outcome::same: return;
+        case Job::Outcome::invalid: invalid_ += 1; return;
+        case Job::Outcome::repaired: out = job.text.data(); length = job.text.size(); break;
+        case Job::Outcome::translated: out = job.bytes; length = job.length; break;
+        }
+        if (length > static_cast<std::size_t>(R_LEN_T_MAX))
+            throw std::length_error("a repaired element is too long for an R string");
+        if (!copied_) {
+            lorvane::r_call([&] { result_ = Rf_shallow_duplicate(x_); });
+            REPROTECT(result_, at_);
+            copied_ = true;
+        }
+        SET_STRING_ELT(result_, job.index, lorvane::make_utf8(out, static_cast<int>(length)));
+    }
+
+    double invalid() const { return invalid_; }
+
+private:
+    SEXP x_;
+    SEXP& result_;
+    PROTECT_INDEX at_;
+    bool copied_ = false;
+    double invalid_ = 0;
+};
+
+// Prepares job.bytes for element s; false when it is NA or plain ASCII
+// (left as it is, nothing to do).
+bool prepare(SEXP s, bool native_utf8, Job& job) {
+    if (s == NA_STRING) return false;
+    job.bytes = CHAR(s);
+    job.length = static_cast<std::size_t>(LENGTH(s));
+    job.translated = false;
+    if (needs_translation(s, native_utf8) && !plain_ascii(job.bytes, job.length)) {
+        // Text of a known other charset is UTF-8 text once translated.
+        const char* bytes = nullptr;
+        lorvane::r_call([&] { bytes = Rf_translateCharUTF8(s); });
+        job.bytes = bytes;
+        job.length = std::strlen(bytes);
+        job.translated = true;
+    }
+    return true;
+}
+
+void fix_serial(SEXP x, bool native_utf8, Results& results) {
+    const R_xlen_t n = XLENGTH(x);
+    lorvane::Budget budget;
+    // A long value is repaired in many passes over it: Ctrl-C and time
+    // limits are looked at as it goes.
+    const mojibake::Pace pace = [&budget](std::size_t characters) {
+        budget.spend(characters);
+        return true;
+    };
+    Job job;
+    for (R_xlen_t i = 0; i < n; ++i) {
+        const SEXP s = lorvane::string_element(x, i);
+        if (s == NA_STRING) {
+            budget.spend(0);
+            continue;
+        }
+        job.bytes = CHAR(s);
+        job.length = static_cast<std::size_t>(LENGTH(s));
+        job.translated = false;
+        budget.spend(job.length);
+        // Plain ASCII (most values of most columns) is seen first.
+        mojibake::Scan seen = mojibake::scan(job.bytes, job.length);
+        if (seen == mojibake::Scan::ascii) continue;   // the same string
+        if (needs_translation(s, native_utf8)) {
+            prepare(s, native_utf8, job);
+            seen = mojibake::scan(job.bytes, job.length);
+        }
+        job.index = i;
+        finish(job, seen, &pace);
+        results.take(job);
+    }
+}
+
+// Values per batch, and the most bytes a batch hands the workers.
+constexpr R_xlen_t kBatch = 8192;
+constexpr std::size_t kBatchBytes = std::size_t(64) << 20;
+
+void fix_threaded(SEXP x, bool native_utf8, int threads, Results& results) {
+    const R_xlen_t n = XLENGTH(x);
+    lorvane::Workers workers(lorvane::Workers::count_for(threads, static_cast<std::size_t>(n)));
+    // Elements made on demand stay alive while their batch is worked on.
+    SEXP kept = PROTECT(lorvane::allocate_vector(STRSXP, kBatch));
+    std::vector<Job> jobs;
+    const mojibake::Pace pace = [&workers](std::size_t) { return !workers.stopping(); };
+    const lorvane::Workers::Task task = [&](int, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) work(jobs[k], &pace);
+    };
+    R_xlen_t start = 0;
+    while (start < n) {
+        jobs.clear();
+        std::size_t bytes = 0;
+        R_xlen_t count = 0;
+        for (; count < kBatch && start + count < n && bytes < kBatchBytes; ++count) {
+            const SEXP s = lorvane::string_element(x, start + count);
+            SET_STRING_ELT(kept, count, s);
+            Job job;
+            if (!prepare(s, native_utf8, job)) continue;
+            job.index = start + count;
+            bytes += job.length;
+            jobs.push_back(std::move(job));
+        }
+        workers.run(jobs.size(), 16, task);
+        for (const Job& job : jobs) results.take(job);
+        start += count;
+        lorvane::check_interrupt();
+    }
+    UNPROTECT(1);
+}
+
+} // namespace
+
+extern "C" SEXP Lorvane_fixMojibake(SEXP x, SEXP native_is_utf8, SEXP threads) {
     return lorvane::entry([&]() -> SEXP {
         if (TYPEOF(x) != STRSXP) throw std::invalid_argument("x must be a character vector");
         const bool native_utf8 = Rf_asLogical(native_is_utf8) == TRUE;
-        const R_xlen_t n = XLENGTH(x);
+        const int wanted = Rf_asInteger(threads);
         // x itself until an element changes.
-        PROTECT_INDEX at;
         SEXP result = x;
+        PROTECT_INDEX at;
         PROTECT_WITH_INDEX(result, &at);
-        bool copied = false;
-        double invalid = 0;
-        std::string repaired;
-        lorvane::Budget budget;
-        for (R_xlen_t i = 0; i < n; ++i) {
-            const SEXP s = lorvane::string_element(x, i);
-            if (s == NA_STRING) {
-                budget.spend(0);
-                continue;
-            }
-            const char* bytes = CHAR(s);
-            std::size_t length = static_cast<std::size_t>(LENGTH(s));
-            budget.spend(length);
-            lorvane::mojibake::Scan seen = lorvane::mojibake::scan(bytes, length);
-            if (seen == lorvane::mojibake::Scan::ascii) continue; // the same string
-            // Text of a known other charset is UTF-8 text once translated.
-            bool translated = false;
-            const cetype_t mark = Rf_getCharCE(s);
-            if (mark == CE_LATIN1 || (mark == CE_NATIVE && !native_utf8)) {
-                lorvane::r_call([&] { bytes = Rf_translateCharUTF8(s); });
-                length = std::strlen(bytes);
-                translated = true;
-                seen = lorvane::mojibake::scan(bytes, length);
-            }
-            if (seen == lorvane::mojibake::Scan::invalid) {
-                invalid += 1;
-                continue;
-            }
-            const char* out = bytes;
-            std::size_t out_length = length;
-            if (seen == lorvane::mojibake::Scan::suspect &&
-                lorvane::mojibake::repair(bytes, length, repaired)) {
-                out = repaired.data();
-                out_length = repaired.size();
-            } else if (!translated) {
-                continue; // the same string
-            }
-            if (out_length > static_cast<std::size_t>(R_LEN_T_MAX))
-                throw std::length_error("a repaired element is too long for an R string");
-            if (!copied) {
-                lorvane::r_call([&] { result = Rf_shallow_duplicate(x); });
-                REPROTECT(result, at);
-                copied = true;
-            }
-            SET_STRING_ELT(result, i, lorvane::make_utf8(out, static_cast<int>(out_length)));
+        Results results(x, result, at);
+        if (wanted > 1 && XLENGTH(x) > 1) {
+            fix_threaded(x, native_utf8, wanted, results);
+        } else {
+            fix_serial(x, native_utf8, results);
         }
         SEXP answer = PROTECT(lorvane::allocate_vector(VECSXP, 2));
         SET_VECTOR_ELT(answer, 0, result);
         SEXP count = lorvane::allocate_vector(REALSXP, 1);
-        REAL(count)[0] = invalid;
+        REAL(count)[0] = results.invalid();
         SET_VECTOR_ELT(answer, 1, count);
         UNPROTECT(2);
         return answer;

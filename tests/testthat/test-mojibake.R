@@ -162,6 +162,28 @@ test_that("clean text, look-alikes included, comes back unchanged", {
   expect_identical(fixMojibake(odd), odd)
 })
 
+test_that("clean look-alikes of each kind stay clean", {
+  # Capitals of Cyrillic and Central European languages (in „…“ quotes, and
+  # with a small ending), alphabet lines, Finnish and Swedish ”…” quotes,
+  # box drawing beside Cyrillic and Greek, Portuguese capitals with Ã,
+  # Nordic names: text that holds what mojibake holds, made from the
+  # fixture sentences and mojibake-lookalike-kinds.tsv.
+  kinds <- mojibake_lookalike_kinds(fixture_dir, sentences)
+  for (name in names(kinds)) {
+    x <- kinds[[name]]
+    expect_gt(length(x), 20)
+    fixed <- fixMojibake(x)
+    expect_identical(x[fixed != x], character(), info = name)
+  }
+  # The lines a probe of clean text found changed; real repairs beside them.
+  probe <- c("\u201e\u0420\u0415\u0416\u0418\u041c\u201c", "PROHL\u00cd\u017dE\u010c",
+             "\u041c\u0410\u0421\u0418\u0412\u0456", "sis\u00e4lt\u00e4v\u00e4 \u201dlitte\u00e4\u201d",
+             "\u00df\u00e0\u00e1", "\u0103\u0104\u0105", "\u00c6r\u00f8sk\u00f8bing")
+  expect_identical(fixMojibake(probe), probe)
+  expect_identical(fixMojibake(c("it\u00e2\u20ac\u2122s", "p\u00c3\u00a1gina del manual")),
+                   c("it\u2019s", "p\u00e1gina del manual"))
+})
+
 test_that("names, NA, attributes and the shape of x are kept", {
   x <- c(a = "caf\u00c3\u00a9", b = NA, c = "plain", d = "")
   expect_identical(fixMojibake(x), c(a = "caf\u00e9", b = NA, c = "plain", d = ""))
@@ -239,5 +261,86 @@ test_that("x that is no character vector or data frame is refused, naming x", {
   for (bad in list(1:3, NULL, list("a"), factor("caf\u00c3\u00a9"), TRUE)) {
     expect_error(fixMojibake(bad), class = "lorvane_error")
     expect_error(fixMojibake(bad), "`x` must be a character vector or a data frame, not ")
+  }
+})
+
+test_that("one long line of mojibake is repaired whole", {
+  skip_if_not(charsets_known(c("WINDOWS-1252", "WINDOWS-1251")), "iconv() lacks a charset of the fixtures")
+  # Minified HTML and logs are one line: sentences of several languages
+  # through WINDOWS-1252, and Russian ones through WINDOWS-1251, some
+  # hundred kilobytes each without a newline.
+  by_language <- split(sentences$text, sentences$language)
+  latin <- paste(unlist(by_language[c("french", "german", "spanish", "czech", "polish")]), collapse = " ")
+  russian <- paste(by_language[["russian"]], collapse = " ")
+  for (case in list(c(latin, "WINDOWS-1252"), c(russian, "WINDOWS-1251"))) {
+    text <- paste(rep(case[1], ceiling(2e5 / nchar(case[1], "bytes"))), collapse = " ")
+    fixed <- fixMojibake(decode_as(text, case[2]))
+    # (Compared word by word, so that a failure shows the words.)
+    words <- strsplit(c(fixed, text), " ", fixed = TRUE)
+    expect_identical(unique(words[[1]][words[[1]] != words[[2]]]), character(), info = case[2])
+    expect_identical(fixed, text, info = case[2])
+  }
+})
+
+test_that("Ctrl-C and time limits stop the repair of one long line", {
+  skip_on_cran()
+  skip_on_os("windows")
+  skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
+  # A single line of over 2 MB of mojibake: each call takes a while, and
+  # the signal comes in the middle of one.
+  french <- paste(sentences$text[sentences$language == "french"], collapse = " ")
+  line <- decode_as(french, "WINDOWS-1252")
+  line <- paste(rep(line, ceiling(2.2e6 / nchar(line, "bytes"))), collapse = " ")
+  found <- interrupt_child(c(
+    sprintf("line <- readRDS(%s)", deparse(local({ f <- tempfile(); saveRDS(line, f); f }))),
+    "limited <- function(expr) tryCatch({",
+    "  setTimeLimit(elapsed = 0.2, transient = TRUE); expr; 'finished'",
+    "}, error = conditionMessage, finally = setTimeLimit())",
+    "started <- as.numeric(Sys.time())",
+    "out <- list(limit = limited(for (i in 1:1000) fixMojibake(line)),",
+    "            limit_took = as.numeric(Sys.time()) - started)",
+    "started <- as.numeric(Sys.time())",
+    "out$threaded <- limited(for (i in 1:1000) fixMojibake(rep(line, 4), threads = 2))",
+    "out$threaded_took <- as.numeric(Sys.time()) - started",
+    "ready()",
+    "out$interrupt <- tryCatch({ for (i in 1:1000) fixMojibake(line); 'finished' },",
+    "                          interrupt = function(e) 'caught')",
+    "out$ended <- as.numeric(Sys.time())",
+    "out$after <- fixMojibake('caf\\u00c3\\u00a9')",
+    "save_result(out)"
+  ), after = 1)
+  expect_identical(found$found$limit, "reached elapsed time limit")
+  expect_lt(found$found$limit_took, 2)
+  expect_identical(found$found$threaded, "reached elapsed time limit")
+  expect_lt(found$found$threaded_took, 2)
+  expect_identical(found$found$interrupt, "caught")
+  # Answered within half a second of the signal on an idle machine; the
+  # margin is for loaded ones.
+  expect_lt(found$found$ended - found$sent, 1.5)
+  expect_identical(found$found$after, "caf\u00e9")
+})
+
+test_that("any number of threads gives the same answers", {
+  skip_if_not(charsets_known(fixture_charsets), "iconv() lacks a charset of the fixtures")
+  kinds <- c(mojibake_pure_kinds(sentences), mojibake_mixed_kinds(sentences),
+             mojibake_lossy_kinds(sentences))
+  x <- c(unlist(lapply(kinds, `[[`, "input"), use.names = FALSE),
+         unlist(mojibake_clean_kinds(sentences, mojibake_lookalikes(fixture_dir)), use.names = FALSE),
+         NA, "", "plain", "caf\xe9")
+  names(x) <- seq_along(x)
+  one <- suppressWarnings(fixMojibake(x, threads = 1))
+  for (threads in c(2, 4)) {
+    expect_warning(many <- fixMojibake(x, threads = threads), "1 value that is not valid UTF-8",
+                   class = "lorvane_warning")
+    expect_identical(many, one)
+  }
+  df <- data.frame(a = x[1:500], b = factor(x[501:1000]))
+  expect_identical(fixMojibake(df, threads = 3), fixMojibake(df, threads = 1))
+  # The option is the default.
+  old <- options(Lorvane.threads = 2)
+  on.exit(options(old))
+  expect_identical(suppressWarnings(fixMojibake(x)), one)
+  for (bad in list(0, -1, 1.5, NA, "2", c(1, 2))) {
+    expect_error(fixMojibake("caf\u00c3\u00a9", threads = bad), "`threads` must be", class = "lorvane_error")
   }
 })
