@@ -428,7 +428,7 @@ warn_failures <- function(conversions, columns = FALSE, names_kept = 0L,
       " could not be converted and ", if (names_kept == 1) "was" else "were",
       " kept as ", if (names_kept == 1) "it was" else "they were"))
   }
-  warn_problems(parts, call)
+  warn_problems(parts, call, kept = !is.null(problems))
   problems
 }
 

@@ -39,9 +39,10 @@ listed <- function(count, one, many, shown, first = 3L) {
                                                      big.mark = ","), " more"))
 }
 
-# One warning of the parts, with where the rest are.
-warn_problems <- function(parts, call) {
+# One warning of the parts, with where the rest are when the result keeps
+# them (`kept`).
+warn_problems <- function(parts, call, kept = TRUE) {
   if (!length(parts)) return(invisible())
   warn(paste(parts, collapse = ". "),
-       ". See `attr(<result>, \"problems\")` for all of them.", call = call)
+       if (kept) ". See `attr(<result>, \"problems\")` for all of them.", call = call)
 }

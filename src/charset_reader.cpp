@@ -79,7 +79,7 @@ void CharsetReader::make_table() {
     table_ = true;
 }
 
-bool CharsetReader::read(const char* bytes, std::size_t length, std::string& out) {
+bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& out) {
     out.clear();
     if (!converter_) return false;
     if (table_) {
@@ -96,8 +96,7 @@ bool CharsetReader::read(const char* bytes, std::size_t length, std::string& out
             to += size;
         }
         out.resize(static_cast<std::size_t>(to - out.data()));
-        if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
-        return !holds_c1_control(out);
+        return true;
     }
     Utf8Converter& converter = *converter_;
     converter.set_most_output(kLongestString);
@@ -119,8 +118,41 @@ bool CharsetReader::read(const char* bytes, std::size_t length, std::string& out
         while (!out.empty() && out.back() == '\0') out.pop_back();
         if (out.find('\0') != std::string::npos) return false;
     }
+    return true;
+}
+
+bool CharsetReader::read(const char* bytes, std::size_t length, std::string& out) {
+    if (!convert(bytes, length, out)) return false;
     if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
     return !holds_c1_control(out);
+}
+
+bool CharsetReader::decodes(const char* bytes, std::size_t length, std::string& scratch) {
+    if (!converter_) return false;
+    if (table_) {
+        const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < length; ++i)
+            if (table_length_[in[i]] == 0) return false;
+        return true;
+    }
+    // Piece by piece, keeping no more of the reading than one piece's.
+    Utf8Converter& converter = *converter_;
+    converter.set_most_output(kLongestString);
+    const Substitution none;
+    std::size_t done = 0;
+    Utf8Converter::Status status = Utf8Converter::Status::ok;
+    do {
+        const std::size_t piece = std::min(kPieceBytes, length - done);
+        scratch.clear();
+        status = converter.write(bytes + done, piece, done + piece == length, none, scratch);
+        done += piece;
+    } while (status == Utf8Converter::Status::ok && done < length);
+    scratch.clear();
+    if (status != Utf8Converter::Status::ok) {
+        converter.reset();
+        return false;
+    }
+    return true;
 }
 
 void code_points(const std::string& utf8, std::vector<std::uint32_t>& out) {

@@ -29,6 +29,10 @@ public:
     // The UTF-8 reading of the bytes in `out` (replaced), or false.
     bool read(const char* bytes, std::size_t length, std::string& out);
 
+    // Whether the converter takes every byte, C1 controls allowed: whether
+    // toUTF8(x, from = charset) converts the bytes at all.
+    bool decodes(const char* bytes, std::size_t length, std::string& scratch);
+
     // Whether the charset can read anything at all.
     bool usable() const { return converter_ != nullptr; }
 
@@ -37,6 +41,9 @@ public:
     bool single_byte() const { return table_; }
 
 private:
+    // The converter's UTF-8 for the bytes in `out`, or false.
+    bool convert(const char* bytes, std::size_t length, std::string& out);
+
     // For a single-byte charset whose converter keeps no state between
     // bytes, what each byte reads as, found once through the converter:
     // then a reading is a lookup per byte, as the converter would give it,

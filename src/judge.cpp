@@ -68,15 +68,17 @@ CharsetReader& Judge::reader(Charset code) {
     return *readers_.back().second;
 }
 
-Charset Judge::second_reading(const char* bytes, std::size_t length) {
+Charset Judge::second_reading(const char* bytes, std::size_t length, bool ask_again) {
     const std::size_t weighed = std::min(length, kWeighedBytes);
-    std::string broken;
-    break_utf8(bytes, weighed, broken);
-    const Charset second = feed(broken.data(), broken.size());
     std::vector<Charset> candidates;
-    if (second != kFailed && second != utf8_ && second != kNoCharset &&
-        std::strcmp(charset_name(second), "ASCII") != 0)
-        candidates.push_back(second);
+    if (ask_again) {
+        std::string broken;
+        break_utf8(bytes, weighed, broken);
+        const Charset second = feed(broken.data(), broken.size());
+        if (second != kFailed && second != utf8_ && second != kNoCharset &&
+            std::strcmp(charset_name(second), "ASCII") != 0)
+            candidates.push_back(second);
+    }
     for (const char* name : kSecondReadings) {
         const Charset c = code(name);
         if (std::find(candidates.begin(), candidates.end(), c) == candidates.end())
@@ -106,12 +108,22 @@ Charset Judge::second_reading(const char* bytes, std::size_t length) {
 
 Charset Judge::readable(const char* bytes, std::size_t length, Charset answer) {
     length = std::min(length, kLargestPiece);
-    if (answer != utf8_) return answer;
-    bool cut = false;
-    const std::size_t valid =
-        valid_utf8_prefix(reinterpret_cast<const unsigned char*>(bytes), length, cut);
-    if (valid == length || (cut_end_ && cut)) return answer;
-    return second_reading(bytes, length);
+    if (answer == utf8_) {
+        bool cut = false;
+        const std::size_t valid =
+            valid_utf8_prefix(reinterpret_cast<const unsigned char*>(bytes), length, cut);
+        if (valid == length || (cut_end_ && cut)) return answer;
+        return second_reading(bytes, length, true);
+    }
+    if (answer == kNoCharset) return answer;
+    // A single-byte charset that leaves some of the bytes undefined
+    // (ISO-8859-8 or TIS-620 for bytes in their holes) is no charset of
+    // them. A multi-byte answer is kept: one bad sequence in text of that
+    // charset is likelier than a misnamed text, and `sub` then converts
+    // the rest.
+    CharsetReader& r = reader(answer);
+    if (!r.single_byte() || r.decodes(bytes, length, scratch_)) return answer;
+    return second_reading(bytes, length, false);
 }
 
 Charset Judge::code(const char* name) {

@@ -50,19 +50,22 @@ public:
     // reads the bytes: see readable().
     Charset text(const char* bytes, std::size_t length);
 
-    // `answer`, the detector's name for the bytes, unless it is "UTF-8" for
-    // bytes that are not valid UTF-8: uchardet 0.0.7 says so when a short
-    // text that none of its single-byte models knows well (Ukrainian or
-    // Belarusian in WINDOWS-1251, random high bytes) holds a pair of bytes
-    // that happens to be a UTF-8 sequence (a capital and "i" in
-    // WINDOWS-1251). Such bytes are judged again: first by the detector fed
-    // a copy in which every valid UTF-8 sequence is broken (its
-    // continuation bytes made spaces), so that its UTF-8 prober has nothing
-    // to count; then that answer and the single-byte charsets of
-    // kSecondReadings (single-byte) are weighed by the odd spots of their readings (as a
-    // column's judgement weighs readings, odd_spots.h): the reading with
-    // the fewest wins, ties going to the detector's second answer, then to
-    // the order of the list. Only a charset that reads every byte takes
+    // `answer`, the detector's name for the bytes, unless that charset
+    // cannot convert them:
+    // - "UTF-8" for bytes that are not valid UTF-8 (a stretch cut inside
+    //   its last character aside, with allow_cut_end()): uchardet 0.0.7
+    //   says so when a short text that none of its single-byte models knows
+    //   well (Ukrainian or Belarusian in WINDOWS-1251, random high bytes)
+    //   holds a pair of bytes that happens to be a UTF-8 sequence (a capital
+    //   and "i" in WINDOWS-1251). The detector is asked again about a copy
+    //   in which every valid UTF-8 sequence is broken (its continuation
+    //   bytes made spaces), so that its UTF-8 prober has nothing to count.
+    // - a single-byte charset that leaves some of the bytes undefined.
+    // Such bytes are judged again: the detector's second answer and the
+    // single-byte charsets of kSecondReadings are weighed by the odd spots
+    // of their readings (as a column's judgement weighs readings,
+    // odd_spots.h): the fewest wins, ties going to the second answer, then
+    // to the order of the list. Only a charset that reads every byte takes
     // part, so the name given always converts; none reads them: "".
     Charset readable(const char* bytes, std::size_t length, Charset answer);
 
@@ -103,7 +106,9 @@ private:
 
     Charset feed(const char* bytes, std::size_t length);
     Charset code(const char* name);
-    Charset second_reading(const char* bytes, std::size_t length);
+    // Weighs the readings of bytes the detector misnamed; `ask_again`:
+    // first ask the detector about a copy with its UTF-8 sequences broken.
+    Charset second_reading(const char* bytes, std::size_t length, bool ask_again);
     CharsetReader& reader(Charset code);
 
     Handle handle_;

@@ -18,11 +18,18 @@ test_that("bytes without NUL get detectEncoding()'s answer, when it reads them",
   strings <- vapply(bytes, rawToChar, character(1))
   raw_names <- detectRawEncoding(bytes)
   detected <- detectEncoding(strings)
-  # "UTF-8" for bytes that are not UTF-8 is judged again (test-readable-names.R).
-  again <- detected == "UTF-8" & !validUTF8(strings)
-  expect_gt(sum(again), 0)
-  expect_identical(raw_names[!again], detected[!again])
-  expect_false(any(raw_names[again] == "UTF-8"))
+  # A name that cannot convert the bytes ("UTF-8" for bytes that are not
+  # UTF-8, a single-byte charset that leaves some of them undefined) is
+  # judged again (test-readable-names.R); every other answer is the same.
+  converts <- function(names) {
+    given <- ifelse(nzchar(names), names, "UTF-8")
+    !nzchar(names) | !is.na(suppressWarnings(toUTF8(bytes, from = given)))
+  }
+  changed <- raw_names != detected
+  expect_gt(sum(changed), 0)
+  expect_false(any(converts(detected)[changed]))
+  expect_true(all(converts(raw_names)[changed]))
+  expect_false(any(raw_names[changed] == "UTF-8"))
   # A single raw vector is one element.
   expect_identical(detectRawEncoding(bytes[[1]]), raw_names[1])
 })

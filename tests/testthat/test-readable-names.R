@@ -62,3 +62,30 @@ test_that("random high bytes named UTF-8 get a name that decodes them", {
   expect_false(anyNA(toUTF8(strings[misnamed], pool = FALSE)))
   expect_false(anyNA(toUTF8(strings[misnamed])))
 })
+
+test_that("a single-byte name that leaves some of the bytes undefined is judged again", {
+  # Random high bytes, and short texts of several scripts with a byte
+  # that their charset leaves undefined mixed in: the detector names some
+  # of them ISO-8859-8, TIS-620, WINDOWS-1253 or the like anyway.
+  set.seed(23)
+  bytes <- lapply(1:600, function(i) as.raw(sample(128:255, sample(3:40, 1), TRUE)))
+  strings <- vapply(bytes, rawToChar, "")
+  named <- detectEncoding(strings)
+  # Converted as toUTF8(from = ) converts the name (ISO-8859-1 as
+  # WINDOWS-1252, TIS-620 as CP874).
+  undefined <- mapply(function(r, cs) {
+    nzchar(cs) && cs != "UTF-8" && is.na(suppressWarnings(toUTF8(r, from = cs)))
+  }, bytes, named, USE.NAMES = FALSE)
+  # The fixture holds the fault.
+  expect_gte(sum(undefined), 5)
+  for (threads in c(1L, 2L)) {
+    names <- detectRawEncoding(bytes[undefined], threads = threads)
+    decoded <- mapply(function(r, cs) if (nzchar(cs)) toUTF8(r, from = cs) else "",
+                      bytes[undefined], names, USE.NAMES = FALSE)
+    expect_false(anyNA(decoded))
+    expect_false(anyNA(toUTF8(strings[undefined], pool = FALSE, threads = threads)))
+  }
+  # Multi-byte answers and every other name stay the detector's.
+  kept <- !undefined & named != "UTF-8"
+  expect_identical(detectRawEncoding(bytes[kept]), named[kept])
+})
