@@ -14,9 +14,9 @@
 # installed with apt-get, as root or through sudo (pkgdown too for the site
 # task). Elsewhere, install those yourself first.
 #
-# The bench task runs bench/benchmark.R, bench/threads.R, bench/accuracy.R
-# and bench/files.R (on a 0.5 GB file unless LORVANE_BENCH_GB says
-# otherwise), and says how long each took. It also installs the peers the
+# The bench task runs bench/benchmark.R, bench/threads.R, bench/accuracy.R,
+# bench/files.R and bench/detect-files.R (on a 0.5 GB file unless
+# LORVANE_BENCH_GB says otherwise), and says how long each took. It also installs the peers the
 # benchmarks compare with (stringi, readr, Python's chardet and
 # charset_normalizer) when they are missing and apt-get is there; without
 # them their rows are left out. A missed target is reported, not a failure.
@@ -140,7 +140,7 @@ case "$task" in
     : "${LORVANE_BENCH_GB:=0.5}"
     export LORVANE_BENCH_GB
     start=$(date +%s)
-    for script in benchmark.R threads.R accuracy.R files.R; do
+    for script in benchmark.R threads.R accuracy.R files.R detect-files.R; do
       echo "== bench/$script"
       before=$(date +%s)
       Rscript "bench/$script"
@@ -148,7 +148,7 @@ case "$task" in
     done
     echo "== the bench task took $(( $(date +%s) - start )) s"
     for figure in results.md results.png threads.md threads.png files.md \
-                  accuracy.md columns.md mojibake.md cache-size.md; do
+                  detect-files.md accuracy.md columns.md mojibake.md cache-size.md; do
       [ ! -f "bench/$figure" ] || cp "bench/$figure" vignettes/results/
     done
     ;;
