@@ -130,7 +130,7 @@ targets <- c(
 md <- c(
   "# How much of a file detectFileEncoding() reads",
   "",
-  sprintf("Machine: %s; %s.", machine_description(), Sys.Date()),
+  sprintf("Machine: %s.", machine_description()),
   "",
   "## A large file",
   "",
