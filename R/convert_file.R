@@ -40,6 +40,22 @@
 #' Writing past the file size limit (`ulimit -f`) fails that file with
 #' "File too large" instead of ending the R session.
 #'
+#' @section Durability:
+#' An output found in place once the call has returned is on disk: it
+#' survives a crash or a power cut whole. Outputs are written in batches
+#' (256 files, or 64 MB, at most): each is written and closed under its
+#' temporary name, then the file systems of the batch are synced at once
+#' (on Linux one `syncfs()` each, else an `fsync()` of each file), the
+#' outputs renamed into place, and the file systems synced again for the
+#' names. On many small files this costs a fraction of one `fsync()` per
+#' file (on ext4 here, 5,000 files of a few KB took about 4 s with one
+#' `fsync()` each, about 1 s with the batches; see `bench/small-files.R`).
+#' `syncfs()` writes out everything waiting on that file system, so while
+#' another process writes much to it, a batch may wait for that too. A
+#' crash during the call leaves each output either whole in place or not
+#' there (an existing one as it was); with Ctrl-C or an error, the files of
+#' the batch not yet in place are removed, and the others stay.
+#'
 #' Only a process killed outright (`kill -9`, or the machine stopping) can
 #' leave a temporary file behind. It is hidden beside the output and named
 #' `.NAME.lorvane-tmp-XXXXXX` (`NAME` the output's file name, shortened if
@@ -61,8 +77,10 @@
 #' devices are read to their end.
 #'
 #' In an interactive session with the 'cli' package installed, a progress
-#' bar shows for work of more than a few megabytes. Ctrl-C is answered
-#' within a fraction of a second.
+#' bar shows once the call has run for two seconds (cli's `show_after`):
+#' over the files when they are many and small (under 1 MB on average),
+#' else over the bytes read. Ctrl-C is answered within a fraction of a
+#' second, on one thread as on several, however small the files.
 #'
 #' @param path A character vector of file names to read; `~` is expanded.
 #' @param output A character vector of file names to write, as long as
@@ -166,18 +184,28 @@ convert_files <- function(path, output, from, sub, bytes, pieces = 2^20,
 
 utils_head <- function(x, n) x[seq_len(min(n, length(x)))]
 
-# f(progress) with progress NULL, or a function that moves a cli progress
-# bar, in an interactive session with cli installed.
+# f(progress) with progress NULL, or a function(files, bytes) that moves a
+# cli progress bar, in an interactive session with cli installed. The bar
+# counts files when they are many and small, else the bytes read; cli shows
+# it once the call has run for two seconds (its `show_after`), whatever the
+# sizes.
 with_progress <- function(path, f) {
+  if (!show_progress()) {
+    return(f(NULL))
+  }
   sizes <- suppressWarnings(file.size(path))
   total <- sum(sizes, na.rm = TRUE)
-  if (total < 8e6 || !show_progress()) {
-    return(f(NULL))
+  by_files <- length(path) > 1L && total / length(path) < 2^20
+  if (by_files) {
+    bar <- cli::cli_progress_bar("Converting to UTF-8", total = length(path), clear = TRUE)
+    on.exit(cli::cli_progress_done(id = bar))
+    return(f(function(files, bytes) {
+      cli::cli_progress_update(set = min(length(path), files), id = bar)
+    }))
   }
   bar <- cli::cli_progress_bar("Converting to UTF-8", total = total, clear = TRUE)
   on.exit(cli::cli_progress_done(id = bar))
-  # Called with the bytes read from disk so far.
-  f(function(done) cli::cli_progress_update(set = min(total, done), id = bar))
+  f(function(files, bytes) cli::cli_progress_update(set = min(total, bytes), id = bar))
 }
 
 # One warning for the files not converted, and those with bytes replaced or

@@ -87,6 +87,24 @@ A new output gets the permission bits of its input, under the umask, as
 \code{cp} gives them: a private input (mode 0600) gives a private output.
 Writing past the file size limit (\code{ulimit -f}) fails that file with
 "File too large" instead of ending the R session.
+}
+
+\section{Durability}{
+
+An output found in place once the call has returned is on disk: it
+survives a crash or a power cut whole. Outputs are written in batches
+(256 files, or 64 MB, at most): each is written and closed under its
+temporary name, then the file systems of the batch are synced at once
+(on Linux one \code{syncfs()} each, else an \code{fsync()} of each file), the
+outputs renamed into place, and the file systems synced again for the
+names. On many small files this costs a fraction of one \code{fsync()} per
+file (on ext4 here, 5,000 files of a few KB took about 4 s with one
+\code{fsync()} each, about 1 s with the batches; see \code{bench/small-files.R}).
+\code{syncfs()} writes out everything waiting on that file system, so while
+another process writes much to it, a batch may wait for that too. A
+crash during the call leaves each output either whole in place or not
+there (an existing one as it was); with Ctrl-C or an error, the files of
+the batch not yet in place are removed, and the others stay.
 
 Only a process killed outright (\code{kill -9}, or the machine stopping) can
 leave a temporary file behind. It is hidden beside the output and named
@@ -109,8 +127,10 @@ warning. Files are read as \code{\link[=detectFileEncoding]{detectFileEncoding()
 devices are read to their end.
 
 In an interactive session with the 'cli' package installed, a progress
-bar shows for work of more than a few megabytes. Ctrl-C is answered
-within a fraction of a second.
+bar shows once the call has run for two seconds (cli's \code{show_after}):
+over the files when they are many and small (under 1 MB on average),
+else over the bytes read. Ctrl-C is answered within a fraction of a
+second, on one thread as on several, however small the files.
 }
 
 \examples{

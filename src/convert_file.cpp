@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <cmath>
 #include <cstddef>
@@ -35,6 +36,11 @@
 #include "workers.h"
 
 namespace {
+
+// What each file counts for in the interrupt budget beyond its bytes: the
+// opening, creating, closing and renaming of files costs about what
+// converting a few kilobytes does.
+constexpr std::size_t kFileCost = 4096;
 
 // How one file went.
 struct Outcome {
@@ -177,14 +183,29 @@ public:
           piece_(*std::max_element(pieces_.begin(), pieces_.end())), pause_(std::move(pause)),
           replace_(replace), umask_(umask) {}
 
-    // Bytes read from disk by this conversion, over all its files.
+    // Bytes read from disk by this conversion, over all its files, and the
+    // files it has taken.
     std::uint64_t disk_done() const { return disk_done_.load(std::memory_order_relaxed); }
+    std::uint64_t files_done() const { return files_done_.load(std::memory_order_relaxed); }
 
-    Outcome convert(const std::string& path, const std::string& output,
-                    const std::string& given) {
-        Outcome outcome;
+    // Converts one file into `outcome`, which must stay until flush(): the
+    // output is put in place by the flush of the batch it joins (when the
+    // batch is full, or at flush()), and a failure then is written there.
+    void convert(const std::string& path, const std::string& output,
+                 const std::string& given, Outcome& outcome) {
+        outcome = Outcome();
+        convert_into(path, output, given, outcome);
+        files_done_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    // Makes the outputs converted so far durable and puts them in place.
+    void flush() { batch_.flush(); }
+
+private:
+    void convert_into(const std::string& path, const std::string& output,
+                      const std::string& given, Outcome& outcome) {
         std::unique_ptr<lorvane::FileBytes> file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
-        if (!file) return outcome;
+        if (!file) return;
         Reader reader(*file, pause_, disk_done_);
         // The stretch that decides the charset, as detectFileEncoding()
         // reads it by default; when it is the start of the content, it is
@@ -196,7 +217,7 @@ public:
             head.from_start = true;
         } else {
             outcome.problem = lorvane::read_stretch(reader, window_, file->regular(), head);
-            if (!outcome.problem.empty()) return outcome;
+            if (!outcome.problem.empty()) return;
             again = !head.from_start;
             if (head.bytes.empty() || (head.plain && again)) {
                 // An empty file is empty in any charset, and plain ASCII
@@ -208,7 +229,7 @@ public:
         }
         if (outcome.charset.empty()) {
             outcome.problem = "no charset found";
-            return outcome;
+            return;
         }
         const std::string name = lorvane::resolve_converter(outcome.charset);
         std::unique_ptr<lorvane::Utf8Converter> converter;
@@ -217,40 +238,49 @@ public:
                 name, lorvane::is_hz(outcome.charset), lorvane::code_unit_size(name));
         if (!converter) {
             outcome.problem = "no converter for " + outcome.charset;
-            return outcome;
+            return;
         }
-        lorvane::PendingOutput pending(output, replace_);
-        if (!pending.ok()) {
-            outcome.problem = pending.problem();
-            return outcome;
+        std::unique_ptr<lorvane::PendingOutput> pending(new lorvane::PendingOutput(output, replace_));
+        if (!pending->ok()) {
+            outcome.problem = pending->problem();
+            return;
         }
-        Stream stream{*converter, pending, outcome,
+        if (!pending->guarded() && !batch_.empty()) {
+            // No place left to note the temporary for a SIGTERM: the
+            // batch's outputs go in place first, freeing theirs.
+            batch_.flush();
+            pending->guard();
+        }
+        Stream stream{*converter, *pending, outcome,
                       LineFeeds(lorvane::code_unit_size(name), name)};
         if (again) {
             // Reading anew costs what the judging scan read, but keeps the
             // prefix exact for every charset.
             std::vector<unsigned char>().swap(head.bytes);
             file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
-            if (!file) return outcome;
+            if (!file) return;
             Reader fresh(*file, pause_, disk_done_);
-            if (!convert_rest(fresh, stream)) return outcome;
+            if (!convert_rest(fresh, stream)) return;
         } else {
             if (!convert_piece(stream, head.bytes.data(), head.bytes.size(), false))
-                return outcome;
+                return;
             std::vector<unsigned char>().swap(head.bytes);
-            if (!convert_rest(reader, stream)) return outcome;
+            if (!convert_rest(reader, stream)) return;
         }
-        if (!convert_piece(stream, nullptr, 0, true)) return outcome;
+        if (!convert_piece(stream, nullptr, 0, true)) return;
         outcome.substituted = static_cast<double>(converter->substituted());
         outcome.dropped_end = converter->dropped_end();
         // A new file keeps the input's permission bits (under the umask),
         // so a private input gives a private output, as cp does.
         const unsigned mode = file->regular() ? file->mode() : 0666u;
-        if (!pending.commit(mode & ~umask_)) outcome.problem = pending.problem();
-        return outcome;
+        if (!pending->finish(mode & ~umask_, false)) {
+            outcome.problem = pending->problem();
+            return;
+        }
+        batch_.add(std::move(pending), &outcome.problem);
+        if (batch_.full()) batch_.flush();
     }
 
-private:
     struct Stream {
         lorvane::Utf8Converter& converter;
         lorvane::PendingOutput& pending;
@@ -343,6 +373,8 @@ private:
     const bool replace_;   // whether an output found at commit is replaced
     const unsigned umask_; // the process's, read on R's thread
     std::atomic<std::uint64_t> disk_done_{0};
+    std::atomic<std::uint64_t> files_done_{0};
+    lorvane::OutputBatch batch_; // outputs written, not yet in place
     std::unique_ptr<lorvane::FileJudge> judge_;
     std::string out_;
     std::string held_;
@@ -384,11 +416,11 @@ std::vector<std::size_t> pieces_of(SEXP piece) {
     return pieces;
 }
 
-// Calls progress(bytes read from disk so far) on R's thread.
-void report(SEXP progress, double done) {
+// Calls progress(files taken, bytes read from disk so far) on R's thread.
+void report(SEXP progress, double files, double bytes) {
     if (progress == R_NilValue) return;
     lorvane::r_call([&] {
-        SEXP call = PROTECT(Rf_lang2(progress, Rf_ScalarReal(done)));
+        SEXP call = PROTECT(Rf_lang3(progress, Rf_ScalarReal(files), Rf_ScalarReal(bytes)));
         Rf_eval(call, R_GlobalEnv);
         UNPROTECT(1);
     });
@@ -478,8 +510,20 @@ extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub,
         const unsigned umask = lorvane::process_umask();
         lorvane::OutputSignalsGuard signals;
         lorvane::Budget budget;
+        typedef std::chrono::steady_clock Clock;
+        Clock::time_point reported_at = Clock::now();
         std::uint64_t reported = 0;
         FileConversion* self = nullptr;
+        // The bar moves every 16 MiB read inside a large file, and between
+        // files a tenth of a second or 256 files after it last moved.
+        std::size_t unreported = 0; // files since the bar last moved
+        const auto report_done = [&] {
+            unreported = 0;
+            reported = self->disk_done();
+            reported_at = Clock::now();
+            report(progress, static_cast<double>(self->files_done()),
+                   static_cast<double>(reported));
+        };
         FileConversion conversion(substitution, window_of(window), pieces_of(piece),
                                   [&](std::size_t got) {
             if (got != 0) {
@@ -487,19 +531,22 @@ extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub,
             } else {
                 lorvane::check_interrupt();
             }
-            if (self->disk_done() - reported >= (std::uint64_t(16) << 20)) {
-                reported = self->disk_done();
-                report(progress, static_cast<double>(reported));
-            }
+            if (progress != R_NilValue && self->disk_done() - reported >= (std::uint64_t(16) << 20))
+                report_done();
             return true;
         }, replace, umask);
         self = &conversion;
         for (std::size_t k = 0; k < batch.sources.size(); ++k) {
             if (!batch.missing[k])
-                batch.outcomes[k] = conversion.convert(batch.sources[k], batch.targets[k],
-                                                       batch.given[k]);
-            budget.spend(0);
+                conversion.convert(batch.sources[k], batch.targets[k], batch.given[k],
+                                   batch.outcomes[k]);
+            budget.spend(kFileCost);
+            if (progress != R_NilValue &&
+                (++unreported >= 256 ||
+                 Clock::now() - reported_at >= std::chrono::milliseconds(100)))
+                report_done();
         }
+        conversion.flush();
         return outcome_list(batch.outcomes);
     });
 }
@@ -532,15 +579,24 @@ extern "C" SEXP Lorvane_toUTF8FileThreads(SEXP path, SEXP output, SEXP from, SEX
             FileConversion& own = *conversions[static_cast<std::size_t>(worker)];
             for (std::size_t k = begin; k < end; ++k) {
                 if (!batch.missing[k])
-                    batch.outcomes[k] = own.convert(batch.sources[k], batch.targets[k], batch.given[k]);
+                    own.convert(batch.sources[k], batch.targets[k], batch.given[k], batch.outcomes[k]);
             }
         };
         const std::function<void()> waiting = [&] {
-            double done = 0;
-            for (const auto& conversion : conversions) done += static_cast<double>(conversion->disk_done());
-            report(progress, done);
+            double files = 0;
+            double bytes = 0;
+            for (const auto& conversion : conversions) {
+                files += static_cast<double>(conversion->files_done());
+                bytes += static_cast<double>(conversion->disk_done());
+            }
+            report(progress, files, bytes);
         };
         workers.run(batch.sources.size(), 1, convert, waiting);
+        // Each worker's last batch goes in place, synced on the workers.
+        const lorvane::Workers::Task flush = [&](int, std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) conversions[k]->flush();
+        };
+        workers.run(conversions.size(), 1, flush, waiting);
         return outcome_list(batch.outcomes);
     });
 }

@@ -22,6 +22,8 @@
 namespace lorvane {
 
 constexpr const char* PendingOutput::kMarker;
+constexpr std::size_t OutputBatch::kMostFiles;
+constexpr std::uint64_t OutputBatch::kMostBytes;
 
 namespace {
 
@@ -53,7 +55,9 @@ std::size_t longest_name(const std::string& folder) {
 //
 // Fixed storage, so that the handler only reads memory that stays; a slot
 // is written while free (state 0 -> 1), then shown to the handler (2).
-constexpr int kGuardSlots = 128;
+// Enough for the batches of a call's workers (see OutputBatch), each a
+// page of memory only once used.
+constexpr int kGuardSlots = 1024;
 constexpr std::size_t kGuardPath = 4096;
 char guarded_paths[kGuardSlots][kGuardPath];
 std::atomic<int> guarded_state[kGuardSlots];
@@ -196,10 +200,21 @@ bool PendingOutput::write(const char* bytes, std::size_t length) {
         problem_ = std::string("cannot write the output: ") + std::strerror(errno);
         return false;
     }
+    size_ += length;
     return true;
 }
 
 bool PendingOutput::commit(unsigned new_mode) {
+    return finish(new_mode, true) && place();
+}
+
+std::string PendingOutput::folder() const { return folder_of(output_); }
+
+void PendingOutput::guard() {
+    if (guard_slot_ < 0 && !temporary_.empty()) guard_slot_ = guard_path(temporary_);
+}
+
+bool PendingOutput::finish(unsigned new_mode, bool sync) {
     if (!ok()) return false;
     if (std::fflush(file_) != 0) {
         problem_ = std::string("cannot write the output: ") + std::strerror(errno);
@@ -211,12 +226,13 @@ bool PendingOutput::commit(unsigned new_mode) {
     mode_t mode = static_cast<mode_t>(new_mode & 0777);
     if (replace_ && ::stat(output_.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
     ::fchmod(::fileno(file_), mode);
-    if (::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
+    if (sync && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
         problem_ = std::string("cannot write the output: ") + std::strerror(errno);
         return false;
     }
 #else
     (void)new_mode;
+    (void)sync;
 #endif
     const int closed = std::fclose(file_);
     file_ = nullptr;
@@ -224,6 +240,11 @@ bool PendingOutput::commit(unsigned new_mode) {
         problem_ = std::string("cannot write the output: ") + std::strerror(errno);
         return false;
     }
+    return true;
+}
+
+bool PendingOutput::place() {
+    if (!ok() || file_ != nullptr || temporary_.empty()) return false;
     if (!replace_) {
         if (rename_without_replacing(temporary_.c_str(), output_.c_str()) != 0) {
             problem_ = errno == EEXIST
@@ -245,6 +266,89 @@ bool PendingOutput::commit(unsigned new_mode) {
     guard_slot_ = -1;
     committed_ = true;
     return true;
+}
+
+void OutputBatch::add(std::unique_ptr<PendingOutput> output, std::string* problem) {
+    bytes_ += output->size();
+    items_.push_back(Item{std::move(output), problem});
+}
+
+namespace {
+
+#if defined(__linux__)
+// syncfs() of the file system `folder` is on: "" or why it failed. It
+// reports a write that failed on that file system since the folder was
+// opened (Linux 5.8 on).
+std::string sync_file_system(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string problem;
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        problem = std::string("cannot write the output: ") + std::strerror(errno);
+    }
+    if (fd >= 0) ::close(fd);
+    return problem;
+}
+#endif
+
+} // namespace
+
+void OutputBatch::flush() {
+    std::vector<Item> items;
+    items.swap(items_);
+    bytes_ = 0;
+#if defined(__linux__)
+    // One syncfs() per file system, the first output's folder standing for
+    // the others on the same device; a failure fails every output of the
+    // batch there. Once they are in place, a second one makes their names
+    // durable too, so that an output found after the call is on disk.
+    struct Device {
+        dev_t device;
+        std::string folder;
+        std::string problem;
+    };
+    std::vector<Device> devices;
+    for (Item& item : items) {
+        const std::string folder = item.output->folder();
+        struct stat about;
+        if (::stat(folder.c_str(), &about) != 0) {
+            *item.problem = std::string("cannot write the output: ") + std::strerror(errno);
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < devices.size() && devices[at].device != about.st_dev) ++at;
+        if (at == devices.size()) {
+            devices.push_back(Device{about.st_dev, folder, sync_file_system(folder)});
+        }
+        if (!devices[at].problem.empty()) *item.problem = devices[at].problem;
+    }
+#elif !defined(_WIN32)
+    for (Item& item : items) {
+        const int fd = ::open(item.output->temporary_name().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || (::fsync(fd) != 0 && errno != EINVAL)) {
+            *item.problem = std::string("cannot write the output: ") + std::strerror(errno);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+#endif
+    // A temporary whose sync failed is removed with its item.
+    bool placed = false;
+    for (Item& item : items) {
+        if (!item.problem->empty()) continue;
+        if (item.output->place()) {
+            placed = true;
+        } else {
+            *item.problem = item.output->problem();
+        }
+    }
+#if defined(__linux__)
+    if (placed) {
+        for (const Device& device : devices) {
+            if (device.problem.empty()) sync_file_system(device.folder);
+        }
+    }
+#else
+    (void)placed;
+#endif
 }
 
 OutputSignalsGuard::OutputSignalsGuard() {

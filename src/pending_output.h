@@ -11,8 +11,11 @@
 #define LORVANE_PENDING_OUTPUT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace lorvane {
 
@@ -40,6 +43,27 @@ public:
     // false (and problem()) when that fails.
     bool commit(unsigned new_mode);
 
+    // commit() in two steps, for outputs made durable together (see
+    // OutputBatch): finish() writes everything out, sets the permissions
+    // and closes the temporary, syncing it to disk first only when `sync`
+    // is true; place() then puts it in place. Each is false (and
+    // problem()) when it fails; the temporary is removed on every way out
+    // but a place() that succeeded.
+    bool finish(unsigned new_mode, bool sync);
+    bool place();
+
+    // The temporary's name ("" once removed or put in place).
+    const std::string& temporary_name() const { return temporary_; }
+
+    // Bytes written so far, and the output's folder.
+    std::uint64_t size() const { return size_; }
+    std::string folder() const;
+
+    // Whether a SIGTERM would remove the temporary (there are a fixed
+    // number of places to note them in); guard() tries again.
+    bool guarded() const { return guard_slot_ >= 0 || temporary_.empty(); }
+    void guard();
+
     // The temporary's name for `output` (its pattern, with the X's).
     static std::string temporary_pattern(const std::string& output);
 
@@ -52,7 +76,43 @@ private:
     std::FILE* file_ = nullptr;
     int guard_slot_ = -1;
     bool committed_ = false;
+    std::uint64_t size_ = 0;
     std::string problem_;
+};
+
+// Outputs written whole and closed under their temporary names, made
+// durable together and then put in place: one sync for many small files
+// instead of one fsync each. On Linux, syncfs() of each file system the
+// outputs are on (one call writes out all their data and names at once);
+// elsewhere, fsync() of each. A batch destroyed before flush() (an error,
+// Ctrl-C) removes its temporaries and puts nothing in place.
+class OutputBatch {
+public:
+    // A batch is flushed once it holds this many files or bytes.
+    static constexpr std::size_t kMostFiles = 256;
+    static constexpr std::uint64_t kMostBytes = std::uint64_t(64) << 20;
+
+    OutputBatch() = default;
+    OutputBatch(const OutputBatch&) = delete;
+    OutputBatch& operator=(const OutputBatch&) = delete;
+
+    // Takes an output that finish()ed without syncing; once flushed, a
+    // failure to sync it or put it in place is written to `*problem`.
+    void add(std::unique_ptr<PendingOutput> output, std::string* problem);
+
+    bool empty() const { return items_.empty(); }
+    bool full() const { return items_.size() >= kMostFiles || bytes_ >= kMostBytes; }
+
+    // Syncs the outputs' file systems, then puts each output in place.
+    void flush();
+
+private:
+    struct Item {
+        std::unique_ptr<PendingOutput> output;
+        std::string* problem;
+    };
+    std::vector<Item> items_;
+    std::uint64_t bytes_ = 0;
 };
 
 // For the length of one call on R's thread: SIGXFSZ ignored, so that a

@@ -208,3 +208,125 @@ test_that("wrong arguments are refused with a lorvane_error naming them", {
     expect_match(conditionMessage(err), case[[2]], info = deparse(case[[1]]))
   }
 })
+
+# n small files (2-4 KB) of the shipped sample texts, in their charsets and
+# in UTF-8 and UTF-16LE, cycled; their charsets and the UTF-8 each becomes.
+small_files <- function(n, folder = tempfile("small")) {
+  samples <- read_samples()
+  samples <- samples[samples$charset != "ASCII", ]
+  utf8 <- enc2utf8(toUTF8(lapply(samples$text, charToRaw), from = samples$charset))
+  contents <- c(lapply(samples$text, charToRaw), lapply(utf8, charToRaw),
+                iconv(utf8, "UTF-8", "UTF-16LE", toRaw = TRUE))
+  charsets <- rep(c("", "UTF-8", "UTF-16LE"), each = nrow(samples))
+  charsets[seq_len(nrow(samples))] <- samples$charset
+  contents <- lapply(seq_along(contents), function(k) {
+    rep(contents[[k]], ceiling(2048 / length(contents[[k]])) + k %% 3)
+  })
+  dir.create(folder, showWarnings = FALSE)
+  which <- (seq_len(n) - 1L) %% length(contents) + 1L
+  paths <- file.path(folder, sprintf("in-%05d.txt", seq_len(n)))
+  for (i in seq_len(n)) writeBin(contents[[which[i]]], paths[i])
+  expected <- lapply(seq_along(contents), function(k) {
+    charToRaw(enc2utf8(toUTF8(contents[k], from = charsets[k])))
+  })
+  list(paths = paths, charset = charsets[which], expected = expected[which])
+}
+
+# Whether each output is the whole expected text, or absent where `failed`.
+expect_whole_or_absent <- function(outputs, expected, failed) {
+  expect_false(any(file.exists(outputs[failed])))
+  expect_identical(lapply(outputs[!failed], file_bytes), expected[!failed])
+}
+
+test_that("many small files go in place whole, in batches, a failure among them", {
+  # Past one batch (256 files), a bad file and an unreadable one among them.
+  files <- small_files(600)
+  bad <- c(17L, 300L, 599L)
+  writeBin(as.raw(c(0x41, 0xff, 0xfe, 0x42)), files$paths[bad[1]])
+  unlink(files$paths[bad[2]])
+  from <- files$charset
+  from[bad[3]] <- "SHIFT_JIS"
+  writeBin(as.raw(c(0x82, 0xa0, 0x82)), files$paths[bad[3]]) # a character cut off
+  for (threads in c(1L, 3L)) {
+    folder <- tempfile("out")
+    dir.create(folder)
+    outputs <- file.path(folder, basename(files$paths))
+    expect_warning(got <- toUTF8File(files$paths, outputs, from = from, threads = threads),
+                   "3 files were not converted", class = "lorvane_warning")
+    expect_identical(which(is.na(got)), bad, info = threads)
+    expect_identical(attr(got, "problems")$index, bad)
+    expect_whole_or_absent(outputs, files$expected, seq_along(outputs) %in% bad)
+    expect_identical(leftovers(folder), character())
+  }
+  # With judging, the same files give the same outputs (UTF-16 without a
+  # mark is left out: some of those texts get no name).
+  folder <- tempfile("judged")
+  dir.create(folder)
+  outputs <- file.path(folder, basename(files$paths))
+  good <- setdiff(which(files$charset != "UTF-16LE"), bad)
+  got <- toUTF8File(files$paths[good], outputs[good])
+  expect_identical(attr(got, "from"), files$charset[good])
+  expect_whole_or_absent(outputs[good], files$expected[good], logical(length(good)))
+})
+
+test_that("a full file system fails the files that do not fit, and only those", {
+  skip_on_cran()
+  skip_if_not(Sys.info()[["sysname"]] == "Linux", "mounts a small tmpfs")
+  skip_if_not(identical(unname(Sys.info()[["effective_user"]]), "root"), "mounts a small tmpfs")
+  folder <- tempfile("full")
+  dir.create(folder)
+  mounted <- system2("mount", c("-t", "tmpfs", "-o", "size=128k", "tmpfs", shQuote(folder)),
+                     stdout = FALSE, stderr = FALSE) == 0
+  skip_if_not(mounted, "cannot mount a tmpfs here")
+  on.exit(system2("umount", shQuote(folder)), add = TRUE)
+  files <- small_files(80)
+  outputs <- file.path(folder, basename(files$paths))
+  # Outputs found are replaced only by whole files, else kept.
+  for (output in outputs[1:8]) writeLines("keep me", output)
+  for (threads in c(1L, 2L)) {
+    expect_warning(got <- toUTF8File(files$paths, outputs, from = files$charset,
+                                     overwrite = TRUE, threads = threads),
+                   "No space left on device", class = "lorvane_warning")
+    failed <- is.na(got)
+    expect_true(any(failed) && !all(failed), info = threads)
+    expect_match(attr(got, "problems")$reason, "No space left on device")
+    for (i in which(failed)) {
+      if (i <= 8) {
+        expect_true(identical(readLines(outputs[i]), "keep me") ||
+                      identical(file_bytes(outputs[i]), files$expected[[i]]))
+      }
+    }
+    placed <- which(!failed)
+    expect_whole_or_absent(outputs[placed], files$expected[placed], logical(length(placed)))
+    expect_identical(leftovers(folder), character())
+    unlink(outputs[-(1:8)])
+  }
+})
+
+test_that("Ctrl-C on many small files, one thread, ends the call at once", {
+  skip_on_cran()
+  skip_on_os("windows")
+  files <- small_files(20000)
+  folder <- tempfile("out")
+  dir.create(folder)
+  saveRDS(files, file.path(folder, "..files.rds"))
+  run <- interrupt_child(c(
+    sprintf("folder <- %s", deparse(folder)),
+    "files <- readRDS(file.path(folder, '..files.rds'))",
+    "outputs <- file.path(folder, basename(files$paths))",
+    "ready()",
+    "r <- tryCatch({ toUTF8File(files$paths, outputs, threads = 1); 'finished' },",
+    "              interrupt = function(e) 'interrupted')",
+    "ended <- as.numeric(Sys.time())",
+    "save_result(list(r = r, ended = ended))"
+  ), after = 1)
+  expect_identical(run$found$r, "interrupted")
+  # Uninterrupted, the call runs for many seconds; a fault shows as seconds
+  # of delay (the latency itself is measured in bench/small-files.R).
+  expect_lt(run$found$ended - run$sent, 3)
+  outputs <- file.path(folder, basename(files$paths))
+  placed <- file.exists(outputs)
+  expect_lt(sum(placed), length(outputs))
+  expect_whole_or_absent(outputs, files$expected, !placed)
+  expect_identical(leftovers(folder), character())
+})

@@ -93,3 +93,26 @@ test_that("toUTF8File() shows a bar over the bytes read", {
   expect_identical(readLines(out, n = 1, encoding = "UTF-8"),
                    "\u0412\u0435\u0447\u0435\u0440\u043e\u043c \u043c\u044b \u0434\u043e\u043b\u0433\u043e \u0441\u0438\u0434\u0435\u043b\u0438.")
 })
+
+test_that("toUTF8File() on many small files shows a bar over the files", {
+  files <- sample_files(30) # 570 files of a few hundred bytes
+  outputs <- file.path(tempfile("bars-out"), basename(files$paths))
+  dir.create(dirname(outputs[1]))
+  for (threads in c(1L, 2L)) {
+    unlink(outputs)
+    got <- with_bars(toUTF8File(files$paths, outputs, threads = threads))
+    expect_identical(attr(got$value, "from"), files$charset)
+    events <- got$events
+    expect_true(is.data.frame(events), info = threads)
+    expect_identical(unique(events$bar), events$bar[1])
+    expect_true(all(events$total == length(files$paths)), info = threads)
+    expect_identical(events$event[1], "created")
+    # One thread moves it every 256 files at least (workers, every tenth
+    # of a second, may finish sooner).
+    moves <- events$current[events$event == "updated"]
+    if (threads == 1L) expect_true(length(moves) >= 2)
+    expect_false(is.unsorted(moves), info = threads)
+    expect_true(all(moves <= length(files$paths)))
+    expect_identical(events$event[nrow(events)], "terminated (done)")
+  }
+})
