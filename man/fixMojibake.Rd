@@ -4,12 +4,17 @@
 \alias{fixMojibake}
 \title{Repair text that was decoded with the wrong charset}
 \usage{
-fixMojibake(x)
+fixMojibake(x, threads = getOption("Lorvane.threads", 1L))
 }
 \arguments{
 \item{x}{A character vector, or a data frame whose character columns,
 factor levels and column names are repaired (other columns are left as
 they are).}
+
+\item{threads}{How many threads repair at once: a whole number from 1
+(see \code{\link[=detectEncoding]{detectEncoding()}}); the answers are the same for any number. The
+values are shared out among the threads, so one long value is repaired
+on one thread.}
 }
 \value{
 \code{x} with each value repaired where it holds mojibake and
@@ -55,8 +60,19 @@ adjacent characters than the repair: a letter against a symbol
 scripts, a closing quote before a letter. A candidate with no more odd
 pairs than its repair (Portuguese \code{"IRMÃ”"}, Ukrainian capitals
 read as \code{WINDOWS-1251}) is repaired only on a line that also holds a
-clear case of the same charset. Clean text, plain ASCII and text that
-merely looks unusual are returned unchanged, as the same strings.
+clear case of the same charset. So is a reading that starts inside a
+clean word, one ideograph or Hangul syllable read from a few letters
+alone (an alphabet line), and a lost byte that left no trace. A repair
+must be as plausible as the original: no combining mark its base letter's
+alphabet does not use. Clean text, plain ASCII and text that merely looks
+unusual are returned unchanged, as the same strings. Mojibake written on
+purpose, as in a page that shows what the fault looks like
+(\code{"this is a t\\u00c3\\u00a9st"}), cannot be told from the fault itself
+and is repaired.
+
+Time and memory grow in proportion to the length of a value (one line
+of several megabytes, such as minified HTML, included), and a long call
+answers Ctrl-C and \code{\link[=setTimeLimit]{setTimeLimit()}} within a fraction of a second.
 }
 
 \examples{
