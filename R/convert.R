@@ -218,6 +218,7 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
     # Judged with the text as it came, before the columns are converted.
     named <- convert_names(x, from, sub, pool, threads)
     failures <- list()
+    read_from <- list()
     for (j in seq_along(x)) {
       column <- .subset2(x, j)
       if (is.character(column)) {
@@ -228,6 +229,11 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
       } else if (is.factor(column)) {
         converted <- convert_text(levels(column), from, sub, pool, threads)
         levels(x[[j]]) <- converted$text
+        # Per row, as for a character column.
+        if (!is.null(converted$from)) {
+          converted$from <- converted$from[as.integer(column)]
+          converted$otherwise <- read_otherwise(converted$from, converted$otherwise$main)
+        }
         # The rows whose level failed, each with its level's problem.
         if (!is.null(converted$problems)) {
           codes <- as.integer(column)
@@ -243,15 +249,19 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
         converted$problems <- data.frame(column = names(x)[j], converted$problems,
                                          stringsAsFactors = FALSE, row.names = NULL)
       }
+      converted$column <- named$names[j]
       failures[[length(failures) + 1L]] <- converted
+      if (!is.null(converted$from)) read_from[[named$names[j]]] <- converted$from
     }
     names(x) <- named$names
     problems <- warn_failures(failures, TRUE, names_kept = named$kept)
     attr(x, "problems") <- problems
+    if (length(read_from)) attr(x, "from") <- read_from
     return(x)
   }
   converted <- convert_text(x, from, sub, pool, threads)
   out <- converted$text
+  attr(out, "from") <- converted$from
   attr(out, "problems") <- warn_failures(list(converted))
   out
 }
@@ -341,12 +351,30 @@ convert_text <- function(x, from, sub, pool = FALSE, threads = 1L,
   }
   found <- attr(text, "problems")
   dropped <- attr(text, "dropped_ends")
+  from_of <- attr(text, "from")
+  main <- attr(text, "column_charset")
   attributes(text) <- NULL
   names(text) <- names(x)
   problems <- if (!is.null(found)) {
     problems_frame(index = found$index, reason = found$reason, offset = found$offset)
   }
-  list(text = text, problems = problems, dropped = dropped)
+  list(text = text, problems = problems, dropped = dropped, from = from_of,
+       otherwise = read_otherwise(from_of, main))
+}
+
+# The elements of a pooled column read in a charset other than the
+# column's: how many, of how many that are not plain ASCII, and in which
+# charsets (a table); NULL when there are none, or when the column's
+# charset reads fewer than half of them.
+read_otherwise <- function(from, main) {
+  if (is.null(from) || is.null(main) || is.na(main)) return(NULL)
+  judged <- !is.na(from) & from != "ASCII"
+  other <- judged & from != main
+  # Where the column's charset holds fewer than half of its values (a
+  # vector of whole texts, each judged alone), there is no column to speak of.
+  if (!any(other) || 2 * sum(judged & !other) < sum(judged)) return(NULL)
+  list(count = sum(other), of = sum(judged), main = main,
+       charsets = sort(table(from[other]), decreasing = TRUE))
 }
 
 # The column names of a data frame in UTF-8. Names are text of the same
@@ -427,6 +455,18 @@ warn_failures <- function(conversions, columns = FALSE, names_kept = 0L,
       if (names_kept == 1) " column name" else " column names",
       " could not be converted and ", if (names_kept == 1) "was" else "were",
       " kept as ", if (names_kept == 1) "it was" else "they were"))
+  }
+  for (c in conversions) {
+    o <- c$otherwise
+    if (is.null(o)) next
+    shown <- paste0(names(o$charsets), ": ", format(as.vector(o$charsets), big.mark = ","),
+                    collapse = "; ")
+    parts <- c(parts, paste0(
+      if (columns) paste0("`", shorten(c$column, 30L), "`: "),
+      format(o$count, big.mark = ","), " of ", format(o$of, big.mark = ","),
+      if (o$of == 1) " element" else " elements", " that are not plain ASCII ",
+      if (o$count == 1) "was" else "were", " read in a charset other than the column's ",
+      o$main, " (", shown, "); see `attr(<result>, \"from\")`"))
   }
   warn_problems(parts, call, kept = !is.null(problems))
   problems

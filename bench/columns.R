@@ -4,7 +4,8 @@
 # and what pooling costs.
 #
 #   Rscript bench/columns.R            # from the package root
-#   LORVANE_BENCH_QUICK=1 Rscript bench/columns.R   # fewer columns, one set
+#   LORVANE_BENCH_QUICK=1 Rscript bench/columns.R   # fewer columns and rounds
+#   LORVANE_BENCH_FIELDS_ONLY=1 ...                  # no long values, no cost
 #
 # Two sets of texts: "tuned", the texts of tools/column-texts.R, on which
 # the judgement's rules were set, and "held out", the paragraphs of
@@ -112,7 +113,6 @@ korean,EUC-KR
 model_texts <- lapply(model_text, paste, collapse = "\n")
 sets <- list(tuned = list(sources = tuned_sources, texts = column_texts),
              `held out` = list(sources = held_sources, texts = model_texts))
-if (quick) sets <- sets["held out"]
 lengths_of <- list("3-8" = 3:8, "8-24" = 8:24, "24-64" = 24:64)
 
 # Consecutive pieces of the text of the given lengths (in characters),
@@ -227,6 +227,10 @@ for (set_name in names(sets)) for (len in names(lengths_of)) {
   cat(set_name, len, "done\n")
 }
 R <- do.call(rbind, rows)
+if (nzchar(Sys.getenv("LORVANE_BENCH_FIELDS_ONLY"))) {
+  print(R[, 1:17], digits = 3)
+  quit(status = 0)
+}
 fields_md <- c(
   paste("| texts | field length | fields | single-source fields right (pool = FALSE) |",
         "single-source fields right | columns wholly right | shared charset named right |",

@@ -60,6 +60,9 @@ std::size_t high_bytes(const ColumnValue& v) {
     return count;
 }
 
+std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
+                         const std::vector<std::uint64_t>& own_keys, bool member);
+
 class ColumnJudgement {
 public:
     ColumnJudgement(const std::vector<ColumnValue>& values, Judge& judge, WorkMeter& work,
@@ -83,6 +86,10 @@ private:
         PairModel model;
         std::vector<char> member;    // values whose reading is in the model
         std::size_t supporters = 0;  // how many
+        // Of the distinct pairs of a member's reading, the share that the
+        // model has from the other members: how well the charset's own
+        // values are known to its model, against which a group is measured.
+        double baseline = 0;
     };
 
     int slot_of(Charset code);
@@ -276,6 +283,17 @@ void ColumnJudgement::accept(int slot) {
             covered_[j] = 1;
         }
     }
+    std::vector<std::uint64_t> set;
+    std::size_t seen = 0, total = 0;
+    for (std::size_t j : short_) {
+        if (!s.member[j]) continue;
+        pairs(j, slot, keys);
+        set = keys;
+        distinct_pairs(set);
+        seen += seen_without(s.model, set, keys, true);
+        total += set.size();
+    }
+    s.baseline = total ? double(seen) / double(total) : 0;
 }
 
 bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int label, int a,
@@ -311,7 +329,15 @@ bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int lab
         for (std::uint64_t key : missing) seen += slots_[a]->model.count(key) > 0;
         share = double(seen) / double(missing.size());
     }
-    if (!thin && share < rules_.same_text_share) return false;
+    // The share asked for is at most a part of the share the charset's own
+    // values reach: a model of a few short fields of Han text has seen few
+    // of any new field's pairs, and that is no evidence of another charset.
+    // A charset of fewer than MIN_GROUP supporters has no share to go by.
+    const Slot& to = *slots_[a];
+    const double wanted = to.supporters < rules_.min_group
+                              ? rules_.same_text_share
+                              : std::min(rules_.same_text_share, rules_.baseline_part * to.baseline);
+    if (!thin && share < wanted) return false;
     score = thin ? 0 : share;
     return true;
 }
@@ -403,7 +429,24 @@ void ColumnJudgement::leftovers() {
         for (int a : accepted_) {
             if (!valid(j, a)) continue;
             double score;
-            if (rules_.leftover_test && own_valid_[j] && !join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
+            // A value of a few letters whose own answer is all that speaks
+            // for another charset is read in the column's when that reading
+            // has no more odd spots than its own answer's.
+            bool tiny = high_bytes(x_[j]) <= rules_.tiny_high_bytes && own_valid_[j] &&
+                        odd(j, a) <= odd(j, own_[j]);
+            if (tiny && slots_[a]->supporters >= rules_.min_group) {
+                // With enough values to know the column's text, the reading
+                // must also look like it: its pairs seen in the model about
+                // as often as the charset's own values' pairs are.
+                pairs(j, a, keys);
+                distinct_pairs(keys);
+                std::size_t seen = 0;
+                for (std::uint64_t key : keys) seen += slots_[a]->model.count(key) > 0;
+                tiny = keys.empty() ||
+                       double(seen) >= rules_.baseline_part * slots_[a]->baseline * double(keys.size());
+            }
+            if (rules_.leftover_test && own_valid_[j] && !tiny &&
+                !join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
                 continue;
             const int o = odd(j, a);
             pairs(j, a, keys);
@@ -546,6 +589,7 @@ ColumnCharsets ColumnJudgement::run() {
     }
     if (x_.empty()) {
         result.column = any_utf8 ? utf8 : values_.empty() ? kNoCharset : ascii;
+        result.main = result.column;
         return result;
     }
 
@@ -629,6 +673,8 @@ ColumnCharsets ColumnJudgement::run() {
     Charset column = kNoCharset;
     result.mixed = any_utf8 || !column_charset(column);
     result.column = result.mixed ? kNoCharset : column;
+    result.main = !result.mixed ? column : !accepted_.empty() ? slots_[accepted_[0]]->code
+                                                              : kNoCharset;
     return result;
 }
 

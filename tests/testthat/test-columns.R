@@ -20,11 +20,11 @@ test_that("short fields of one source: wrong value by value, right pooled", {
     col <- single_column(source)
     alone <- suppressWarnings(toUTF8(col$value, pool = FALSE))
     expect_gt(sum(is.na(alone) | alone != col$truth), 10)
-    expect_identical(toUTF8(col$value), col$truth, info = source)
+    expect_identical(without_problems(suppressWarnings(toUTF8(col$value))), col$truth, info = source)
     expect_identical(detectSharedEncoding(col$value), cases[[source]], info = source)
     # The same bytes as a list of raw vectors are the same column.
     raws <- lapply(col$value, charToRaw)
-    expect_identical(toUTF8(raws), col$truth, info = source)
+    expect_identical(without_problems(suppressWarnings(toUTF8(raws))), col$truth, info = source)
     expect_identical(detectSharedEncoding(raws), cases[[source]], info = source)
   }
 })
@@ -34,7 +34,7 @@ test_that("a column that mixes sources keeps its groups apart and has no name", 
                     "bulgarian/WINDOWS-1251+bulgarian/IBM855",
                     "chinese_simplified/GB18030+chinese_traditional/EUC-TW")) {
     col <- mixed_column(sources)
-    expect_identical(toUTF8(col$value), col$truth, info = sources)
+    expect_identical(without_problems(suppressWarnings(toUTF8(col$value))), col$truth, info = sources)
     expect_identical(detectSharedEncoding(col$value), NA_character_, info = sources)
   }
   # A few sentences, each from another system: too few values for any
@@ -45,7 +45,7 @@ test_that("a column that mixes sources keeps its groups apart and has no name", 
                "\u4fdd\u5b58\u5148\u306f C:\\\u30c7\u30fc\u30bf\\\u5831\u544a\u66f8 \u3067\u3059\u3002")
   bytes <- c(iconv(written[1], "UTF-8", "WINDOWS-1252"), iconv(written[2], "UTF-8", "KOI8-R"),
              iconv(written[3], "UTF-8", "CP932"))
-  expect_identical(toUTF8(bytes), written)
+  expect_identical(without_problems(suppressWarnings(toUTF8(bytes))), written)
   expect_identical(detectSharedEncoding(bytes), NA_character_)
 })
 
@@ -64,9 +64,15 @@ test_that("the answer depends on the set of distinct values only", {
     Encoding(latin1) <- "latin1" # another mark on the same bytes
     expect_identical(detectSharedEncoding(y), detectSharedEncoding(x), info = k)
     expect_identical(detectSharedEncoding(latin1), detectSharedEncoding(x), info = k)
-    expected <- suppressWarnings(toUTF8(x))[match(y, x)]
+    once <- suppressWarnings(toUTF8(x))
+    expected <- as.vector(once)[match(y, x)]
     expected[which(y == "")] <- ""
-    expect_identical(suppressWarnings(toUTF8(y)), expected, info = k)
+    got <- suppressWarnings(toUTF8(y))
+    expect_identical(without_problems(got), expected, info = k)
+    # Each value read in the same charset wherever it stands.
+    from <- attr(once, "from")[match(y, x)]
+    from[which(y == "")] <- "ASCII"
+    expect_identical(attr(got, "from"), from, info = k)
   }
   expect_gt(sum(nchar(cols[[4]], "bytes")), 65536)
 })
@@ -86,8 +92,10 @@ test_that("NA, empty, ASCII and UTF-8 columns", {
                      info = paste(deparse(case[[1]]), collapse = ""))
   }
   # Valid UTF-8 stays UTF-8 beside legacy bytes; names and NA stay.
-  got <- toUTF8(c(a = legacy, b = "caf\u00e9", c = NA, d = ""))
-  expect_identical(got, c(a = "Gr\u00fc\u00dfe aus K\u00f6ln", b = "caf\u00e9", c = NA, d = ""))
+  expect_warning(got <- toUTF8(c(a = legacy, b = "caf\u00e9", c = NA, d = "")),
+                 "^1 of 2 elements that are not plain ASCII was read in a charset other than the column's [A-Z0-9-]+ \\(UTF-8: 1\\)")
+  expect_identical(attr(got, "from")[3:4], c(NA, "ASCII"))
+  expect_identical(without_problems(got), c(a = "Gr\u00fc\u00dfe aus K\u00f6ln", b = "caf\u00e9", c = NA, d = ""))
   expect_identical(Encoding(got[1:2]), c("UTF-8", "UTF-8"))
 })
 

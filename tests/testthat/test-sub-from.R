@@ -54,7 +54,7 @@ test_that("each `sub` form gives what its help says, in toUTF8() and toUTF8File(
     if (length(case$hex)) {
       expect_warning(got <- toUTF8(list(case$bytes), from = case$from),
                      class = "lorvane_warning")
-      expect_identical(got, NA_character_, info = name)
+      expect_identical(without_problems(got), NA_character_, info = name)
     }
   }
 })
