@@ -178,6 +178,12 @@ test_that("data frame columns are each judged on their own", {
   expect_identical(got$de, german$truth)
   expect_identical(as.character(got$ru), russian$truth)
   expect_identical(got$id, 1:40)
+  # The charset each row of each text column was read in.
+  from <- attr(got, "from")
+  expect_named(from, c("pl", "de", "ru"))
+  expect_true(all(lengths(from) == 40L))
+  expect_true(all(from$pl %in% c("ISO-8859-2", "ASCII")))
+  expect_true(all(from$ru %in% c("KOI8-R", "ASCII")))
   # The Polish and Russian columns together share no charset.
   expect_identical(detectSharedEncoding(c(df$pl, levels(df$ru))), NA_character_)
 })
