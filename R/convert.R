@@ -57,14 +57,24 @@
 #' bytes of 0x80 and above) are long enough to be judged alone and keep
 #' their own answer.
 #'
-#' Measured on fields of 8 to 24 characters cut from texts in 37 charsets
-#' (the columns benchmark of the package's source repository; see
-#' `vignette("columns-files", package = "Lorvane")`), pooling converts 99.6% of the fields of
-#' single-source columns right, against 88.9% value by value, and 97.7% of
-#' the fields of columns that mix 2 or 3 sources, against 93.2%. It costs
-#' about as much as `pool = FALSE`: each distinct value is fed to the
-#' detector once alone, and the short ones once more within one pooled
-#' judgement of at most 64 KB per column.
+#' Each value's charset is kept as `attr(result, "from")`: one name per
+#' element (`"ASCII"` for plain ASCII and `""`, `NA` for `NA`), the
+#' column's charset for every value when the column has one. When some
+#' values of a column were read in a charset other than the column's (a
+#' column that mixes sources, or valid UTF-8 beside legacy bytes), the
+#' call's one warning says how many and in which charsets.
+#'
+#' Measured on fields of 8 to 24 characters cut from texts that the
+#' judgement was not tuned on (the columns benchmark of the package's
+#' source repository, `bench/columns.md`; see
+#' `vignette("columns-files", package = "Lorvane")`), pooling converts
+#' 99.4% of the fields of single-source columns right, against 89.6% value
+#' by value, 93.9% of the fields of columns that mix 2, 3 or 5 sources,
+#' against 88.3%, and 96.8% of those of columns of 95 values of one source
+#' and 5 of another. On one thread it costs about 1.2 times as much as
+#' `pool = FALSE`: each distinct value is fed to the detector once alone,
+#' and the short ones once more within one pooled judgement of at most
+#' 64 KB per column.
 #'
 #' Set `pool = FALSE` when the elements of a vector are not one column: a
 #' vector that gathers whole files, pages or messages from unrelated
@@ -149,9 +159,14 @@
 #'   together; `FALSE` to judge each element alone. Used only with
 #'   `from = NULL`.
 #' @return For a data frame, the data frame with its text and its column
-#'   names converted (row names and attributes kept). Otherwise a character vector as long as
+#'   names converted (row names and attributes kept); with `pool = TRUE`
+#'   and no `from`, `attr(result, "from")` is a named list with, for each
+#'   text column, the charset each row was read in. Otherwise a character vector as long as
 #'   `x` (1 for a raw vector), keeping its names, of UTF-8 strings marked
-#'   `"UTF-8"` where they are not plain ASCII. `NA` stays `NA` and `""`
+#'   `"UTF-8"` where they are not plain ASCII; with `pool = TRUE` and no
+#'   `from`, `attr(result, "from")` holds the charset each element was read
+#'   in (see "One column, one charset"; with `pool = FALSE`,
+#'   [detectEncoding()] gives each element's). `NA` stays `NA` and `""`
 #'   stays `""`; a leading byte-order mark is removed. An element that cannot
 #'   be converted (invalid bytes, no charset found for non-empty input, no
 #'   converter for the charset, a NUL inside) becomes `NA`, and the call
@@ -218,6 +233,7 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
     # Judged with the text as it came, before the columns are converted.
     named <- convert_names(x, from, sub, pool, threads)
     failures <- list()
+    read_from <- list()
     for (j in seq_along(x)) {
       column <- .subset2(x, j)
       if (is.character(column)) {
@@ -228,6 +244,11 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
       } else if (is.factor(column)) {
         converted <- convert_text(levels(column), from, sub, pool, threads)
         levels(x[[j]]) <- converted$text
+        # Per row, as for a character column.
+        if (!is.null(converted$from)) {
+          converted$from <- converted$from[as.integer(column)]
+          converted$otherwise <- read_otherwise(converted$from, converted$otherwise$main)
+        }
         # The rows whose level failed, each with its level's problem.
         if (!is.null(converted$problems)) {
           codes <- as.integer(column)
@@ -243,15 +264,19 @@ toUTF8 <- function(x, from = NULL, sub = NA, pool = TRUE,
         converted$problems <- data.frame(column = names(x)[j], converted$problems,
                                          stringsAsFactors = FALSE, row.names = NULL)
       }
+      converted$column <- named$names[j]
       failures[[length(failures) + 1L]] <- converted
+      if (!is.null(converted$from)) read_from[[named$names[j]]] <- converted$from
     }
     names(x) <- named$names
     problems <- warn_failures(failures, TRUE, names_kept = named$kept)
     attr(x, "problems") <- problems
+    if (length(read_from)) attr(x, "from") <- read_from
     return(x)
   }
   converted <- convert_text(x, from, sub, pool, threads)
   out <- converted$text
+  attr(out, "from") <- converted$from
   attr(out, "problems") <- warn_failures(list(converted))
   out
 }
@@ -341,12 +366,30 @@ convert_text <- function(x, from, sub, pool = FALSE, threads = 1L,
   }
   found <- attr(text, "problems")
   dropped <- attr(text, "dropped_ends")
+  from_of <- attr(text, "from")
+  main <- attr(text, "column_charset")
   attributes(text) <- NULL
   names(text) <- names(x)
   problems <- if (!is.null(found)) {
     problems_frame(index = found$index, reason = found$reason, offset = found$offset)
   }
-  list(text = text, problems = problems, dropped = dropped)
+  list(text = text, problems = problems, dropped = dropped, from = from_of,
+       otherwise = read_otherwise(from_of, main))
+}
+
+# The elements of a pooled column read in a charset other than the
+# column's: how many, of how many that are not plain ASCII, and in which
+# charsets (a table); NULL when there are none, or when the column's
+# charset reads fewer than half of them.
+read_otherwise <- function(from, main) {
+  if (is.null(from) || is.null(main) || is.na(main)) return(NULL)
+  judged <- !is.na(from) & from != "ASCII"
+  other <- judged & from != main
+  # Where the column's charset holds fewer than half of its values (a
+  # vector of whole texts, each judged alone), there is no column to speak of.
+  if (!any(other) || 2 * sum(judged & !other) < sum(judged)) return(NULL)
+  list(count = sum(other), of = sum(judged), main = main,
+       charsets = sort(table(from[other]), decreasing = TRUE))
 }
 
 # The column names of a data frame in UTF-8. Names are text of the same
@@ -427,6 +470,18 @@ warn_failures <- function(conversions, columns = FALSE, names_kept = 0L,
       if (names_kept == 1) " column name" else " column names",
       " could not be converted and ", if (names_kept == 1) "was" else "were",
       " kept as ", if (names_kept == 1) "it was" else "they were"))
+  }
+  for (c in conversions) {
+    o <- c$otherwise
+    if (is.null(o)) next
+    shown <- paste0(names(o$charsets), ": ", format(as.vector(o$charsets), big.mark = ","),
+                    collapse = "; ")
+    parts <- c(parts, paste0(
+      if (columns) paste0("`", shorten(c$column, 30L), "`: "),
+      format(o$count, big.mark = ","), " of ", format(o$of, big.mark = ","),
+      if (o$of == 1) " element" else " elements", " that are not plain ASCII ",
+      if (o$count == 1) "was" else "were", " read in a charset other than the column's ",
+      o$main, " (", shown, "); see `attr(<result>, \"from\")`"))
   }
   warn_problems(parts, call, kept = !is.null(problems))
   problems

@@ -41,24 +41,42 @@ more bytes of 0x80 and above, or 256 bytes in all, and values with
 ISO-2022 or HZ escapes, keep that answer. The other (short) values are
 fed once more, together, in an order fixed by a hash of their bytes and
 within 64 KB, and the charset named for them all is the first one the
-column is taken to be written in. Groups of values that it does not read
-as their own answers do (at least 5 values alike) join it when reading
-them so gives fewer odd spots (a capital inside a word, a symbol
-between two letters, letters of two scripts side by side) or the letter
-pairs its other values have; otherwise they are a second charset of a
-mixed column. A value left alone joins a charset on the same test. A
-value's own answer always reads it (see "A name that reads the bytes" in
-\code{\link[=toUTF8]{toUTF8()}}). A value that
-cannot be valid in a charset (an invalid multi-byte sequence, a C1
-control character) is never given it.
+column is taken to be written in, unless its readings of a quarter of
+the values or more show odd spots (a capital inside a word, a symbol
+between two letters, letters of two scripts side by side) while one of
+the values' commonest own answers reads nine in ten of them plainly.
+Groups of values that it does not read as their own answers do (at
+least 5 values alike) join it when reading them so gives fewer odd
+spots or letter pairs its other values have (as often, at least, as
+half its own values' pairs are seen); otherwise they are a second
+charset of a mixed column. A value left alone joins a charset on the
+same test; a value of a few letters (10 bytes of 0x80 and above at
+most), whose own answer alone speaks for another charset, is read in
+the column's charset when that reading has no more odd spots and looks
+like the column's other values. A value's own answer always reads it
+(see "A name that reads the bytes" in \code{\link[=toUTF8]{toUTF8()}}). A value that cannot
+be valid in a charset (an invalid multi-byte sequence, a C1 control
+character) is never given it. Short valid UTF-8 stays UTF-8 only where
+that reading is of the scripts of the column's other values: in an
+IBM866 column, the bytes E0 A0 A4 of a three-letter Russian word are
+valid UTF-8 but read as a Samaritan letter, and are read as IBM866.
 
 The column's name is a charset that reads every value as the value's own
 chosen charset does; when there is none, the values do not share one
-charset and the answer is \code{NA}. Measured on fields of 8 to 24 characters
-cut from texts in 37 charsets (the columns benchmark of the package's
-source repository; see \code{vignette("columns-files", package = "Lorvane")}),
-97.1\% of single-source columns get a charset that converts every value
-right, and 79.0\% of columns that mix two or three sources get \code{NA}.
+charset and the answer is \code{NA}. So a name always reads every value
+right as far as the judgement can tell, and \code{NA} means that some values
+(a few, or many) were judged to be of another charset: \code{\link[=toUTF8]{toUTF8()}} then
+reads them in it, says how many in its warning, and keeps the charset of
+each value in \code{attr(, "from")}.
+
+Measured on fields cut from texts written for the package that the
+judgement was not tuned on (the columns benchmark of the package's
+source repository, \code{bench/columns.md}; see
+\code{vignette("columns-files", package = "Lorvane")}): for fields of 8 to
+24 characters, 97.4\% of single-source columns get a charset that
+converts every value right (78.9\% before this judgement), and 98.9\% of
+columns that mix 2, 3 or 5 sources (that no one charset converts) get
+\code{NA}; for fields of 3 to 8 characters, 93.4\% and 95.0\%.
 }
 
 \examples{

@@ -49,9 +49,14 @@ any number.}
 }
 \value{
 For a data frame, the data frame with its text and its column
-names converted (row names and attributes kept). Otherwise a character vector as long as
+names converted (row names and attributes kept); with \code{pool = TRUE}
+and no \code{from}, \code{attr(result, "from")} is a named list with, for each
+text column, the charset each row was read in. Otherwise a character vector as long as
 \code{x} (1 for a raw vector), keeping its names, of UTF-8 strings marked
-\code{"UTF-8"} where they are not plain ASCII. \code{NA} stays \code{NA} and \code{""}
+\code{"UTF-8"} where they are not plain ASCII; with \code{pool = TRUE} and no
+\code{from}, \code{attr(result, "from")} holds the charset each element was read
+in (see "One column, one charset"; with \code{pool = FALSE},
+\code{\link[=detectEncoding]{detectEncoding()}} gives each element's). \code{NA} stays \code{NA} and \code{""}
 stays \code{""}; a leading byte-order mark is removed. An element that cannot
 be converted (invalid bytes, no charset found for non-empty input, no
 converter for the charset, a NUL inside) becomes \code{NA}, and the call
@@ -131,14 +136,24 @@ own; a single raw vector is one value. Values of 256 bytes or more (or 64
 bytes of 0x80 and above) are long enough to be judged alone and keep
 their own answer.
 
-Measured on fields of 8 to 24 characters cut from texts in 37 charsets
-(the columns benchmark of the package's source repository; see
-\code{vignette("columns-files", package = "Lorvane")}), pooling converts 99.6\% of the fields of
-single-source columns right, against 88.9\% value by value, and 97.7\% of
-the fields of columns that mix 2 or 3 sources, against 93.2\%. It costs
-about as much as \code{pool = FALSE}: each distinct value is fed to the
-detector once alone, and the short ones once more within one pooled
-judgement of at most 64 KB per column.
+Each value's charset is kept as \code{attr(result, "from")}: one name per
+element (\code{"ASCII"} for plain ASCII and \code{""}, \code{NA} for \code{NA}), the
+column's charset for every value when the column has one. When some
+values of a column were read in a charset other than the column's (a
+column that mixes sources, or valid UTF-8 beside legacy bytes), the
+call's one warning says how many and in which charsets.
+
+Measured on fields of 8 to 24 characters cut from texts that the
+judgement was not tuned on (the columns benchmark of the package's
+source repository, \code{bench/columns.md}; see
+\code{vignette("columns-files", package = "Lorvane")}), pooling converts
+99.4\% of the fields of single-source columns right, against 89.6\% value
+by value, 93.9\% of the fields of columns that mix 2, 3 or 5 sources,
+against 88.3\%, and 96.8\% of those of columns of 95 values of one source
+and 5 of another. On one thread it costs about 1.2 times as much as
+\code{pool = FALSE}: each distinct value is fed to the detector once alone,
+and the short ones once more within one pooled judgement of at most
+64 KB per column.
 
 Set \code{pool = FALSE} when the elements of a vector are not one column: a
 vector that gathers whole files, pages or messages from unrelated

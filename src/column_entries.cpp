@@ -171,15 +171,32 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
             start += jobs.size();
         }
 
+        // The charset each value was read in: the column's own for every
+        // value it reads when it has one; "ASCII" for empty values.
+        SEXP from_names = PROTECT(lorvane::allocate_vector(STRSXP, static_cast<R_xlen_t>(m)));
+        const lorvane::Charset ascii = lorvane::charset_code("ASCII");
+        for (std::size_t v = 0; v < m; ++v) {
+            lorvane::Charset cs = charsets.values[v];
+            if (!charsets.mixed && cs != ascii) cs = charsets.column;
+            SET_STRING_ELT(from_names, static_cast<R_xlen_t>(v),
+                           cs == lorvane::kNoCharset
+                               ? NA_STRING
+                               : lorvane::make_string(lorvane::charset_name(cs)));
+        }
+        SEXP from = PROTECT(lorvane::allocate_vector(STRSXP, n));
+        SEXP ascii_name = PROTECT(lorvane::make_string("ASCII"));
         const std::vector<std::int32_t>& of_element = values.of_element();
         for (R_xlen_t i = 0; i < n; ++i) {
             const std::int32_t v = of_element[static_cast<std::size_t>(i)];
             if (v == lorvane::ColumnValues::kMissing) {
                 SET_STRING_ELT(out, i, NA_STRING);
+                SET_STRING_ELT(from, i, NA_STRING);
             } else if (v == lorvane::ColumnValues::kEmpty) {
                 SET_STRING_ELT(out, i, R_BlankString);
+                SET_STRING_ELT(from, i, ascii_name);
             } else {
                 SET_STRING_ELT(out, i, STRING_ELT(converted, v));
+                SET_STRING_ELT(from, i, STRING_ELT(from_names, v));
                 if (!failure[v].empty()) {
                     failures.add(i, failure[v], invalid_at[v]);
                 } else if (dropped[v]) {
@@ -190,7 +207,13 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
             budget.spend(0);
         }
         lorvane::attach_failures(out, failures);
-        UNPROTECT(3);
+        Rf_setAttrib(out, Rf_install("from"), from);
+        SEXP main = PROTECT(lorvane::allocate_vector(STRSXP, 1));
+        SET_STRING_ELT(main, 0, charsets.main == lorvane::kNoCharset
+                                    ? NA_STRING
+                                    : lorvane::make_string(lorvane::charset_name(charsets.main)));
+        Rf_setAttrib(out, Rf_install("column_charset"), main);
+        UNPROTECT(7);
         return out;
     });
 }

@@ -21,6 +21,7 @@
 #include "letter_pairs.h"
 #include "odd_spots.h"
 #include "plain_ascii.h"
+#include "unicode_classes.h"
 #include "utf8_check.h"
 
 namespace lorvane {
@@ -60,6 +61,9 @@ std::size_t high_bytes(const ColumnValue& v) {
     return count;
 }
 
+std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
+                         const std::vector<std::uint64_t>& own_keys, bool member);
+
 class ColumnJudgement {
 public:
     ColumnJudgement(const std::vector<ColumnValue>& values, Judge& judge, WorkMeter& work,
@@ -83,6 +87,10 @@ private:
         PairModel model;
         std::vector<char> member;    // values whose reading is in the model
         std::size_t supporters = 0;  // how many
+        // Of the distinct pairs of a member's reading, the share that the
+        // model has from the other members: how well the charset's own
+        // values are known to its model, against which a group is measured.
+        double baseline = 0;
     };
 
     int slot_of(Charset code);
@@ -107,10 +115,13 @@ private:
     // `strict`: too few differing pairs to tell is not enough; only none is.
     bool join_score(const std::vector<std::size_t>& values, int label, int a, double& score, bool strict = false);
     void accept(int slot);
+    int plainest_first(int first);
     void group_step();
     void leftovers();
     void final_pass();
     bool column_charset(Charset& out);
+    std::vector<std::size_t> plausible_utf8(const std::vector<std::size_t>& utf8_values,
+                                            ColumnCharsets& result);
 
     const std::vector<ColumnValue>& values_;
     Judge& judge_;
@@ -276,6 +287,66 @@ void ColumnJudgement::accept(int slot) {
             covered_[j] = 1;
         }
     }
+    std::vector<std::uint64_t> set;
+    std::size_t seen = 0, total = 0;
+    for (std::size_t j : short_) {
+        if (!s.member[j]) continue;
+        pairs(j, slot, keys);
+        set = keys;
+        distinct_pairs(set);
+        seen += seen_without(s.model, set, keys, true);
+        total += set.size();
+    }
+    s.baseline = total ? double(seen) / double(total) : 0;
+}
+
+// The first charset again: the pooled answer, unless its readings of the
+// short values have odd spots in a quarter of them or more (a value it
+// cannot read counts as one) and one of the commonest own answers reads as
+// many values and leaves at most a tenth of them spotted: a column that
+// one charset reads plainly. (In a column that mixes sources no charset
+// does, and the pooled answer stays first.) A detector fed a few
+// Polish town names in ISO-8859-2 may name ISO-8859-13, which reads every
+// byte but gives "£ód¼" for "Łódź"; the odd spots tell.
+int ColumnJudgement::plainest_first(int first) {
+    if (first < 0) return first;
+    auto spotted = [&](int c, std::size_t& readable) {
+        std::size_t count = 0;
+        readable = 0;
+        for (std::size_t j : short_) {
+            const bool ok = valid(j, c);
+            readable += ok;
+            count += !ok || odd(j, c) > 0;
+        }
+        return count;
+    };
+    std::size_t first_readable;
+    const std::size_t first_spotted = spotted(first, first_readable);
+    if (first_spotted < 2 || 4 * first_spotted < short_.size()) return first;
+    std::vector<std::size_t> counts(slots_.size(), 0);
+    for (std::size_t j : short_)
+        if (own_valid_[j] && slots_[own_[j]]->code != kNoCharset) ++counts[own_[j]];
+    counts[first] = 0;
+    int chosen = first;
+    std::size_t chosen_spotted = first_spotted;
+    for (int k = 0; k < 3; ++k) {
+        int best = -1;
+        for (int c = 0; c < static_cast<int>(slots_.size()); ++c) {
+            if (counts[c] == 0) continue;
+            if (best < 0 || counts[c] > counts[best] ||
+                (counts[c] == counts[best] && std::strcmp(name(c), name(best)) < 0))
+                best = c;
+        }
+        if (best < 0) break;
+        counts[best] = 0;
+        std::size_t readable;
+        const std::size_t here = spotted(best, readable);
+        if (readable >= first_readable && 10 * here <= short_.size() && here < chosen_spotted) {
+            chosen = best;
+            chosen_spotted = here;
+        }
+    }
+    return chosen;
 }
 
 bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int label, int a,
@@ -311,7 +382,15 @@ bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int lab
         for (std::uint64_t key : missing) seen += slots_[a]->model.count(key) > 0;
         share = double(seen) / double(missing.size());
     }
-    if (!thin && share < rules_.same_text_share) return false;
+    // The share asked for is at most a part of the share the charset's own
+    // values reach: a model of a few short fields of Han text has seen few
+    // of any new field's pairs, and that is no evidence of another charset.
+    // A charset of fewer than MIN_GROUP supporters has no share to go by.
+    const Slot& to = *slots_[a];
+    const double wanted = to.supporters < rules_.min_group
+                              ? rules_.same_text_share
+                              : std::min(rules_.same_text_share, rules_.baseline_part * to.baseline);
+    if (!thin && share < wanted) return false;
     score = thin ? 0 : share;
     return true;
 }
@@ -403,7 +482,24 @@ void ColumnJudgement::leftovers() {
         for (int a : accepted_) {
             if (!valid(j, a)) continue;
             double score;
-            if (rules_.leftover_test && own_valid_[j] && !join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
+            // A value of a few letters whose own answer is all that speaks
+            // for another charset is read in the column's when that reading
+            // has no more odd spots than its own answer's.
+            bool tiny = high_bytes(x_[j]) <= rules_.tiny_high_bytes && own_valid_[j] &&
+                        odd(j, a) <= odd(j, own_[j]);
+            if (tiny && slots_[a]->supporters >= rules_.min_group) {
+                // With enough values to know the column's text, the reading
+                // must also look like it: its pairs seen in the model about
+                // as often as the charset's own values' pairs are.
+                pairs(j, a, keys);
+                distinct_pairs(keys);
+                std::size_t seen = 0;
+                for (std::uint64_t key : keys) seen += slots_[a]->model.count(key) > 0;
+                tiny = keys.empty() ||
+                       double(seen) >= rules_.baseline_part * slots_[a]->baseline * double(keys.size());
+            }
+            if (rules_.leftover_test && own_valid_[j] && !tiny &&
+                !join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
                 continue;
             const int o = odd(j, a);
             pairs(j, a, keys);
@@ -480,6 +576,58 @@ void ColumnJudgement::final_pass() {
 // Step 7: the column's charset is the first chosen charset (values in byte
 // order) that reads every judged value exactly as that value's chosen
 // charset does; there is none when a value's chosen charset cannot read it.
+// Valid UTF-8 stays UTF-8 where that reading is plausible for the column:
+// short UTF-8 values whose non-ASCII letters are of a script that the first
+// accepted charset's values do not use (IBM866 "рад" is valid UTF-8, read
+// as a Samaritan letter) are read in that charset instead, when it reads
+// them with letters of the column's scripts and no more odd spots. Returns
+// the values so moved.
+std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::size_t>& utf8_values,
+                                                         ColumnCharsets& result) {
+    std::vector<std::size_t> moved;
+    if (utf8_values.empty() || accepted_.empty()) return moved;
+    const int main = accepted_[0];
+    Slot& m = *slots_[main];
+    unsigned scripts = 0; // bit per script of the first charset's letters
+    auto letter_scripts = [](const std::vector<std::uint32_t>& points, bool& unknown) {
+        unsigned bits = 0;
+        for (std::uint32_t p : points) {
+            if (p < 0x80) continue;
+            const CharInfo info = char_info(p);
+            if (!is_letter(info.kind)) continue;
+            if (info.script == 0) unknown = true;
+            else bits |= 1u << info.script;
+        }
+        return bits;
+    };
+    bool unknown = false;
+    for (std::size_t j : short_) {
+        if (assigned_[j] != main) continue;
+        if (!read(j, main, scratch_)) continue;
+        code_points(scratch_, points_);
+        scripts |= letter_scripts(points_, unknown);
+    }
+    if (scripts == 0) return moved;
+    for (std::size_t i : utf8_values) {
+        const ColumnValue& v = values_[i];
+        if (high_bytes(v) >= rules_.long_high_bytes || v.length >= rules_.long_bytes) continue;
+        scratch_.assign(v.data, v.length);
+        code_points(scratch_, points_);
+        bool odd_letters = false;
+        const unsigned own_scripts = letter_scripts(points_, odd_letters);
+        if (!odd_letters && (own_scripts & ~scripts) == 0) continue;
+        const int utf8_odd = odd_spots(points_);
+        if (!m.reader->read(v.data, v.length, scratch2_)) continue;
+        code_points(scratch2_, points_);
+        bool other_odd = false;
+        const unsigned other_scripts = letter_scripts(points_, other_odd);
+        if (other_odd || (other_scripts & ~scripts) != 0 || odd_spots(points_) > utf8_odd) continue;
+        result.values[i] = m.code;
+        moved.push_back(i);
+    }
+    return moved;
+}
+
 bool ColumnJudgement::column_charset(Charset& out) {
     for (std::size_t j = 0; j < x_.size(); ++j) {
         const int chosen = assigned_[j];
@@ -529,14 +677,14 @@ ColumnCharsets ColumnJudgement::run() {
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return bytes_before(values_[a], values_[b]);
     });
-    bool any_utf8 = false;
+    std::vector<std::size_t> utf8_values;
     for (std::size_t i : order) {
         const Kind kind = kind_of(values_[i]);
         if (kind == Kind::ascii) {
             result.values[i] = ascii;
         } else if (kind == Kind::utf8) {
             result.values[i] = utf8;
-            any_utf8 = true;
+            utf8_values.push_back(i);
         } else {
             x_.push_back(values_[i]);
             x_input_.push_back(i);
@@ -545,7 +693,8 @@ ColumnCharsets ColumnJudgement::run() {
         work_.spend(values_[i].length);
     }
     if (x_.empty()) {
-        result.column = any_utf8 ? utf8 : values_.empty() ? kNoCharset : ascii;
+        result.column = !utf8_values.empty() ? utf8 : values_.empty() ? kNoCharset : ascii;
+        result.main = result.column;
         return result;
     }
 
@@ -615,6 +764,7 @@ ColumnCharsets ColumnJudgement::run() {
                     first = s;
             }
         }
+        first = plainest_first(first);
         if (first >= 0) accept(first);
         group_step();
         leftovers();
@@ -625,10 +775,22 @@ ColumnCharsets ColumnJudgement::run() {
     }
 
     for (std::size_t j = 0; j < n; ++j) result.values[x_input_[j]] = slots_[assigned_[j]]->code;
+    const std::vector<std::size_t> moved = plausible_utf8(utf8_values, result);
     // A column that holds valid UTF-8 besides other values has no one name.
     Charset column = kNoCharset;
-    result.mixed = any_utf8 || !column_charset(column);
+    result.mixed = moved.size() < utf8_values.size() || !column_charset(column);
+    if (!result.mixed && !moved.empty() && column != slots_[accepted_[0]]->code) {
+        // The values read in the first charset must read alike in the name.
+        CharsetReader name_reader(charset_name(column));
+        for (std::size_t i : moved) {
+            const bool a = slots_[accepted_[0]]->reader->read(values_[i].data, values_[i].length, scratch_);
+            const bool b = name_reader.read(values_[i].data, values_[i].length, scratch2_);
+            if (!(a && b && scratch_ == scratch2_)) result.mixed = true;
+        }
+    }
     result.column = result.mixed ? kNoCharset : column;
+    result.main = !result.mixed ? column : !accepted_.empty() ? slots_[accepted_[0]]->code
+                                                              : kNoCharset;
     return result;
 }
 

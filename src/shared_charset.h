@@ -44,6 +44,12 @@ struct SharedRules {
     // to join it, strictly when the charset has few supporters (added in
     // the port; see leftovers() in shared_charset.cpp).
     bool leftover_test = true;
+    // The text test asks for at most this part of the share of pairs the
+    // accepted charset's own values reach in its model.
+    double baseline_part = 0.5;
+    // Values with at most this many bytes of 0x80 and above are "tiny":
+    // their own answer alone is no evidence of another charset.
+    std::size_t tiny_high_bytes = 10;
 };
 
 struct ColumnCharsets {
@@ -52,6 +58,11 @@ struct ColumnCharsets {
     // The column's charset when not mixed: "ASCII", "UTF-8", "" for no
     // value, or the shared legacy charset.
     Charset column = kNoCharset;
+    // The charset the column is written in: the column's charset when
+    // there is one, else the first charset accepted from its short values;
+    // kNoCharset when it has no short legacy value (whole texts, say, each
+    // judged alone).
+    Charset main = kNoCharset;
     // The charset chosen for each value, in the order given.
     std::vector<Charset> values;
 };

@@ -1,6 +1,8 @@
-# A result without the problems its call kept, to compare its values.
+# A result without what its call kept besides the values (the problems,
+# and the charset each value was read in), to compare its values.
 without_problems <- function(x) {
   attr(x, "problems") <- NULL
+  attr(x, "from") <- NULL
   x
 }
 

@@ -20,11 +20,11 @@ test_that("short fields of one source: wrong value by value, right pooled", {
     col <- single_column(source)
     alone <- suppressWarnings(toUTF8(col$value, pool = FALSE))
     expect_gt(sum(is.na(alone) | alone != col$truth), 10)
-    expect_identical(toUTF8(col$value), col$truth, info = source)
+    expect_identical(without_problems(suppressWarnings(toUTF8(col$value))), col$truth, info = source)
     expect_identical(detectSharedEncoding(col$value), cases[[source]], info = source)
     # The same bytes as a list of raw vectors are the same column.
     raws <- lapply(col$value, charToRaw)
-    expect_identical(toUTF8(raws), col$truth, info = source)
+    expect_identical(without_problems(suppressWarnings(toUTF8(raws))), col$truth, info = source)
     expect_identical(detectSharedEncoding(raws), cases[[source]], info = source)
   }
 })
@@ -34,7 +34,13 @@ test_that("a column that mixes sources keeps its groups apart and has no name", 
                     "bulgarian/WINDOWS-1251+bulgarian/IBM855",
                     "chinese_simplified/GB18030+chinese_traditional/EUC-TW")) {
     col <- mixed_column(sources)
-    expect_identical(toUTF8(col$value), col$truth, info = sources)
+    expect_warning(got <- toUTF8(col$value),
+                   "^20 of 40 elements that are not plain ASCII were read in a charset other than the column's",
+                   class = "lorvane_warning")
+    expect_identical(without_problems(got), col$truth, info = sources)
+    # Each value read in its own source's charset.
+    expect_identical(attr(got, "from"), fixtures$sources$charset[match(col$source, fixtures$sources$source)],
+                     info = sources)
     expect_identical(detectSharedEncoding(col$value), NA_character_, info = sources)
   }
   # A few sentences, each from another system: too few values for any
@@ -45,8 +51,62 @@ test_that("a column that mixes sources keeps its groups apart and has no name", 
                "\u4fdd\u5b58\u5148\u306f C:\\\u30c7\u30fc\u30bf\\\u5831\u544a\u66f8 \u3067\u3059\u3002")
   bytes <- c(iconv(written[1], "UTF-8", "WINDOWS-1252"), iconv(written[2], "UTF-8", "KOI8-R"),
              iconv(written[3], "UTF-8", "CP932"))
-  expect_identical(toUTF8(bytes), written)
+  expect_identical(without_problems(suppressWarnings(toUTF8(bytes))), written)
   expect_identical(detectSharedEncoding(bytes), NA_character_)
+})
+
+test_that("a few short values of one source are one column", {
+  # Few short values of one source, in many languages and charsets: the kind
+  # of column a user meets (towns of one region, names of one form), written
+  # for these tests on other words than the column fixtures' texts.
+  few_values <- list(
+    list("WINDOWS-1251", c("\u041c\u043e\u0441\u043a\u0432\u0430", "\u041a\u0438\u0435\u0432", "\u041c\u0438\u043d\u0441\u043a")),
+    list("WINDOWS-1251", c("\u0421\u043e\u0444\u0438\u044f", "\u041f\u043b\u043e\u0432\u0434\u0438\u0432", "\u0412\u0430\u0440\u043d\u0430", "\u0411\u0443\u0440\u0433\u0430\u0441")),
+    list("KOI8-R", c("\u0445\u043b\u0435\u0431", "\u043c\u043e\u043b\u043e\u043a\u043e", "\u0441\u044b\u0440", "\u043c\u0430\u0441\u043b\u043e")),
+    list("WINDOWS-1250", c("Plze\u0148", "\u010cesk\u00e9 Bud\u011bjovice", "Hradec Kr\u00e1lov\u00e9", "\u00dast\u00ed nad Labem")),
+    list("WINDOWS-1253", c("\u0391\u03b8\u03ae\u03bd\u03b1", "\u03a0\u03ac\u03c4\u03c1\u03b1", "\u0392\u03cc\u03bb\u03bf\u03c2")),
+    list("WINDOWS-1255", c("\u05d7\u05d9\u05e4\u05d4", "\u05d0\u05d9\u05dc\u05ea", "\u05e2\u05db\u05d5")),
+    list("WINDOWS-1254", c("\u0130zmir", "Mu\u011fla", "\u00c7anakkale", "E\u015fki\u015fehir")),
+    list("WINDOWS-1252", c("M\u00fcnchen", "K\u00f6ln", "D\u00fcsseldorf", "N\u00fcrnberg")),
+    list("EUC-KR", c("\uc11c\uc6b8", "\ubd80\uc0b0", "\ub300\uad6c", "\uc778\ucc9c", "\uad11\uc8fc")),
+    list("GB18030", c("\u5317\u4eac", "\u4e0a\u6d77", "\u5e7f\u5dde", "\u6df1\u5733", "\u6210\u90fd")),
+    list("BIG5", c("\u53f0\u5317", "\u9ad8\u96c4", "\u53f0\u4e2d", "\u65b0\u7af9")),
+    list("IBM866", c("\u0440\u0430\u0434", "\u043f\u0438\u0440\u043e\u0433", "\u043a\u043e\u0442", "\u0440\u0435\u043a\u0430", "\u0434\u043e\u043c")),
+    list("WINDOWS-1256", c("\u0627\u0644\u0642\u0627\u0647\u0631\u0629", "\u062f\u0645\u0634\u0642", "\u0628\u063a\u062f\u0627\u062f")),
+    list("TIS-620", c("\u0e40\u0e0a\u0e35\u0e22\u0e07\u0e43\u0e2b\u0e21\u0e48", "\u0e20\u0e39\u0e40\u0e01\u0e47\u0e15", "\u0e02\u0e2d\u0e19\u0e41\u0e01\u0e48\u0e19"))
+  )
+
+  for (case in few_values) {
+    x <- iconv(case[[2]], "UTF-8", case[[1]])
+    info <- paste(case[[1]], case[[2]][1])
+    name <- detectSharedEncoding(x)
+    # A name, and one that reads every value right.
+    expect_false(is.na(name), info = info)
+    expect_identical(as.vector(toUTF8(x, from = name)), case[[2]], info = info)
+    got <- toUTF8(x)
+    expect_identical(without_problems(got), case[[2]], info = info)
+    expect_identical(unique(attr(got, "from")), name, info = info)
+    # Order and repeats change nothing.
+    y <- c(rev(x), NA, x[1])
+    expect_identical(detectSharedEncoding(y), name, info = info)
+    expect_identical(without_problems(toUTF8(y)), c(rev(case[[2]]), NA, case[[2]][1]), info = info)
+  }
+})
+
+test_that("valid UTF-8 of another script is read in the column's charset", {
+  # IBM866 "\u0440\u0430\u0434" (E0 A0 A4) is valid UTF-8, which reads it as a
+  # Samaritan letter: no script of the column.
+  words <- c("\u0440\u0430\u0434", "\u043f\u0438\u0440\u043e\u0433", "\u043a\u043e\u0442", "\u0440\u0435\u043a\u0430", "\u0434\u043e\u043c", "\u043b\u0435\u0441")
+  x <- iconv(words, "UTF-8", "IBM866")
+  expect_true(validUTF8(x[1]))
+  expect_identical(detectSharedEncoding(x), "IBM866")
+  expect_identical(detectSharedEncoding(rev(x)), "IBM866")
+  expect_identical(without_problems(toUTF8(x)), words)
+  # UTF-8 of the column's own script stays UTF-8, and is said so.
+  x <- c(iconv(c("\u0445\u043b\u0435\u0431", "\u043c\u043e\u043b\u043e\u043a\u043e", "\u0441\u044b\u0440"), "UTF-8", "KOI8-R"), "\u043c\u0430\u0441\u043b\u043e")
+  expect_warning(got <- toUTF8(x), "1 of 4 elements that are not plain ASCII was read in a charset other than the column's KOI8-R \\(UTF-8: 1\\)")
+  expect_identical(attr(got, "from"), c("KOI8-R", "KOI8-R", "KOI8-R", "UTF-8"))
+  expect_identical(detectSharedEncoding(x), NA_character_)
 })
 
 test_that("the answer depends on the set of distinct values only", {
@@ -64,9 +124,15 @@ test_that("the answer depends on the set of distinct values only", {
     Encoding(latin1) <- "latin1" # another mark on the same bytes
     expect_identical(detectSharedEncoding(y), detectSharedEncoding(x), info = k)
     expect_identical(detectSharedEncoding(latin1), detectSharedEncoding(x), info = k)
-    expected <- suppressWarnings(toUTF8(x))[match(y, x)]
+    once <- suppressWarnings(toUTF8(x))
+    expected <- as.vector(once)[match(y, x)]
     expected[which(y == "")] <- ""
-    expect_identical(suppressWarnings(toUTF8(y)), expected, info = k)
+    got <- suppressWarnings(toUTF8(y))
+    expect_identical(without_problems(got), expected, info = k)
+    # Each value read in the same charset wherever it stands.
+    from <- attr(once, "from")[match(y, x)]
+    from[which(y == "")] <- "ASCII"
+    expect_identical(attr(got, "from"), from, info = k)
   }
   expect_gt(sum(nchar(cols[[4]], "bytes")), 65536)
 })
@@ -86,8 +152,10 @@ test_that("NA, empty, ASCII and UTF-8 columns", {
                      info = paste(deparse(case[[1]]), collapse = ""))
   }
   # Valid UTF-8 stays UTF-8 beside legacy bytes; names and NA stay.
-  got <- toUTF8(c(a = legacy, b = "caf\u00e9", c = NA, d = ""))
-  expect_identical(got, c(a = "Gr\u00fc\u00dfe aus K\u00f6ln", b = "caf\u00e9", c = NA, d = ""))
+  expect_warning(got <- toUTF8(c(a = legacy, b = "caf\u00e9", c = NA, d = "")),
+                 "^1 of 2 elements that are not plain ASCII was read in a charset other than the column's [A-Z0-9-]+ \\(UTF-8: 1\\)")
+  expect_identical(attr(got, "from")[3:4], c(NA, "ASCII"))
+  expect_identical(without_problems(got), c(a = "Gr\u00fc\u00dfe aus K\u00f6ln", b = "caf\u00e9", c = NA, d = ""))
   expect_identical(Encoding(got[1:2]), c("UTF-8", "UTF-8"))
 })
 
@@ -110,6 +178,12 @@ test_that("data frame columns are each judged on their own", {
   expect_identical(got$de, german$truth)
   expect_identical(as.character(got$ru), russian$truth)
   expect_identical(got$id, 1:40)
+  # The charset each row of each text column was read in.
+  from <- attr(got, "from")
+  expect_named(from, c("pl", "de", "ru"))
+  expect_true(all(lengths(from) == 40L))
+  expect_true(all(from$pl %in% c("ISO-8859-2", "ASCII")))
+  expect_true(all(from$ru %in% c("KOI8-R", "ASCII")))
   # The Polish and Russian columns together share no charset.
   expect_identical(detectSharedEncoding(c(df$pl, levels(df$ru))), NA_character_)
 })

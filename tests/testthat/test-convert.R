@@ -16,7 +16,7 @@ test_that("each mapped charset decodes as its writer meant, unlike its name", {
   )
   for (case in cases) {
     bytes <- as.raw(case[[2]])
-    expect_identical(toUTF8(list(bytes), from = case[[1]]), case[[3]],
+    expect_identical(without_problems(toUTF8(list(bytes), from = case[[1]])), case[[3]],
                      info = case[[1]])
     if (case[[4]] && Sys.info()[["sysname"]] == "Linux") {
       plain <- iconv(list(bytes), case[[1]], "UTF-8")
@@ -26,13 +26,13 @@ test_that("each mapped charset decodes as its writer meant, unlike its name", {
 })
 
 test_that("composing converters do not carry text from one element to the next", {
-  expect_identical(toUTF8(c("\xf9", "ab"), from = "WINDOWS-1255"),
+  expect_identical(without_problems(toUTF8(c("\xf9", "ab"), from = "WINDOWS-1255")),
                    c("\u05e9", "ab"))
   # A Hebrew letter at the end of one element, marks expected after it.
   x <- c(iconv("\u05e9\u05dc\u05d5\u05dd", "UTF-8", "WINDOWS-1255"), "<?xml?>")
-  expect_identical(toUTF8(x, from = "WINDOWS-1255"),
+  expect_identical(without_problems(toUTF8(x, from = "WINDOWS-1255")),
                    c("\u05e9\u05dc\u05d5\u05dd", "<?xml?>"))
-  expect_identical(toUTF8(c("\xe0", "b"), from = "WINDOWS-1258"), c("\u00e0", "b"))
+  expect_identical(without_problems(toUTF8(c("\xe0", "b"), from = "WINDOWS-1258")), c("\u00e0", "b"))
 })
 
 test_that("HZ is decoded by the package", {
@@ -45,7 +45,7 @@ test_that("HZ is decoded by the package", {
   expect_identical(unname(toUTF8(names(cases), from = "HZ-GB-2312")),
                    unname(cases))
   expect_identical(detectEncoding("~{VPND~}"), "HZ-GB-2312")
-  expect_identical(toUTF8("~{VPND~}"), "\u4e2d\u6587")
+  expect_identical(without_problems(toUTF8("~{VPND~}")), "\u4e2d\u6587")
   # A lone "~" followed by something else is no HZ.
   expect_warning(bad <- toUTF8("~x", from = "HZ-GB-2312"), "could not be converted")
   expect_identical(without_problems(bad), NA_character_)
@@ -55,7 +55,7 @@ test_that("valid UTF-8 is kept as it is, where the detector would misname it", {
   samples <- read_samples()
   texts <- c("caf\u00e9", "na\u00efve", "\u00fcber", "Z\u00fcrich")
   expect_true(any(detectEncoding(texts) != "UTF-8"))
-  expect_identical(toUTF8(texts), texts)
+  expect_identical(without_problems(toUTF8(texts)), texts)
   # The rule on fragments of the UTF-8 samples: never worse than detecting.
   utf8 <- samples$text[samples$charset == "UTF-8"]
   fragments <- unlist(lapply(utf8, function(t) {
@@ -64,7 +64,7 @@ test_that("valid UTF-8 is kept as it is, where the detector would misname it", {
       paste(chars[i:(i + 11)], collapse = "")
     }, "")
   }))
-  expect_identical(toUTF8(fragments), fragments)
+  expect_identical(without_problems(toUTF8(fragments)), fragments)
 })
 
 test_that("the sample texts come back as the text they were written from", {
@@ -74,17 +74,18 @@ test_that("the sample texts come back as the text they were written from", {
     expect_identical(unique(texts), texts[1])
   }
   expect_true(all(validUTF8(utf8)))
-  expect_identical(toUTF8(lapply(samples$text, charToRaw)), utf8)
+  expect_identical(without_problems(toUTF8(lapply(samples$text, charToRaw))), without_problems(utf8))
 })
 
 test_that("NA, empty strings, names, marks and byte-order marks", {
   x <- c(a = NA, b = "", c = "abc", d = "caf\u00e9", e = "\ufeffhello")
   got <- toUTF8(x)
-  expect_identical(got, c(a = NA, b = "", c = "abc", d = "caf\u00e9", e = "hello"))
+  expect_identical(without_problems(got), c(a = NA, b = "", c = "abc", d = "caf\u00e9", e = "hello"))
+  expect_identical(attr(got, "from"), c(NA, "ASCII", "ASCII", "UTF-8", "UTF-8"))
   expect_identical(Encoding(got), c("unknown", "unknown", "unknown", "UTF-8", "unknown"))
   raw_utf16 <- unicode_bytes("\u00c9t\u00e9\n", "UTF-16LE", mark = TRUE)
-  expect_identical(toUTF8(list(raw_utf16, NULL, raw(0))), c("\u00c9t\u00e9\n", NA, ""))
-  expect_identical(toUTF8(raw_utf16), "\u00c9t\u00e9\n")
+  expect_identical(without_problems(toUTF8(list(raw_utf16, NULL, raw(0)))), c("\u00c9t\u00e9\n", NA, ""))
+  expect_identical(without_problems(toUTF8(raw_utf16)), "\u00c9t\u00e9\n")
 })
 
 test_that("UTF-16 and UTF-32 bytes convert in every layout", {
@@ -92,7 +93,7 @@ test_that("UTF-16 and UTF-32 bytes convert in every layout", {
   for (form in c("UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE")) {
     for (mark in c(FALSE, TRUE)) {
       bytes <- lapply(texts, unicode_bytes, form = form, mark = mark)
-      expect_identical(toUTF8(bytes), texts, info = paste(form, mark))
+      expect_identical(without_problems(toUTF8(bytes)), texts, info = paste(form, mark))
     }
   }
 })
@@ -101,18 +102,18 @@ test_that("a byte-order mark sets the order of its own element only", {
   # glibc's UTF-16 and UTF-32 converters keep the order a mark set.
   be <- unicode_bytes("A\u00e9", "UTF-16BE", mark = TRUE)
   plain <- unicode_bytes("B\u00e9", "UTF-16LE")
-  expect_identical(toUTF8(list(be, plain, plain), from = "UTF-16"),
+  expect_identical(without_problems(toUTF8(list(be, plain, plain), from = "UTF-16")),
                    toUTF8(list(be, plain, plain), from = c("UTF-16", "UTF-16LE", "UTF-16LE")))
   be32 <- unicode_bytes("A", "UTF-32BE", mark = TRUE)
   plain32 <- unicode_bytes("B", "UTF-32LE")
-  expect_identical(toUTF8(list(be32, plain32), from = "UTF-32"), c("A", "B"))
+  expect_identical(without_problems(toUTF8(list(be32, plain32), from = "UTF-32")), c("A", "B"))
 })
 
 test_that("`from` is used as given, recycled", {
   latin1 <- iconv("caf\u00e9", "UTF-8", "latin1")
-  expect_identical(toUTF8(c(latin1, latin1), from = "latin1"),
+  expect_identical(without_problems(toUTF8(c(latin1, latin1), from = "latin1")),
                    rep("caf\u00e9", 2))
-  expect_identical(toUTF8(c(latin1, "caf\u00e9"), from = c("latin1", "UTF-8")),
+  expect_identical(without_problems(toUTF8(c(latin1, "caf\u00e9"), from = c("latin1", "UTF-8"))),
                    rep("caf\u00e9", 2))
 })
 
@@ -136,9 +137,9 @@ test_that("elements that cannot be converted become NA with one warning", {
 
 test_that("`sub` replaces invalid bytes instead of making NA", {
   x <- "\xe9t\xe9 ok"
-  expect_identical(toUTF8(x, from = "UTF-8", sub = "byte"), "<e9>t<e9> ok")
-  expect_identical(toUTF8(x, from = "UTF-8", sub = "?"), "?t? ok")
-  expect_identical(toUTF8(x, from = "UTF-8", sub = ""), "t ok")
+  expect_identical(without_problems(toUTF8(x, from = "UTF-8", sub = "byte")), "<e9>t<e9> ok")
+  expect_identical(without_problems(toUTF8(x, from = "UTF-8", sub = "?")), "?t? ok")
+  expect_identical(without_problems(toUTF8(x, from = "UTF-8", sub = "")), "t ok")
 })
 
 test_that("data frames: text columns and factor levels, the rest untouched", {
@@ -188,7 +189,7 @@ test_that("NUL: a terminator or padding is dropped, a NUL inside makes NA", {
   expect_identical(without_problems(got), c(terminated = "hello", padded = "hello", latin1 = "caf\u00e9",
                           utf16 = "No", inside = NA))
   # Detected: the text between the NUL bytes is judged.
-  expect_identical(toUTF8(x[1:2]), c(terminated = "hello", padded = "hello"))
+  expect_identical(without_problems(toUTF8(x[1:2])), c(terminated = "hello", padded = "hello"))
   expect_warning(got <- toUTF8(list(c(hello, as.raw(0), hello), raw(3))), "element 1: no charset found")
   expect_identical(without_problems(got), c(NA, ""))
 })
@@ -235,7 +236,7 @@ test_that("methods of a classed list or vector are never called", {
   `[[.evil` <- function(x, i) stop("called")
   latin1 <- charToRaw(iconv("caf\u00e9 cr\u00e8me", "UTF-8", "latin1"))
   evil <- structure(list(a = latin1, b = NULL), class = "evil")
-  expect_identical(toUTF8(evil, from = "latin1"), c(a = "caf\u00e9 cr\u00e8me", b = NA))
+  expect_identical(without_problems(toUTF8(evil, from = "latin1")), c(a = "caf\u00e9 cr\u00e8me", b = NA))
   expect_identical(detectRawEncoding(evil), detectRawEncoding(unclass(evil)))
   expect_error(toUTF8(structure(list(latin1, 1), class = "evil")),
                "`x\\[\\[2\\]\\]` must be a raw vector or NULL, not a double vector")

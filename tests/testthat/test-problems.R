@@ -37,7 +37,7 @@ test_that("toUTF8() keeps each element's failure, the same however it runs", {
   }
   # Nothing failed: no attribute.
   expect_null(attr(toUTF8(c(a = "fine", b = "caf\u00e9")), "problems"))
-  expect_identical(names(attributes(toUTF8(c(a = "fine")))), "names")
+  expect_identical(names(attributes(toUTF8(c(a = "fine")))), c("names", "from"))
 })
 
 test_that("a data frame's problems name the column and the row", {

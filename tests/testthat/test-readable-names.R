@@ -33,7 +33,7 @@ test_that("a name that cannot read the bytes is judged again", {
     expect_false(anyNA(alone))
     expect_gte(mean(alone == truth), 0.9)
     # As a column, all right.
-    expect_identical(toUTF8(legacy, threads = threads), truth)
+    expect_identical(without_problems(toUTF8(legacy, threads = threads)), truth)
     expect_identical(detectSharedEncoding(legacy, threads = threads), "WINDOWS-1251")
   }
   expect_identical(unique(detectEncoding(legacy)), "UTF-8")
