@@ -62,8 +62,8 @@
 #' column's charset for every value when the column has one. When some
 #' values of a column were read in a charset other than the column's (a
 #' column that mixes sources, or valid UTF-8 beside legacy bytes) while the
-#' column's charset reads most of them, the call's one warning says how
-#' many and in which charsets.
+#' column's charset reads at least half of them, the call's one warning
+#' says how many and in which charsets.
 #'
 #' Measured on fields of 8 to 24 characters cut from texts that the
 #' judgement was not tuned on (the columns benchmark of the package's
@@ -381,14 +381,14 @@ convert_text <- function(x, from, sub, pool = FALSE, threads = 1L,
 # The elements of a pooled column read in a charset other than the
 # column's: how many, of how many that are not plain ASCII, and in which
 # charsets (a table); NULL when there are none, or when the column's
-# charset reads no more than half of them.
+# charset reads fewer than half of them.
 read_otherwise <- function(from, main) {
   if (is.null(from) || is.null(main) || is.na(main)) return(NULL)
   judged <- !is.na(from) & from != "ASCII"
   other <- judged & from != main
-  # Where the column's charset holds no more than half of its values (a
+  # Where the column's charset holds fewer than half of its values (a
   # vector of whole texts, each judged alone), there is no column to speak of.
-  if (!any(other) || 2 * sum(judged & !other) <= sum(judged)) return(NULL)
+  if (!any(other) || 2 * sum(judged & !other) < sum(judged)) return(NULL)
   list(count = sum(other), of = sum(judged), main = main,
        charsets = sort(table(from[other]), decreasing = TRUE))
 }

@@ -141,8 +141,8 @@ element (\code{"ASCII"} for plain ASCII and \code{""}, \code{NA} for \code{NA}),
 column's charset for every value when the column has one. When some
 values of a column were read in a charset other than the column's (a
 column that mixes sources, or valid UTF-8 beside legacy bytes) while the
-column's charset reads most of them, the call's one warning says how
-many and in which charsets.
+column's charset reads at least half of them, the call's one warning
+says how many and in which charsets.
 
 Measured on fields of 8 to 24 characters cut from texts that the
 judgement was not tuned on (the columns benchmark of the package's

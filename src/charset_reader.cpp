@@ -98,20 +98,7 @@ bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& 
         out.resize(static_cast<std::size_t>(to - out.data()));
         return true;
     }
-    Utf8Converter& converter = *converter_;
-    converter.set_most_output(kLongestString);
-    const Substitution none;
-    std::size_t done = 0;
-    Utf8Converter::Status status = Utf8Converter::Status::ok;
-    do {
-        const std::size_t piece = std::min(kPieceBytes, length - done);
-        status = converter.write(bytes + done, piece, done + piece == length, none, out);
-        done += piece;
-    } while (status == Utf8Converter::Status::ok && done < length);
-    if (status != Utf8Converter::Status::ok) {
-        converter.reset();
-        return false;
-    }
+    if (!write_pieces(bytes, length, out, true)) return false;
     if (unit_size_ > 1) {
         // As toUTF8(): U+0000 at the end is a terminator, inside it is a
         // character no R string holds.
@@ -135,7 +122,12 @@ bool CharsetReader::decodes(const char* bytes, std::size_t length, std::string& 
             if (table_length_[in[i]] == 0) return false;
         return true;
     }
-    // Piece by piece, keeping no more of the reading than one piece's.
+    // Keeping no more of the reading than one piece's.
+    return write_pieces(bytes, length, scratch, false);
+}
+
+bool CharsetReader::write_pieces(const char* bytes, std::size_t length, std::string& out,
+                                 bool keep) {
     Utf8Converter& converter = *converter_;
     converter.set_most_output(kLongestString);
     const Substitution none;
@@ -143,11 +135,11 @@ bool CharsetReader::decodes(const char* bytes, std::size_t length, std::string& 
     Utf8Converter::Status status = Utf8Converter::Status::ok;
     do {
         const std::size_t piece = std::min(kPieceBytes, length - done);
-        scratch.clear();
-        status = converter.write(bytes + done, piece, done + piece == length, none, scratch);
+        if (!keep) out.clear();
+        status = converter.write(bytes + done, piece, done + piece == length, none, out);
         done += piece;
     } while (status == Utf8Converter::Status::ok && done < length);
-    scratch.clear();
+    if (!keep) out.clear();
     if (status != Utf8Converter::Status::ok) {
         converter.reset();
         return false;

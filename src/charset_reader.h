@@ -6,7 +6,7 @@
 // converters take the bytes 0x80 to 0x9F as C1 controls, which real text
 // does not contain. "UTF-8", "ASCII" and "" read nothing: valid UTF-8 and
 // plain ASCII never come this far, so a legacy value named so is misnamed.
-// Uses no R API beyond the platform converter that R wraps (Riconv).
+// Uses no R API: it converts through the platform's iconv.
 #ifndef LORVANE_CHARSET_READER_H
 #define LORVANE_CHARSET_READER_H
 
@@ -43,6 +43,9 @@ public:
 private:
     // The converter's UTF-8 for the bytes in `out`, or false.
     bool convert(const char* bytes, std::size_t length, std::string& out);
+    // The bytes through the converter a piece at a time, appended to `out`
+    // (`keep`) or dropped after each piece; false when a byte is invalid.
+    bool write_pieces(const char* bytes, std::size_t length, std::string& out, bool keep);
 
     // For a single-byte charset whose converter keeps no state between
     // bytes, what each byte reads as, found once through the converter:
