@@ -48,8 +48,8 @@
 #' (on Linux one `syncfs()` each, else an `fsync()` of each file), the
 #' outputs renamed into place, and the file systems synced again for the
 #' names. On many small files this costs a fraction of one `fsync()` per
-#' file (on ext4 here, 5,000 files of a few KB took about 4 s with one
-#' `fsync()` each, about 1 s with the batches; see `bench/small-files.R`).
+#' file (measured on ext4: 5,000 files of a few KB took about 4 s with one
+#' `fsync()` each, about 1 s with the batches).
 #' `syncfs()` writes out everything waiting on that file system, so while
 #' another process writes much to it, a batch may wait for that too. A
 #' crash during the call leaves each output either whole in place or not
