@@ -10,7 +10,7 @@ build_native <- function(sources = "bench") {
   dir.create(dir)
   file.copy(c(file.path("tests", "testthat", "native", "plain_loop.cpp"),
               file.path(sources, c("heap.cpp", "scan_only.cpp")),
-              file.path("src", c("plain_ascii.h", "prefetch.h", "r_api.h"))), dir)
+              file.path("src", c("plain_ascii.h", "r_prefetch.h", "r_api.h"))), dir)
   flags <- function(what) {
     paste(system2("pkg-config", c(what, "uchardet"), stdout = TRUE),
           collapse = " ")

@@ -9,7 +9,7 @@
 #include <Rinternals.h>
 
 #include "plain_ascii.h"
-#include "prefetch.h"
+#include "r_prefetch.h"
 
 extern "C" SEXP scan_only(SEXP x) {
     const R_xlen_t n = XLENGTH(x);

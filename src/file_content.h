@@ -21,7 +21,7 @@
 #include "charset_codes.h"
 #include "file_bytes.h"
 #include "file_stretch.h"
-#include "judge.h"
+#include "detector.h"
 
 namespace lorvane {
 
@@ -34,7 +34,7 @@ constexpr std::size_t kFirstFileBuffer = std::size_t(1) << 16;
 // The bytes of content to judge for `bytes` as R gives it (Inf for all):
 // never more than the detector can count.
 inline std::size_t content_limit(double bytes) {
-    if (!(bytes < double(Judge::kLargestPiece))) return Judge::kLargestPiece;
+    if (!(bytes < double(Detector::kLargestPiece))) return Detector::kLargestPiece;
     return static_cast<std::size_t>(bytes);
 }
 
@@ -95,20 +95,20 @@ constexpr std::size_t kStretchPiece = 4096;
 // The judge of one thread's files. It feeds a stretch in pieces of about
 // kStretchPiece: fed so, the detector drops the probers that the first
 // pieces rule out and stops once one prober is sure, so a stretch costs a
-// fraction of one feed of it. The cuts are the Judge's own (the first piece
+// fraction of one feed of it. The cuts are the Detector's own (the first piece
 // runs past the first byte that starts the probers), so the answers are
 // those of a feed of the whole, and the name always reads the bytes.
-class FileJudge {
+class FileDetector {
 public:
-    FileJudge() {
+    FileDetector() {
         judge.feed_in_pieces([](std::size_t) {}, kStretchPiece);
         judge.allow_cut_end();
     }
-    FileJudge(const FileJudge&) = delete;
-    FileJudge& operator=(const FileJudge&) = delete;
+    FileDetector(const FileDetector&) = delete;
+    FileDetector& operator=(const FileDetector&) = delete;
 
     // `between` runs after each piece (Ctrl-C and time limits on R's thread).
-    void feed_in_pieces(Judge::Between between) {
+    void feed_in_pieces(Detector::Between between) {
         judge.feed_in_pieces(std::move(between), kStretchPiece);
     }
 
@@ -117,7 +117,7 @@ public:
         return judge.bytes(bytes, length);
     }
 
-    Judge judge;
+    Detector judge;
 };
 
 // Reads a file's content for read_stretch(), pausing between reads.
@@ -162,7 +162,7 @@ private:
 // `judged` (the bytes judged), or why the file could not be judged.
 template <typename Pause>
 std::string judge_file(const char* path, std::size_t limit, FileWindow window,
-                       FileJudge& judges, Pause& pause, Charset& code, std::size_t& judged) {
+                       FileDetector& judges, Pause& pause, Charset& code, std::size_t& judged) {
     std::string problem;
     std::unique_ptr<FileBytes> file = FileBytes::open(path, problem);
     if (!file) return problem;

@@ -1,7 +1,7 @@
 // Mojibake repair: UTF-8 text that was decoded with a single-byte charset
 // (WINDOWS-1252 and others) and stored again as UTF-8, undone where the
 // evidence says so. Plain C++17, no R headers; the R entry point is
-// mojibake_entry.cpp.
+// r_fix_mojibake.cpp.
 #ifndef LORVANE_MOJIBAKE_H
 #define LORVANE_MOJIBAKE_H
 

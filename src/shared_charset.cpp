@@ -66,7 +66,7 @@ std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t
 
 class ColumnJudgement {
 public:
-    ColumnJudgement(const std::vector<ColumnValue>& values, Judge& judge, WorkMeter& work,
+    ColumnJudgement(const std::vector<ColumnValue>& values, Detector& judge, WorkMeter& work,
                     const SharedRules& rules, const OwnAnswers* own)
         : values_(values), judge_(judge), work_(work), rules_(rules), own_answers_(own) {}
 
@@ -124,7 +124,7 @@ private:
                                             ColumnCharsets& result);
 
     const std::vector<ColumnValue>& values_;
-    Judge& judge_;
+    Detector& judge_;
     WorkMeter& work_;
     const SharedRules& rules_;
     const OwnAnswers* own_answers_;
@@ -258,7 +258,7 @@ int ColumnJudgement::pooled_answer() {
     }
     const Charset answer = judge_.detector(pool.data(), pool.size());
     work_.spend(pool.size());
-    if (answer == Judge::kFailed) throw std::runtime_error("the charset detector failed");
+    if (answer == Detector::kFailed) throw std::runtime_error("the charset detector failed");
     const std::string named = charset_name(answer);
     if (named == "ASCII") return -1;
     if (named == "UTF-8" &&
@@ -712,7 +712,7 @@ ColumnCharsets ColumnJudgement::run() {
             code = v.layout ? judge_.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length)
                             : judge_.text(v.data, v.length);
         }
-        if (code == Judge::kFailed) throw std::runtime_error("the charset detector failed");
+        if (code == Detector::kFailed) throw std::runtime_error("the charset detector failed");
         own_[j] = slot_of(code);
         work_.spend(own_answers_ != nullptr ? 0 : v.length);
     }
@@ -796,7 +796,7 @@ ColumnCharsets ColumnJudgement::run() {
 
 } // namespace
 
-ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Judge& judge,
+ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Detector& judge,
                             WorkMeter& work, const SharedRules& rules, const OwnAnswers* own) {
     ColumnJudgement judgement(values, judge, work, rules, own);
     return judgement.run();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "charset_codes.h"
-#include "judge.h"
+#include "detector.h"
 
 namespace lorvane {
 
@@ -80,7 +80,7 @@ public:
 std::uint32_t fnv1a(const char* data, std::size_t length);
 
 // Gives the detector's answer for each of `values` fed on its own, in
-// order (Judge::kFailed where a feed failed): several threads may do it.
+// order (Detector::kFailed where a feed failed): several threads may do it.
 typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<Charset>& answers)>
     OwnAnswers;
 
@@ -89,7 +89,7 @@ typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<C
 // ASCII nor valid UTF-8 is fed to a detector once on its own (through
 // `own` when given, else to `judge`), and the short ones once more,
 // together, to `judge`, within `rules.pool_budget` bytes.
-ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Judge& judge,
+ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Detector& judge,
                             WorkMeter& work, const SharedRules& rules = SharedRules(),
                             const OwnAnswers* own = nullptr);
 

@@ -1,4 +1,4 @@
-# Writes src/unicode_classes.cpp: for every code point of the Basic
+# Writes src/unicode_class_data.cpp: for every code point of the Basic
 # Multilingual Plane, the class and script that the odd-spot rules and the
 # letter pairs of a column's judgement look at, and its lower-case form.
 # The classes come from R's PCRE Unicode properties and the lower case from
@@ -120,7 +120,7 @@ out <- c(
   "} // namespace unicode_data",
   "} // namespace lorvane"
 )
-writeLines(out, file.path("src", "unicode_classes.cpp"))
-cat(sprintf("src/unicode_classes.cpp: %d runs, %d lower-case stretches, %.0f KB\n",
+writeLines(out, file.path("src", "unicode_class_data.cpp"))
+cat(sprintf("src/unicode_class_data.cpp: %d runs, %d lower-case stretches, %.0f KB\n",
             length(starts), nrow(stretches),
-            file.size(file.path("src", "unicode_classes.cpp")) / 1024))
+            file.size(file.path("src", "unicode_class_data.cpp")) / 1024))

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "answer_cache.h"
-#include "charset_names.h"
-#include "entry.h"
+#include "r_answer_cache.h"
+#include "r_charset_names.h"
+#include "r_entry.h"
 #include "file_content.h"
-#include "judge.h"
+#include "detector.h"
 #include "r_calls.h"
 #include "workers.h"
 
@@ -39,14 +39,14 @@ struct Piece {
 };
 
 // One detector per worker, made on R's thread before the workers start.
-std::vector<std::unique_ptr<lorvane::Judge>> judges_for(int workers) {
-    std::vector<std::unique_ptr<lorvane::Judge>> judges;
-    for (int k = 0; k < workers; ++k) judges.emplace_back(new lorvane::Judge());
+std::vector<std::unique_ptr<lorvane::Detector>> judges_for(int workers) {
+    std::vector<std::unique_ptr<lorvane::Detector>> judges;
+    for (int k = 0; k < workers; ++k) judges.emplace_back(new lorvane::Detector());
     return judges;
 }
 
 // The elements of x as a plain array when R holds them all for the whole
-// call, else null (see detect_encoding.cpp).
+// call, else null (see r_detect_encoding.cpp).
 const SEXP* stored_elements(SEXP x) {
     if (!ALTREP(x)) return STRING_PTR_RO(x);
     return static_cast<const SEXP*>(DATAPTR_OR_NULL(x));
@@ -96,7 +96,7 @@ extern "C" SEXP Lorvane_detectEncodingThreads(SEXP x, SEXP threads) {
         const R_xlen_t n = Rf_xlength(x);
         lorvane::Workers workers(lorvane::Workers::count_for(thread_count(threads),
                                                              static_cast<std::size_t>(n)));
-        std::vector<std::unique_ptr<lorvane::Judge>> judges = judges_for(workers.size());
+        std::vector<std::unique_ptr<lorvane::Detector>> judges = judges_for(workers.size());
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         const SEXP* stored = stored_elements(x);
         // Strings made on demand stay alive while their batch is judged.
@@ -111,10 +111,10 @@ extern "C" SEXP Lorvane_detectEncodingThreads(SEXP x, SEXP threads) {
         pieces.reserve(static_cast<std::size_t>(kBatch));
 
         const lorvane::Workers::Task judge = [&](int worker, std::size_t begin, std::size_t end) {
-            lorvane::Judge& own = *judges[static_cast<std::size_t>(worker)];
+            lorvane::Detector& own = *judges[static_cast<std::size_t>(worker)];
             for (std::size_t k = begin; k < end; ++k) {
                 lorvane::Charset code = own.plain_ascii(pieces[k].bytes, pieces[k].length);
-                plain[k] = code != lorvane::Judge::kNotPlainAscii;
+                plain[k] = code != lorvane::Detector::kNotPlainAscii;
                 if (!plain[k]) code = own.detector(pieces[k].bytes, pieces[k].length);
                 codes[k] = code;
             }
@@ -154,7 +154,7 @@ extern "C" SEXP Lorvane_detectEncodingThreads(SEXP x, SEXP threads) {
                 const std::int32_t item = item_of[static_cast<std::size_t>(j)];
                 if (item < 0) continue;
                 const lorvane::Charset code = codes[static_cast<std::size_t>(item)];
-                if (code == lorvane::Judge::kFailed)
+                if (code == lorvane::Detector::kFailed)
                     lorvane::detector_failed(static_cast<std::size_t>(start + j));
                 SEXP answer = names.get(code);
                 SET_STRING_ELT(out, start + j, answer);
@@ -176,7 +176,7 @@ extern "C" SEXP Lorvane_detectRawEncodingThreads(SEXP x, SEXP threads) {
         const R_xlen_t n = Rf_xlength(x);
         lorvane::Workers workers(lorvane::Workers::count_for(thread_count(threads),
                                                              static_cast<std::size_t>(n)));
-        std::vector<std::unique_ptr<lorvane::Judge>> judges = judges_for(workers.size());
+        std::vector<std::unique_ptr<lorvane::Detector>> judges = judges_for(workers.size());
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         // Elements a list makes on demand stay alive while judged.
         SEXP kept = PROTECT(lorvane::allocate_vector(VECSXP, ALTREP(x) ? kBatch : 0));
@@ -185,7 +185,7 @@ extern "C" SEXP Lorvane_detectRawEncodingThreads(SEXP x, SEXP threads) {
         std::vector<R_xlen_t> element_of;
         std::vector<lorvane::Charset> codes;
         const lorvane::Workers::Task judge = [&](int worker, std::size_t begin, std::size_t end) {
-            lorvane::Judge& own = *judges[static_cast<std::size_t>(worker)];
+            lorvane::Detector& own = *judges[static_cast<std::size_t>(worker)];
             for (std::size_t k = begin; k < end; ++k) {
                 codes[k] = own.bytes(reinterpret_cast<const unsigned char*>(pieces[k].bytes),
                                      pieces[k].length);
@@ -213,7 +213,7 @@ extern "C" SEXP Lorvane_detectRawEncodingThreads(SEXP x, SEXP threads) {
             codes.assign(pieces.size(), lorvane::kNoCharset);
             workers.run(pieces.size(), 1, judge);
             for (std::size_t k = 0; k < pieces.size(); ++k) {
-                if (codes[k] == lorvane::Judge::kFailed)
+                if (codes[k] == lorvane::Detector::kFailed)
                     lorvane::detector_failed(static_cast<std::size_t>(element_of[k]));
                 SET_STRING_ELT(out, element_of[k], names.get(codes[k]));
             }
@@ -236,8 +236,8 @@ extern "C" SEXP Lorvane_detectFileEncodingThreads(SEXP path, SEXP bytes, SEXP th
         const std::size_t limit = lorvane::content_limit(wanted);
         lorvane::Workers workers(lorvane::Workers::count_for(thread_count(threads),
                                                              static_cast<std::size_t>(n)));
-        std::vector<std::unique_ptr<lorvane::FileJudge>> judges;
-        for (int w = 0; w < workers.size(); ++w) judges.emplace_back(new lorvane::FileJudge());
+        std::vector<std::unique_ptr<lorvane::FileDetector>> judges;
+        for (int w = 0; w < workers.size(); ++w) judges.emplace_back(new lorvane::FileDetector());
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
@@ -246,7 +246,7 @@ extern "C" SEXP Lorvane_detectFileEncodingThreads(SEXP path, SEXP bytes, SEXP th
         std::vector<std::string> why;
         std::vector<lorvane::Charset> codes;
         const lorvane::Workers::Task judge = [&](int worker, std::size_t begin, std::size_t end) {
-            lorvane::FileJudge& own = *judges[static_cast<std::size_t>(worker)];
+            lorvane::FileDetector& own = *judges[static_cast<std::size_t>(worker)];
             auto pause = [&](std::size_t) { return !workers.stopping(); };
             for (std::size_t k = begin; k < end; ++k) {
                 if (missing[k]) continue;
@@ -283,7 +283,7 @@ extern "C" SEXP Lorvane_detectFileEncodingThreads(SEXP path, SEXP bytes, SEXP th
                 if (!why[k].empty()) {
                     SET_STRING_ELT(problems, start + j, lorvane::make_string(why[k].c_str()));
                 } else {
-                    if (codes[k] == lorvane::Judge::kFailed)
+                    if (codes[k] == lorvane::Detector::kFailed)
                         lorvane::detector_failed(static_cast<std::size_t>(start + j));
                     SET_STRING_ELT(out, start + j, names.get(codes[k]));
                 }

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "answer_cache.h"
+#include "r_answer_cache.h"
 #include "budget.h"
-#include "charset_names.h"
-#include "judge.h"
-#include "prefetch.h"
+#include "r_charset_names.h"
+#include "detector.h"
+#include "r_prefetch.h"
 #include "r_calls.h"
 
 namespace {
@@ -31,7 +31,7 @@ const SEXP* stored_elements(SEXP x) {
 // while Rcpp preserves the result afterwards.
 SEXP judge_strings(SEXP strings) {
     const R_xlen_t n = Rf_xlength(strings);
-    lorvane::Judge judge;
+    lorvane::Detector judge;
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
     lorvane::CharsetNames names;
     lorvane::Budget budget;
@@ -58,11 +58,11 @@ SEXP judge_strings(SEXP strings) {
         // its answer is not worth a slot.
         lorvane::Charset code = judge.plain_ascii(bytes, length);
         SEXP answer = nullptr;
-        if (code == lorvane::Judge::kNotPlainAscii) {
+        if (code == lorvane::Detector::kNotPlainAscii) {
             answer = cache.find(element);
             if (answer == nullptr) {
                 code = judge.detector(bytes, length);
-                if (code == lorvane::Judge::kFailed) lorvane::detector_failed(i);
+                if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
                 answer = names.get(code);
                 if (cache.enabled()) cache.store(element, answer);
                 budget.spend(length);
@@ -70,7 +70,7 @@ SEXP judge_strings(SEXP strings) {
                 budget.spend(0);
             }
         } else {
-            if (code == lorvane::Judge::kFailed) lorvane::detector_failed(i);
+            if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
             answer = names.get(code);
             budget.spend(length);
         }

@@ -24,11 +24,11 @@
 #include "budget.h"
 #include "byte_buffer.h"
 #include "converter_names.h"
-#include "entry.h"
+#include "r_entry.h"
 #include "file_bytes.h"
 #include "file_content.h"
 #include "file_stretch.h"
-#include "judge.h"
+#include "detector.h"
 #include "pending_output.h"
 #include "r_calls.h"
 #include "utf8_check.h"
@@ -160,18 +160,18 @@ private:
 
 // The charset for the window of content the detector is to judge: valid
 // UTF-8 (a character cut off by the window's end allowed) stays UTF-8.
-std::string judge_window(lorvane::Judge& judge, const unsigned char* bytes,
+std::string judge_window(lorvane::Detector& judge, const unsigned char* bytes,
                          std::size_t length) {
     bool cut = false;
     const std::size_t valid = lorvane::valid_utf8_prefix(bytes, length, cut);
     const bool has_nul = length != 0 && std::memchr(bytes, 0, length) != nullptr;
     if (!has_nul && (valid == length || (cut && length - valid < 4)) &&
         judge.plain_ascii(reinterpret_cast<const char*>(bytes), length) ==
-            lorvane::Judge::kNotPlainAscii &&
+            lorvane::Detector::kNotPlainAscii &&
         lorvane::is_nonascii_utf8(bytes, valid))
         return "UTF-8";
     const lorvane::Charset code = judge.bytes(bytes, length);
-    if (code == lorvane::Judge::kFailed) throw std::runtime_error("the charset detector failed");
+    if (code == lorvane::Detector::kFailed) throw std::runtime_error("the charset detector failed");
     return lorvane::charset_name(code);
 }
 
@@ -291,9 +291,9 @@ private:
     };
 
     // The judge of detectFileEncoding(), so that both name a stretch alike.
-    lorvane::Judge* judge() {
+    lorvane::Detector* judge() {
         if (!judge_) {
-            judge_.reset(new lorvane::FileJudge());
+            judge_.reset(new lorvane::FileDetector());
             // Each piece is followed by the pause (on R's thread, Ctrl-C and
             // time limits; on a worker, nothing that stops the judgement).
             judge_->feed_in_pieces([this](std::size_t fed) { pause_(fed); });
@@ -375,7 +375,7 @@ private:
     std::atomic<std::uint64_t> disk_done_{0};
     std::atomic<std::uint64_t> files_done_{0};
     lorvane::OutputBatch batch_; // outputs written, not yet in place
-    std::unique_ptr<lorvane::FileJudge> judge_;
+    std::unique_ptr<lorvane::FileDetector> judge_;
     std::string out_;
     std::string held_;
 };
@@ -405,7 +405,7 @@ lorvane::Substitution substitution_of(SEXP sub) {
 
 std::size_t window_of(SEXP window) {
     return static_cast<std::size_t>(
-        std::min(Rf_asReal(window), double(lorvane::Judge::kLargestPiece)));
+        std::min(Rf_asReal(window), double(lorvane::Detector::kLargestPiece)));
 }
 
 std::vector<std::size_t> pieces_of(SEXP piece) {

@@ -1,7 +1,7 @@
 // Remembers, during one call, the answer given for each string object, so
 // that a value repeated through a column is detected once.
-#ifndef LORVANE_ANSWER_CACHE_H
-#define LORVANE_ANSWER_CACHE_H
+#ifndef LORVANE_R_ANSWER_CACHE_H
+#define LORVANE_R_ANSWER_CACHE_H
 
 #include "r_api.h"
 

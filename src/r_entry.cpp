@@ -1,4 +1,4 @@
-#include "entry.h"
+#include "r_entry.h"
 
 #include <cstdio>
 #include <cstring>

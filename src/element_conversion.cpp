@@ -1,4 +1,4 @@
-#include "element_work.h"
+#include "element_conversion.h"
 
 #include <cstring>
 #include <new>
@@ -46,8 +46,8 @@ ElementWorker::ElementWorker(const Substitution& substitution,
     }
 }
 
-Judge& ElementWorker::judge() {
-    if (!judge_) judge_.reset(new Judge());
+Detector& ElementWorker::judge() {
+    if (!judge_) judge_.reset(new Detector());
     return *judge_;
 }
 
@@ -116,7 +116,7 @@ void ElementWorker::run(ElementJob& job, const Pace& pace) {
         }
         if (code < 0) code = judge().bytes(job.data, job.length);
     }
-    if (code == Judge::kFailed) throw std::runtime_error("the charset detector failed");
+    if (code == Detector::kFailed) throw std::runtime_error("the charset detector failed");
     convert(job, detected(code), pace);
 }
 

@@ -2,8 +2,8 @@
 // one piece of bytes: plain ASCII recognised by a scan, bytes holding NUL
 // judged by their Unicode layout, and no more bytes fed than the library
 // can count. Uses no R API, so any thread may own one.
-#ifndef LORVANE_JUDGE_H
-#define LORVANE_JUDGE_H
+#ifndef LORVANE_DETECTOR_H
+#define LORVANE_DETECTOR_H
 
 #include <uchardet.h>
 
@@ -21,7 +21,7 @@
 
 namespace lorvane {
 
-class Judge {
+class Detector {
 public:
     // uchardet 0.0.7 takes a length as size_t but keeps 32 bits of it, so
     // longer input would be judged on what is left over. At most this many
@@ -40,9 +40,9 @@ public:
     // twice as many are fed whole.
     static constexpr std::size_t kPieceBytes = std::size_t(1) << 18;
 
-    Judge();
-    Judge(const Judge&) = delete;
-    Judge& operator=(const Judge&) = delete;
+    Detector();
+    Detector(const Detector&) = delete;
+    Detector& operator=(const Detector&) = delete;
 
     // The name for the bytes of a string (which never hold NUL). Plain ASCII
     // takes the answer the detector gave the first such piece this judge
@@ -93,7 +93,7 @@ public:
     // Feeds inputs longer than 2 * `piece` bytes in pieces of about `piece`,
     // with `between` run after each, so that a long element does not hold
     // Ctrl-C and time limits back; cut where the detector's answer cannot
-    // change (see judge.cpp). Without it (the default) every input is fed
+    // change (see detector.cpp). Without it (the default) every input is fed
     // whole, as detectEncoding() feeds each element.
     void feed_in_pieces(Between between, std::size_t piece = kPieceBytes) {
         between_ = std::move(between);

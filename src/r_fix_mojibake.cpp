@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "budget.h"
-#include "entry.h"
+#include "r_entry.h"
 #include "mojibake.h"
 #include "r_calls.h"
 #include "workers.h"

@@ -3,8 +3,8 @@
 // charset, and converting it to UTF-8 bytes with a converter per charset.
 // No R API, so each worker thread owns one ElementWorker; R's thread turns
 // the outcome into an R string and counts the failures.
-#ifndef LORVANE_ELEMENT_WORK_H
-#define LORVANE_ELEMENT_WORK_H
+#ifndef LORVANE_ELEMENT_CONVERSION_H
+#define LORVANE_ELEMENT_CONVERSION_H
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "charset_codes.h"
-#include "judge.h"
+#include "detector.h"
 #include "utf8_converter.h"
 
 namespace lorvane {
@@ -68,7 +68,7 @@ public:
     void run(ElementJob& job, const Pace& pace);
 
     // The detector, for the callers that judge whole columns too.
-    Judge& judge();
+    Detector& judge();
 
 private:
     struct Slot {
@@ -84,7 +84,7 @@ private:
     bool keep(ElementJob& job, std::size_t start, std::size_t length);
 
     const Substitution& substitution_;
-    std::unique_ptr<Judge> judge_;
+    std::unique_ptr<Detector> judge_;
     std::vector<std::unique_ptr<Slot>> detected_;
     std::vector<std::unique_ptr<Slot>> given_;
 };

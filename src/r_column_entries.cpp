@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "budget.h"
-#include "column_values.h"
-#include "conversion.h"
-#include "element_work.h"
-#include "entry.h"
-#include "judge.h"
+#include "r_column_values.h"
+#include "r_conversion.h"
+#include "element_conversion.h"
+#include "r_entry.h"
+#include "detector.h"
 #include "r_calls.h"
 #include "shared_charset.h"
 #include "workers.h"
@@ -38,14 +38,14 @@ public:
                               : nullptr) {
         const int count = workers_ ? workers_->size() : 0;
         for (int w = 0; w < count; ++w) {
-            judges_.emplace_back(new lorvane::Judge());
+            judges_.emplace_back(new lorvane::Detector());
             converters_.emplace_back(new lorvane::ElementWorker(substitution, {}));
         }
         own_ = [this](const std::vector<lorvane::ColumnValue>& values,
                       std::vector<lorvane::Charset>& answers) {
             answers.assign(values.size(), lorvane::kNoCharset);
             const lorvane::Workers::Task task = [&](int worker, std::size_t begin, std::size_t end) {
-                lorvane::Judge& judge = *judges_[static_cast<std::size_t>(worker)];
+                lorvane::Detector& judge = *judges_[static_cast<std::size_t>(worker)];
                 for (std::size_t k = begin; k < end; ++k) {
                     const lorvane::ColumnValue& v = values[k];
                     answers[k] = v.layout
@@ -72,7 +72,7 @@ public:
 
 private:
     std::unique_ptr<lorvane::Workers> workers_;
-    std::vector<std::unique_ptr<lorvane::Judge>> judges_;
+    std::vector<std::unique_ptr<lorvane::Detector>> judges_;
     std::vector<std::unique_ptr<lorvane::ElementWorker>> converters_;
     lorvane::OwnAnswers own_;
 };
@@ -232,7 +232,7 @@ extern "C" SEXP Lorvane_detectSharedEncoding(SEXP x, SEXP threads) {
         lorvane::ColumnValues values;
         collect(x, keep, values, budget);
         ColumnThreads threaded(thread_count(threads), values.values().size(), lorvane::Substitution());
-        lorvane::Judge judge;
+        lorvane::Detector judge;
         judge.feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
         const lorvane::ColumnCharsets charsets =
             lorvane::judge_values(values, judge, budget, threaded.own_answers());

@@ -1,4 +1,4 @@
-#include "judge.h"
+#include "detector.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,10 +12,10 @@
 
 namespace lorvane {
 
-constexpr std::size_t Judge::kLargestPiece;
-constexpr std::size_t Judge::kPieceBytes;
-constexpr Charset Judge::kFailed;
-constexpr Charset Judge::kNotPlainAscii;
+constexpr std::size_t Detector::kLargestPiece;
+constexpr std::size_t Detector::kPieceBytes;
+constexpr Charset Detector::kFailed;
+constexpr Charset Detector::kNotPlainAscii;
 
 namespace {
 
@@ -56,19 +56,19 @@ void break_utf8(const char* bytes, std::size_t length, std::string& out) {
 
 } // namespace
 
-Judge::Judge() : handle_(uchardet_new(), &uchardet_delete), utf8_(charset_code("UTF-8")) {
+Detector::Detector() : handle_(uchardet_new(), &uchardet_delete), utf8_(charset_code("UTF-8")) {
     if (!handle_) throw std::bad_alloc();
     seen_.reserve(16);
 }
 
-CharsetReader& Judge::reader(Charset code) {
+CharsetReader& Detector::reader(Charset code) {
     for (auto& entry : readers_)
         if (entry.first == code) return *entry.second;
     readers_.emplace_back(code, std::unique_ptr<CharsetReader>(new CharsetReader(charset_name(code))));
     return *readers_.back().second;
 }
 
-Charset Judge::second_reading(const char* bytes, std::size_t length, bool ask_again) {
+Charset Detector::second_reading(const char* bytes, std::size_t length, bool ask_again) {
     const std::size_t weighed = std::min(length, kWeighedBytes);
     std::vector<Charset> candidates;
     if (ask_again) {
@@ -106,7 +106,7 @@ Charset Judge::second_reading(const char* bytes, std::size_t length, bool ask_ag
     return best;
 }
 
-Charset Judge::readable(const char* bytes, std::size_t length, Charset answer) {
+Charset Detector::readable(const char* bytes, std::size_t length, Charset answer) {
     length = std::min(length, kLargestPiece);
     if (answer == utf8_) {
         bool cut = false;
@@ -126,7 +126,7 @@ Charset Judge::readable(const char* bytes, std::size_t length, Charset answer) {
     return second_reading(bytes, length, false);
 }
 
-Charset Judge::code(const char* name) {
+Charset Detector::code(const char* name) {
     for (const auto& entry : seen_) {
         if (std::strcmp(entry.first.c_str(), name) == 0) return entry.second;
     }
@@ -188,7 +188,7 @@ struct ResetAfter {
 
 } // namespace
 
-Charset Judge::feed(const char* bytes, std::size_t length) {
+Charset Detector::feed(const char* bytes, std::size_t length) {
     length = std::min(length, kLargestPiece);
     uchardet_t handle = handle_.get();
     ++feeds_;
@@ -228,11 +228,11 @@ Charset Judge::feed(const char* bytes, std::size_t length) {
     return code(uchardet_get_charset(handle));
 }
 
-Charset Judge::detector(const char* bytes, std::size_t length) {
+Charset Detector::detector(const char* bytes, std::size_t length) {
     return feed(bytes, length);
 }
 
-Charset Judge::plain_ascii(const char* bytes, std::size_t length) {
+Charset Detector::plain_ascii(const char* bytes, std::size_t length) {
     length = std::min(length, kLargestPiece);
     // Plain ASCII never leaves the detector's plain-ASCII state, so one
     // piece of it stands for all; the empty string keeps its own path.
@@ -241,14 +241,14 @@ Charset Judge::plain_ascii(const char* bytes, std::size_t length) {
     return plain_ascii_;
 }
 
-Charset Judge::text(const char* bytes, std::size_t length) {
+Charset Detector::text(const char* bytes, std::size_t length) {
     const Charset answer = plain_ascii(bytes, length);
     if (answer != kNotPlainAscii) return answer;
     const Charset named = feed(bytes, length);
     return named == kFailed ? named : readable(bytes, length, named);
 }
 
-Charset Judge::bytes(const unsigned char* bytes, std::size_t length) {
+Charset Detector::bytes(const unsigned char* bytes, std::size_t length) {
     length = std::min(length, kLargestPiece);
     const char* text_bytes = reinterpret_cast<const char*>(bytes);
     if (length == 0 || std::memchr(bytes, 0, length) == nullptr)

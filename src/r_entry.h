@@ -2,8 +2,8 @@
 // shape of Rcpp's generated wrapper): a continuation token made before
 // anything is owned, the body's C++ exceptions turned into R errors once
 // every C++ object of the body is gone, and R's own jumps resumed.
-#ifndef LORVANE_ENTRY_H
-#define LORVANE_ENTRY_H
+#ifndef LORVANE_R_ENTRY_H
+#define LORVANE_R_ENTRY_H
 
 #include "r_api.h"
 

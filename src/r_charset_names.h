@@ -1,6 +1,6 @@
 // The R strings for the charset codes one call reports, made on R's thread.
-#ifndef LORVANE_CHARSET_NAMES_H
-#define LORVANE_CHARSET_NAMES_H
+#ifndef LORVANE_R_CHARSET_NAMES_H
+#define LORVANE_R_CHARSET_NAMES_H
 
 #include "r_api.h"
 

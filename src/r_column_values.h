@@ -4,8 +4,8 @@
 // only, so the judgement depends on the set of values, not on their order,
 // repeats, NA or encoding marks. Header-only: the entries that use it are
 // one file (column_entries.cpp).
-#ifndef LORVANE_COLUMN_VALUES_H
-#define LORVANE_COLUMN_VALUES_H
+#ifndef LORVANE_R_COLUMN_VALUES_H
+#define LORVANE_R_COLUMN_VALUES_H
 
 #include "budget.h"
 #include "shared_charset.h"
@@ -217,7 +217,7 @@ private:
 // The judgement of the collected values (shared_charset.h), looking at
 // Ctrl-C and time limits through `budget` as it goes; the values' own
 // answers through `own` when given.
-inline ColumnCharsets judge_values(const ColumnValues& values, Judge& judge, Budget& budget,
+inline ColumnCharsets judge_values(const ColumnValues& values, Detector& judge, Budget& budget,
                                    const OwnAnswers* own = nullptr) {
     detail::BudgetMeter meter(budget);
     return judge_column(values.values(), judge, meter, SharedRules(), own);

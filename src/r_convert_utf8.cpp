@@ -19,11 +19,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "answer_cache.h"
+#include "r_answer_cache.h"
 #include "budget.h"
-#include "conversion.h"
-#include "element_work.h"
-#include "entry.h"
+#include "r_conversion.h"
+#include "element_conversion.h"
+#include "r_entry.h"
 #include "r_calls.h"
 #include "workers.h"
 

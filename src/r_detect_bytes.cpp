@@ -16,10 +16,10 @@
 #include "byte_buffer.h"
 #include "file_content.h"
 #include "budget.h"
-#include "charset_names.h"
-#include "entry.h"
+#include "r_charset_names.h"
+#include "r_entry.h"
 #include "file_bytes.h"
-#include "judge.h"
+#include "detector.h"
 #include "r_calls.h"
 
 namespace {
@@ -59,7 +59,7 @@ extern "C" SEXP Lorvane_detectRawEncoding(SEXP x) {
     return lorvane::entry([&]() -> SEXP {
         if (TYPEOF(x) != VECSXP) throw std::invalid_argument("not a list");
         const R_xlen_t n = Rf_xlength(x);
-        lorvane::Judge judge;
+        lorvane::Detector judge;
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
         lorvane::Budget budget;
@@ -76,9 +76,9 @@ extern "C" SEXP Lorvane_detectRawEncoding(SEXP x) {
                     static_cast<long long>(i) + 1) + " is not a raw vector");
             const std::size_t length = static_cast<std::size_t>(XLENGTH(element));
             const lorvane::Charset code = judge.bytes(lorvane::raw_bytes(element), length);
-            if (code == lorvane::Judge::kFailed) lorvane::detector_failed(i);
+            if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
             SET_STRING_ELT(out, i, names.get(code));
-            budget.spend(std::min(length, lorvane::Judge::kLargestPiece));
+            budget.spend(std::min(length, lorvane::Detector::kLargestPiece));
         }
         UNPROTECT(1);
         return out;
@@ -96,7 +96,7 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
         const double wanted = stretch ? double(lorvane::kStretchBytes) : Rf_asReal(bytes);
         const lorvane::FileWindow window = lorvane::file_window(stretch, wanted);
         const std::size_t limit = lorvane::content_limit(wanted);
-        lorvane::FileJudge judge;
+        lorvane::FileDetector judge;
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
@@ -128,7 +128,7 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
                 problem = lorvane::judge_file(native.c_str(), limit, window, judge, pause,
                                               code, judged);
                 if (problem.empty()) {
-                    if (code == lorvane::Judge::kFailed) lorvane::detector_failed(i);
+                    if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
                     SET_STRING_ELT(out, i, names.get(code));
                     budget.spend(judged);
                 }
@@ -152,8 +152,8 @@ extern "C" SEXP Lorvane_judgePieces(SEXP x, SEXP piece) {
         if (TYPEOF(x) != VECSXP) throw std::invalid_argument("not a list");
         const R_xlen_t n = Rf_xlength(x);
         const std::size_t size = static_cast<std::size_t>(std::max(1.0, Rf_asReal(piece)));
-        lorvane::Judge whole;
-        lorvane::Judge cut;
+        lorvane::Detector whole;
+        lorvane::Detector cut;
         std::size_t cuts = 0;
         cut.feed_in_pieces([&cuts](std::size_t) { ++cuts; }, size);
         SEXP out = PROTECT(lorvane::allocate_vector(VECSXP, 2));

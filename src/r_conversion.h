@@ -2,8 +2,8 @@
 // NA, and the R string for what became of an element (element_work.h does
 // the byte work). Shared by the value-by-value conversion (convert_utf8.cpp)
 // and the pooled one (column_entries.cpp).
-#ifndef LORVANE_CONVERSION_H
-#define LORVANE_CONVERSION_H
+#ifndef LORVANE_R_CONVERSION_H
+#define LORVANE_R_CONVERSION_H
 
 #include "budget.h"
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "element_work.h"
+#include "element_conversion.h"
 #include "r_calls.h"
 
 namespace lorvane {

@@ -1,8 +1,8 @@
 // Asking for a string's memory before it is read: the elements of a
 // character vector are scattered over R's heap, and a loop that asks for
 // one a few places ahead hides most of the wait for memory.
-#ifndef LORVANE_PREFETCH_H
-#define LORVANE_PREFETCH_H
+#ifndef LORVANE_R_PREFETCH_H
+#define LORVANE_R_PREFETCH_H
 
 #include "r_api.h"
 
