@@ -195,7 +195,7 @@ Charset Detector::feed(const char* bytes, std::size_t length) {
     ResetAfter reset{handle};
     const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t first_high = length;
-    if (between_ && length > 2 * piece_) {
+    if (in_pieces_ && length > 2 * piece_) {
         for (std::size_t i = 0; i < length; ++i) {
             if (starts_probers(data[i])) {
                 first_high = i;
@@ -204,7 +204,7 @@ Charset Detector::feed(const char* bytes, std::size_t length) {
         }
     }
     if (first_high == length) {
-        // Fed whole: short input, no Between, or no byte that starts the
+        // Fed whole: short input, not fed in pieces, or no byte that starts the
         // probers (only the escape-sequence prober then looks, which is fast).
         if (uchardet_handle_data(handle, bytes, length) != 0) return kFailed;
     } else {
@@ -220,7 +220,10 @@ Charset Detector::feed(const char* bytes, std::size_t length) {
             const std::size_t fed = end - done;
             done = end;
             wanted = done + piece_;
-            if (done < length) between_(fed);
+            if (done < length) {
+                ++cuts_;
+                if (pace_ != nullptr) pace_->spend(fed);
+            }
         }
     }
     uchardet_data_end(handle);

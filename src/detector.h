@@ -18,6 +18,7 @@
 
 #include "charset_codes.h"
 #include "charset_reader.h"
+#include "pace.h"
 
 namespace lorvane {
 
@@ -33,11 +34,8 @@ public:
     // Returned by plain_ascii() for bytes that are not plain ASCII.
     static constexpr Charset kNotPlainAscii = -2;
 
-    // What runs between the pieces a long input is fed in: it is told the
-    // bytes just fed, and may throw (to answer Ctrl-C or a time limit).
-    typedef std::function<void(std::size_t)> Between;
-    // The bytes fed at a time to a judge with a Between; inputs of up to
-    // twice as many are fed whole.
+    // The bytes fed at a time to a detector that feeds in pieces; inputs of
+    // up to twice as many are fed whole.
     static constexpr std::size_t kPieceBytes = std::size_t(1) << 18;
 
     Detector();
@@ -91,14 +89,20 @@ public:
     std::size_t feeds() const { return feeds_; }
 
     // Feeds inputs longer than 2 * `piece` bytes in pieces of about `piece`,
-    // with `between` run after each, so that a long element does not hold
-    // Ctrl-C and time limits back; cut where the detector's answer cannot
-    // change (see detector.cpp). Without it (the default) every input is fed
-    // whole, as detectEncoding() feeds each element.
-    void feed_in_pieces(Between between, std::size_t piece = kPieceBytes) {
-        between_ = std::move(between);
+    // telling `pace` (when given) of each piece, so that a long element does
+    // not hold Ctrl-C and time limits back; cut where the detector's answer
+    // cannot change (see detector.cpp). Without it (the default) every input
+    // is fed whole, as detectEncoding() feeds each element. The pace must
+    // outlive the feeds; a worker's pace saying to stop ends no feed early
+    // (the worker stops at its next item).
+    void feed_in_pieces(Pace* pace, std::size_t piece = kPieceBytes) {
+        in_pieces_ = true;
+        pace_ = pace;
         piece_ = piece;
     }
+
+    // How many times a feed was cut into one piece more.
+    std::size_t cuts() const { return cuts_; }
 
 private:
     typedef std::unique_ptr<std::remove_pointer<uchardet_t>::type,
@@ -112,7 +116,9 @@ private:
     CharsetReader& reader(Charset code);
 
     Handle handle_;
-    Between between_;
+    bool in_pieces_ = false;
+    Pace* pace_ = nullptr;
+    std::size_t cuts_ = 0;
     std::size_t piece_ = kPieceBytes;
     Charset plain_ascii_ = kFailed;
     std::size_t feeds_ = 0;

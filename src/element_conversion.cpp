@@ -78,7 +78,7 @@ bool ElementWorker::keep(ElementJob& job, std::size_t start, std::size_t length)
     return true;
 }
 
-void ElementWorker::run(ElementJob& job, const Pace& pace) {
+void ElementWorker::run(ElementJob& job, Pace& pace) {
     job.outcome = ElementJob::Outcome::failed;
     job.text.clear();
     job.failure.clear();
@@ -98,7 +98,7 @@ void ElementWorker::run(ElementJob& job, const Pace& pace) {
     Charset code = job.chosen;
     if (!job.raw) {
         if (may_keep && keep(job, 0, job.length)) {
-            pace(job.length);
+            pace.spend(job.length);
             return;
         }
         if (code < 0) code = judge().text(reinterpret_cast<const char*>(job.data), job.length);
@@ -110,7 +110,7 @@ void ElementWorker::run(ElementJob& job, const Pace& pace) {
                 return;
             }
             if (may_keep && keep(job, core.start, core.length)) {
-                pace(core.length);
+                pace.spend(core.length);
                 return;
             }
         }
@@ -120,7 +120,7 @@ void ElementWorker::run(ElementJob& job, const Pace& pace) {
     convert(job, detected(code), pace);
 }
 
-void ElementWorker::convert(ElementJob& job, Slot& slot, const Pace& pace) {
+void ElementWorker::convert(ElementJob& job, Slot& slot, Pace& pace) {
     if (!slot.resolved) {
         slot.resolved = true;
         if (!slot.charset.empty()) {
@@ -133,7 +133,7 @@ void ElementWorker::convert(ElementJob& job, Slot& slot, const Pace& pace) {
     }
     if (!slot.converter) {
         job.failure = slot.charset.empty() ? "no charset found" : "no converter for " + slot.charset;
-        pace(0);
+        pace.spend(0);
         return;
     }
     const unsigned char* data = job.data;
@@ -160,7 +160,7 @@ void ElementWorker::convert(ElementJob& job, Slot& slot, const Pace& pace) {
         status = converter.write(reinterpret_cast<const char*>(data) + done, piece,
                                  done + piece == length, substitution_, job.text);
         done += piece;
-        if (!pace(piece)) {
+        if (!pace.spend(piece)) {
             converter.reset();
             job.failure = "stopped";
             return;

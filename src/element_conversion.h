@@ -15,6 +15,7 @@
 
 #include "charset_codes.h"
 #include "detector.h"
+#include "pace.h"
 #include "utf8_converter.h"
 
 namespace lorvane {
@@ -55,17 +56,12 @@ struct ElementJob {
     bool plain = false;       // the bytes were plain ASCII
 };
 
-// Says how much work was done, in bytes, and whether to go on: on R's
-// thread it spends the interrupt budget (and may throw); on a worker it
-// answers false once the workers are told to stop.
-typedef std::function<bool(std::size_t)> Pace;
-
 class ElementWorker {
 public:
     // `given`: the charset names a caller gave, numbered as ElementJob::given.
     ElementWorker(const Substitution& substitution, const std::vector<std::string>& given);
 
-    void run(ElementJob& job, const Pace& pace);
+    void run(ElementJob& job, Pace& pace);
 
     // The detector, for the callers that judge whole columns too.
     Detector& judge();
@@ -79,7 +75,7 @@ private:
     };
 
     Slot& detected(Charset code);
-    void convert(ElementJob& job, Slot& slot, const Pace& pace);
+    void convert(ElementJob& job, Slot& slot, Pace& pace);
     // Plain ASCII or valid UTF-8 (without NUL) stays as it is.
     bool keep(ElementJob& job, std::size_t start, std::size_t length);
 

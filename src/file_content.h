@@ -1,6 +1,6 @@
 // The content of one file, read into memory for judging: the same steps on
-// R's thread and on a worker thread, which differ only in what they do
-// between reads (spend the interrupt budget, or look whether to stop).
+// R's thread and on a worker thread, told to the caller's pace after every
+// read.
 #ifndef LORVANE_FILE_CONTENT_H
 #define LORVANE_FILE_CONTENT_H
 
@@ -22,6 +22,7 @@
 #include "file_bytes.h"
 #include "file_stretch.h"
 #include "detector.h"
+#include "pace.h"
 
 namespace lorvane {
 
@@ -39,11 +40,10 @@ inline std::size_t content_limit(double bytes) {
 }
 
 // Reads up to `limit` bytes of the file's content into `buffer`; returns
-// why it could not, or "". pause(bytes read) runs after every read (0 while
-// a pipe has nothing yet) and returns false to give up.
-template <typename Pause>
-std::string read_content(FileBytes& file, std::size_t limit, ByteBuffer& buffer,
-                         Pause& pause) {
+// why it could not, or "". The pace is told of every read (a wait while a
+// pipe has nothing yet) and may say to give up.
+inline std::string read_content(FileBytes& file, std::size_t limit, ByteBuffer& buffer,
+                                Pace& pace) {
     // The first read tells a compressed file, whose size on disk says
     // nothing of its content.
     std::size_t first = kFirstFileBuffer;
@@ -65,7 +65,7 @@ std::string read_content(FileBytes& file, std::size_t limit, ByteBuffer& buffer,
         switch (status) {
         case FileBytes::Status::data:
         case FileBytes::Status::waiting:
-            if (!pause(got)) return "stopped";
+            if (!pace.read(got)) return "stopped";
             break;
         case FileBytes::Status::end:
             return std::string();
@@ -101,16 +101,14 @@ constexpr std::size_t kStretchPiece = 4096;
 class FileDetector {
 public:
     FileDetector() {
-        judge.feed_in_pieces([](std::size_t) {}, kStretchPiece);
+        judge.feed_in_pieces(nullptr, kStretchPiece);
         judge.allow_cut_end();
     }
     FileDetector(const FileDetector&) = delete;
     FileDetector& operator=(const FileDetector&) = delete;
 
-    // `between` runs after each piece (Ctrl-C and time limits on R's thread).
-    void feed_in_pieces(Detector::Between between) {
-        judge.feed_in_pieces(std::move(between), kStretchPiece);
-    }
+    // `pace` is told of each piece (Ctrl-C and time limits on R's thread).
+    void feed_in_pieces(Pace* pace) { judge.feed_in_pieces(pace, kStretchPiece); }
 
     // The name for a stretch of content, as judge.bytes() names it.
     Charset stretch(const unsigned char* bytes, std::size_t length) {
@@ -120,11 +118,10 @@ public:
     Detector judge;
 };
 
-// Reads a file's content for read_stretch(), pausing between reads.
-template <typename Pause>
-class PausedSource {
+// Reads a file's content for read_stretch(), telling the pace of each read.
+class PacedSource {
 public:
-    PausedSource(FileBytes& file, Pause& pause) : file_(file), pause_(pause) {}
+    PacedSource(FileBytes& file, Pace& pace) : file_(file), pace_(pace) {}
 
     std::size_t read(unsigned char* into, std::size_t room) {
         for (;;) {
@@ -133,7 +130,7 @@ public:
             switch (status) {
             case FileBytes::Status::data:
             case FileBytes::Status::waiting:
-                if (!pause_(got)) {
+                if (!pace_.read(got)) {
                     problem_ = "stopped";
                     return 0;
                 }
@@ -152,7 +149,7 @@ public:
 
 private:
     FileBytes& file_;
-    Pause& pause_;
+    Pace& pace_;
     std::string problem_;
 };
 
@@ -160,9 +157,9 @@ private:
 // `window` says (`limit` bounds the first bytes, and the stretch past the
 // first byte that is not plain ASCII). Returns "" and sets `code` and
 // `judged` (the bytes judged), or why the file could not be judged.
-template <typename Pause>
-std::string judge_file(const char* path, std::size_t limit, FileWindow window,
-                       FileDetector& judges, Pause& pause, Charset& code, std::size_t& judged) {
+inline std::string judge_file(const char* path, std::size_t limit, FileWindow window,
+                              FileDetector& judges, Pace& pace, Charset& code,
+                              std::size_t& judged) {
     std::string problem;
     std::unique_ptr<FileBytes> file = FileBytes::open(path, problem);
     if (!file) return problem;
@@ -170,7 +167,7 @@ std::string judge_file(const char* path, std::size_t limit, FileWindow window,
         return "not a regular file; give `bytes` to read part of it";
     try {
         if (window == FileWindow::stretch) {
-            PausedSource<Pause> source(*file, pause);
+            PacedSource source(*file, pace);
             Stretch stretch;
             problem = read_stretch(source, limit, file->regular(), stretch);
             if (!problem.empty()) return problem;
@@ -185,7 +182,7 @@ std::string judge_file(const char* path, std::size_t limit, FileWindow window,
             return std::string();
         }
         ByteBuffer content;
-        problem = read_content(*file, limit, content, pause);
+        problem = read_content(*file, limit, content, pace);
         if (!problem.empty()) return problem;
         code = judges.judge.bytes(content.data(), content.size());
         judged = content.size();

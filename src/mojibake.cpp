@@ -1148,7 +1148,7 @@ class Meter {
 public:
     static constexpr std::size_t kBatch = std::size_t(1) << 14;
 
-    explicit Meter(const Pace* pace) : pace_(pace) {}
+    explicit Meter(Pace* pace) : pace_(pace) {}
 
     void add(std::size_t characters) {
         pending_ += characters;
@@ -1159,11 +1159,11 @@ public:
         if (pace_ == nullptr || pending_ == 0) return;
         const std::size_t done = pending_;
         pending_ = 0;
-        if (!(*pace_)(done)) throw Stopped();
+        if (!pace_->spend(done)) throw Stopped();
     }
 
 private:
-    const Pace* pace_;
+    Pace* pace_;
     std::size_t pending_ = 0;
 };
 
@@ -2224,7 +2224,7 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
 
 } // namespace
 
-bool repair(const char* bytes, std::size_t length, std::string& out, const Pace* pace) {
+bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace) {
     Meter meter(pace);
     try {
         return repair_metered(bytes, length, out, meter);

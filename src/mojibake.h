@@ -6,8 +6,9 @@
 #define LORVANE_MOJIBAKE_H
 
 #include <cstddef>
-#include <functional>
 #include <string>
+
+#include "pace.h"
 
 namespace lorvane {
 namespace mojibake {
@@ -28,17 +29,16 @@ Scan scan(const char* bytes, std::size_t length);
 // scan() == Scan::suspect.
 bool may_hold(const char* bytes, std::size_t length);
 
-// Told of the work a repair does as it goes (characters read, some
-// thousands at a time), so that the caller can look at Ctrl-C and time
-// limits (it may throw: the repair owns nothing that is not freed) or say
-// to stop by returning false. The same type as lorvane::Pace.
-typedef std::function<bool(std::size_t)> Pace;
+// The pace of a repair is told of the work as it goes (characters read,
+// some thousands at a time): on R's thread it may throw (the repair owns
+// nothing that is not freed), on a worker it may say to stop.
+using lorvane::Pace;
 
 // Repairs the mojibake in valid UTF-8 bytes. Returns true and sets `out`
 // to the repaired UTF-8 only when it changed something; returns false and
 // leaves `out` unspecified otherwise (also for invalid UTF-8, and when
 // `pace` said to stop). Time and memory are linear in `length`.
-bool repair(const char* bytes, std::size_t length, std::string& out, const Pace* pace = nullptr);
+bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace = nullptr);
 
 // Number of single-byte charsets whose wrong decoding is undone, and their
 // names, in the order they are preferred on a tie.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "budget.h"
+#include "pace.h"
 #include "r_column_values.h"
 #include "r_conversion.h"
 #include "element_conversion.h"
@@ -23,7 +23,7 @@
 #include "detector.h"
 #include "r_calls.h"
 #include "shared_charset.h"
-#include "workers.h"
+#include "thread_pool.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ using lorvane::ElementJob;
 class ColumnThreads {
 public:
     ColumnThreads(int wanted, std::size_t items, const lorvane::Substitution& substitution)
-        : workers_(wanted > 1 ? new lorvane::Workers(lorvane::Workers::count_for(wanted, items))
+        : workers_(wanted > 1 ? new lorvane::ThreadPool(lorvane::ThreadPool::count_for(wanted, items))
                               : nullptr) {
         const int count = workers_ ? workers_->size() : 0;
         for (int w = 0; w < count; ++w) {
@@ -44,7 +44,7 @@ public:
         own_ = [this](const std::vector<lorvane::ColumnValue>& values,
                       std::vector<lorvane::Charset>& answers) {
             answers.assign(values.size(), lorvane::kNoCharset);
-            const lorvane::Workers::Task task = [&](int worker, std::size_t begin, std::size_t end) {
+            const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, lorvane::Pace& pace) {
                 lorvane::Detector& judge = *judges_[static_cast<std::size_t>(worker)];
                 for (std::size_t k = begin; k < end; ++k) {
                     const lorvane::ColumnValue& v = values[k];
@@ -62,8 +62,7 @@ public:
 
     // Converts the jobs on the workers.
     void run(std::vector<ElementJob>& jobs) {
-        const lorvane::Pace pace = [this](std::size_t) { return !workers_->stopping(); };
-        const lorvane::Workers::Task task = [&](int worker, std::size_t begin, std::size_t end) {
+        const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, lorvane::Pace& pace) {
             for (std::size_t k = begin; k < end; ++k)
                 converters_[static_cast<std::size_t>(worker)]->run(jobs[k], pace);
         };
@@ -71,7 +70,7 @@ public:
     }
 
 private:
-    std::unique_ptr<lorvane::Workers> workers_;
+    std::unique_ptr<lorvane::ThreadPool> workers_;
     std::vector<std::unique_ptr<lorvane::Detector>> judges_;
     std::vector<std::unique_ptr<lorvane::ElementWorker>> converters_;
     lorvane::OwnAnswers own_;
@@ -79,11 +78,11 @@ private:
 
 // Collects the column's distinct values; `keep` holds strings a vector
 // makes on demand.
-void collect(SEXP x, SEXP keep, lorvane::ColumnValues& values, lorvane::Budget& budget) {
+void collect(SEXP x, SEXP keep, lorvane::ColumnValues& values, lorvane::Pace& pace) {
     if (TYPEOF(x) == STRSXP) {
-        values.collect_strings(x, keep, budget);
+        values.collect_strings(x, keep, pace);
     } else {
-        values.collect_raws(x, budget);
+        values.collect_raws(x, pace);
     }
 }
 
@@ -116,16 +115,16 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
         SEXP keep = PROTECT(keep_for(x));
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::Failures failures;
-        lorvane::Budget budget;
+        lorvane::Pace pace;
         lorvane::ColumnValues values;
-        collect(x, keep, values, budget);
+        collect(x, keep, values, pace);
         const std::vector<lorvane::ColumnValue>& distinct = values.values();
         const std::size_t m = distinct.size();
         ColumnThreads threaded(thread_count(threads), m, substitution);
         lorvane::ElementWorker worker(substitution, {});
-        worker.judge().feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
+        worker.judge().feed_in_pieces(&pace);
         const lorvane::ColumnCharsets charsets =
-            lorvane::judge_values(values, worker.judge(), budget, threaded.own_answers());
+            lorvane::judge_values(values, worker.judge(), pace, threaded.own_answers());
 
         // Each distinct value converted once; what became of it is counted
         // again for each further element that holds it.
@@ -134,7 +133,6 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
         std::vector<std::string> failure(m);
         std::vector<double> invalid_at(m, -1);
         std::vector<char> dropped(m, 0);
-        const lorvane::Pace pace = lorvane::budget_pace(budget);
         std::size_t start = 0;
         while (start < m) {
             std::size_t end = start;
@@ -204,7 +202,7 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
                     failures.add(i, lorvane::Failures::dropped_end_reason(), -1);
                 }
             }
-            budget.spend(0);
+            pace.spend(0);
         }
         lorvane::attach_failures(out, failures);
         Rf_setAttrib(out, Rf_install("from"), from);
@@ -228,14 +226,14 @@ extern "C" SEXP Lorvane_detectSharedEncoding(SEXP x, SEXP threads) {
             throw std::invalid_argument("`x` must be a character vector or a list");
         SEXP keep = PROTECT(keep_for(x));
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, 1));
-        lorvane::Budget budget;
+        lorvane::Pace pace;
         lorvane::ColumnValues values;
-        collect(x, keep, values, budget);
+        collect(x, keep, values, pace);
         ColumnThreads threaded(thread_count(threads), values.values().size(), lorvane::Substitution());
         lorvane::Detector judge;
-        judge.feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
+        judge.feed_in_pieces(&pace);
         const lorvane::ColumnCharsets charsets =
-            lorvane::judge_values(values, judge, budget, threaded.own_answers());
+            lorvane::judge_values(values, judge, pace, threaded.own_answers());
         SET_STRING_ELT(out, 0, charsets.mixed
                                    ? NA_STRING
                                    : lorvane::make_string(lorvane::charset_name(charsets.column)));

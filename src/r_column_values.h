@@ -7,7 +7,7 @@
 #ifndef LORVANE_R_COLUMN_VALUES_H
 #define LORVANE_R_COLUMN_VALUES_H
 
-#include "budget.h"
+#include "pace.h"
 #include "shared_charset.h"
 
 #include "r_api.h"
@@ -92,14 +92,14 @@ public:
     // a vector that makes its strings on demand (needs_keep()), they are
     // kept in `keep`, a protected character vector as long as `x`, else
     // R_NilValue.
-    void collect_strings(SEXP x, SEXP keep, Budget& budget);
+    void collect_strings(SEXP x, SEXP keep, Pace& pace);
     // Whether collect_strings() needs `keep` for x.
     static bool needs_keep(SEXP x) { return ALTREP(x) && DATAPTR_OR_NULL(x) == nullptr; }
 
     // Collects the values of a list of raw vectors and NULLs (checked by the
     // caller). Bytes with NUL only at their ends are the text between the
     // NUL bytes; with NUL inside, a value judged by its layout.
-    void collect_raws(SEXP x, Budget& budget);
+    void collect_raws(SEXP x, Pace& pace);
 
     // The distinct values, in order of first appearance.
     const std::vector<ColumnValue>& values() const { return values_; }
@@ -145,7 +145,7 @@ inline std::int32_t ColumnValues::value_of(const char* data, std::size_t length,
     return value;
 }
 
-inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Budget& budget) {
+inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Pace& pace) {
     const R_xlen_t n = Rf_xlength(x);
     of_element_.resize(static_cast<std::size_t>(n));
     detail::AddressIndex seen;
@@ -153,7 +153,7 @@ inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Budget& budget) {
         const SEXP element = string_element(x, i);
         if (element == NA_STRING || LENGTH(element) == 0) {
             of_element_[i] = element == NA_STRING ? kMissing : kEmpty;
-            budget.spend(0);
+            pace.spend(0);
             continue;
         }
         std::int32_t value = seen.find(element);
@@ -166,22 +166,22 @@ inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Budget& budget) {
             value = value_of(R_CHAR(element), length, false);
             if (values_.size() > before) strings_.push_back(element);
             seen.store(element, value);
-            budget.spend(length);
+            pace.spend(length);
         } else {
-            budget.spend(0);
+            pace.spend(0);
         }
         of_element_[i] = value;
     }
 }
 
-inline void ColumnValues::collect_raws(SEXP x, Budget& budget) {
+inline void ColumnValues::collect_raws(SEXP x, Pace& pace) {
     const R_xlen_t n = Rf_xlength(x);
     of_element_.resize(static_cast<std::size_t>(n));
     for (R_xlen_t i = 0; i < n; ++i) {
         const SEXP element = list_element(x, i);
         if (element == R_NilValue) {
             of_element_[i] = kMissing;
-            budget.spend(0);
+            pace.spend(0);
             continue;
         }
         const std::size_t length = static_cast<std::size_t>(XLENGTH(element));
@@ -197,30 +197,16 @@ inline void ColumnValues::collect_raws(SEXP x, Budget& budget) {
         } else {
             of_element_[i] = value_of(bytes + start, end - start, false);
         }
-        budget.spend(length);
+        pace.spend(length);
     }
 }
 
-namespace detail {
-
-class BudgetMeter : public WorkMeter {
-public:
-    explicit BudgetMeter(Budget& budget) : budget_(budget) {}
-    void spend(std::size_t bytes) override { budget_.spend(bytes); }
-
-private:
-    Budget& budget_;
-};
-
-} // namespace detail
-
 // The judgement of the collected values (shared_charset.h), looking at
-// Ctrl-C and time limits through `budget` as it goes; the values' own
+// Ctrl-C and time limits through `pace` as it goes; the values' own
 // answers through `own` when given.
-inline ColumnCharsets judge_values(const ColumnValues& values, Detector& judge, Budget& budget,
+inline ColumnCharsets judge_values(const ColumnValues& values, Detector& judge, Pace& pace,
                                    const OwnAnswers* own = nullptr) {
-    detail::BudgetMeter meter(budget);
-    return judge_column(values.values(), judge, meter, SharedRules(), own);
+    return judge_column(values.values(), judge, pace, SharedRules(), own);
 }
 
 } // namespace lorvane

@@ -5,7 +5,7 @@
 #ifndef LORVANE_R_CONVERSION_H
 #define LORVANE_R_CONVERSION_H
 
-#include "budget.h"
+#include "pace.h"
 
 #include "r_api.h"
 
@@ -87,14 +87,6 @@ inline SEXP string_of(const ElementJob& job, SEXP element) {
         break;
     }
     return NA_STRING;
-}
-
-// The pace of work on R's thread: the interrupt budget is spent.
-inline Pace budget_pace(Budget& budget) {
-    return [&budget](std::size_t bytes) {
-        budget.spend(bytes);
-        return true;
-    };
 }
 
 // Attaches the failures to `out`: attribute "problems", a list of the

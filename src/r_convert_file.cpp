@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "budget.h"
+#include "pace.h"
 #include "byte_buffer.h"
 #include "converter_names.h"
 #include "r_entry.h"
@@ -33,7 +33,7 @@
 #include "r_calls.h"
 #include "utf8_check.h"
 #include "utf8_converter.h"
-#include "workers.h"
+#include "thread_pool.h"
 
 namespace {
 
@@ -52,20 +52,14 @@ struct Outcome {
     bool dropped_end = false;  // a UTF-16/32 character cut off at the end
 };
 
-// What a conversion does between reads: pause(bytes read) after each read
-// (0 while a pipe has nothing yet), which returns false to give up. On R's
-// thread it spends the interrupt budget (and may throw); on a worker it
-// looks whether the workers were told to stop.
-typedef std::function<bool(std::size_t)> Pause;
-
-// Reads pieces of a file's content, pausing between reads.
+// Reads pieces of a file's content, telling the pace of each read.
 class Reader {
 public:
-    Reader(lorvane::FileBytes& file, const Pause& pause, std::atomic<std::uint64_t>& disk_done)
-        : file_(file), pause_(pause), disk_done_(disk_done), disk_start_(disk_done.load()) {}
+    Reader(lorvane::FileBytes& file, lorvane::Pace& pace, std::atomic<std::uint64_t>& disk_done)
+        : file_(file), pace_(pace), disk_done_(disk_done), disk_start_(disk_done.load()) {}
 
     // Up to `room` bytes into `into`; 0 at the end, or when the file failed
-    // or the pause said to stop (problem() then says why).
+    // or the pace said to stop (problem() then says why).
     std::size_t read(unsigned char* into, std::size_t room) {
         for (;;) {
             std::size_t got = 0;
@@ -73,13 +67,13 @@ public:
             disk_done_.store(disk_start_ + file_.disk_read(), std::memory_order_relaxed);
             switch (status) {
             case lorvane::FileBytes::Status::data:
-                if (!pause_(got)) {
+                if (!pace_.read(got)) {
                     problem_ = "stopped";
                     return 0;
                 }
                 return got;
             case lorvane::FileBytes::Status::waiting:
-                if (!pause_(0)) {
+                if (!pace_.waited()) {
                     problem_ = "stopped";
                     return 0;
                 }
@@ -97,7 +91,7 @@ public:
 
 private:
     lorvane::FileBytes& file_;
-    const Pause& pause_;
+    lorvane::Pace& pace_;
     std::atomic<std::uint64_t>& disk_done_;
     const std::uint64_t disk_start_;
     std::string problem_;
@@ -178,9 +172,9 @@ std::string judge_window(lorvane::Detector& judge, const unsigned char* bytes,
 class FileConversion {
 public:
     FileConversion(const lorvane::Substitution& substitution, std::size_t window,
-                   std::vector<std::size_t> pieces, Pause pause, bool replace, unsigned umask)
+                   std::vector<std::size_t> pieces, lorvane::Pace& pace, bool replace, unsigned umask)
         : substitution_(substitution), window_(window), pieces_(std::move(pieces)),
-          piece_(*std::max_element(pieces_.begin(), pieces_.end())), pause_(std::move(pause)),
+          piece_(*std::max_element(pieces_.begin(), pieces_.end())), pace_(pace),
           replace_(replace), umask_(umask) {}
 
     // Bytes read from disk by this conversion, over all its files, and the
@@ -206,7 +200,7 @@ private:
                       const std::string& given, Outcome& outcome) {
         std::unique_ptr<lorvane::FileBytes> file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
         if (!file) return;
-        Reader reader(*file, pause_, disk_done_);
+        Reader reader(*file, pace_, disk_done_);
         // The stretch that decides the charset, as detectFileEncoding()
         // reads it by default; when it is the start of the content, it is
         // converted first.
@@ -259,7 +253,7 @@ private:
             std::vector<unsigned char>().swap(head.bytes);
             file = lorvane::FileBytes::open(path.c_str(), outcome.problem);
             if (!file) return;
-            Reader fresh(*file, pause_, disk_done_);
+            Reader fresh(*file, pace_, disk_done_);
             if (!convert_rest(fresh, stream)) return;
         } else {
             if (!convert_piece(stream, head.bytes.data(), head.bytes.size(), false))
@@ -294,9 +288,9 @@ private:
     lorvane::Detector* judge() {
         if (!judge_) {
             judge_.reset(new lorvane::FileDetector());
-            // Each piece is followed by the pause (on R's thread, Ctrl-C and
+            // Each piece is told to the pace (on R's thread, Ctrl-C and
             // time limits; on a worker, nothing that stops the judgement).
-            judge_->feed_in_pieces([this](std::size_t fed) { pause_(fed); });
+            judge_->feed_in_pieces(&pace_);
         }
         return &judge_->judge;
     }
@@ -369,7 +363,7 @@ private:
     const std::vector<std::size_t> pieces_;
     const std::size_t piece_; // the largest
     std::size_t turn_ = 0;
-    const Pause pause_;
+    lorvane::Pace& pace_;
     const bool replace_;   // whether an output found at commit is replaced
     const unsigned umask_; // the process's, read on R's thread
     std::atomic<std::uint64_t> disk_done_{0};
@@ -509,7 +503,7 @@ extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub,
         const bool replace = Rf_asLogical(overwrite) == TRUE;
         const unsigned umask = lorvane::process_umask();
         lorvane::OutputSignalsGuard signals;
-        lorvane::Budget budget;
+        lorvane::Pace pace;
         typedef std::chrono::steady_clock Clock;
         Clock::time_point reported_at = Clock::now();
         std::uint64_t reported = 0;
@@ -524,23 +518,18 @@ extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub,
             report(progress, static_cast<double>(self->files_done()),
                    static_cast<double>(reported));
         };
-        FileConversion conversion(substitution, window_of(window), pieces_of(piece),
-                                  [&](std::size_t got) {
-            if (got != 0) {
-                budget.spend(got);
-            } else {
-                lorvane::check_interrupt();
-            }
+        pace.on_look([&] {
             if (progress != R_NilValue && self->disk_done() - reported >= (std::uint64_t(16) << 20))
                 report_done();
-            return true;
-        }, replace, umask);
+        });
+        FileConversion conversion(substitution, window_of(window), pieces_of(piece), pace,
+                                  replace, umask);
         self = &conversion;
         for (std::size_t k = 0; k < batch.sources.size(); ++k) {
             if (!batch.missing[k])
                 conversion.convert(batch.sources[k], batch.targets[k], batch.given[k],
                                    batch.outcomes[k]);
-            budget.spend(kFileCost);
+            pace.spend(kFileCost);
             if (progress != R_NilValue &&
                 (++unreported >= 256 ||
                  Clock::now() - reported_at >= std::chrono::milliseconds(100)))
@@ -565,17 +554,17 @@ extern "C" SEXP Lorvane_toUTF8FileThreads(SEXP path, SEXP output, SEXP from, SEX
         const bool replace = Rf_asLogical(overwrite) == TRUE;
         const unsigned umask = lorvane::process_umask();
         lorvane::OutputSignalsGuard signals;
-        lorvane::Workers workers(lorvane::Workers::count_for(static_cast<int>(std::min(wanted, 1e6)),
+        lorvane::ThreadPool workers(lorvane::ThreadPool::count_for(static_cast<int>(std::min(wanted, 1e6)),
                                                              batch.sources.size()));
         std::vector<std::unique_ptr<FileConversion>> conversions;
         const std::size_t window_bytes = window_of(window);
         const std::vector<std::size_t> pieces = pieces_of(piece);
         for (int w = 0; w < workers.size(); ++w) {
             conversions.emplace_back(new FileConversion(
-                substitution, window_bytes, pieces,
-                [&workers](std::size_t) { return !workers.stopping(); }, replace, umask));
+                substitution, window_bytes, pieces, workers.pace(w), replace, umask));
         }
-        const lorvane::Workers::Task convert = [&](int worker, std::size_t begin, std::size_t end) {
+        const lorvane::ThreadPool::Task convert = [&](int worker, std::size_t begin, std::size_t end,
+                                                      lorvane::Pace&) {
             FileConversion& own = *conversions[static_cast<std::size_t>(worker)];
             for (std::size_t k = begin; k < end; ++k) {
                 if (!batch.missing[k])
@@ -593,7 +582,8 @@ extern "C" SEXP Lorvane_toUTF8FileThreads(SEXP path, SEXP output, SEXP from, SEX
         };
         workers.run(batch.sources.size(), 1, convert, waiting);
         // Each worker's last batch goes in place, synced on the workers.
-        const lorvane::Workers::Task flush = [&](int, std::size_t begin, std::size_t end) {
+        const lorvane::ThreadPool::Task flush = [&](int, std::size_t begin, std::size_t end,
+                                                    lorvane::Pace&) {
             for (std::size_t k = begin; k < end; ++k) conversions[k]->flush();
         };
         workers.run(conversions.size(), 1, flush, waiting);

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "r_answer_cache.h"
-#include "budget.h"
+#include "pace.h"
 #include "r_conversion.h"
 #include "element_conversion.h"
 #include "r_entry.h"
 #include "r_calls.h"
-#include "workers.h"
+#include "thread_pool.h"
 
 namespace {
 
@@ -73,10 +73,9 @@ SEXP convert_strings(SEXP x, const GivenNames& given, const lorvane::Substitutio
     const R_xlen_t n = Rf_xlength(x);
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
     lorvane::Failures failures;
-    lorvane::Budget budget;
-    const lorvane::Pace pace = lorvane::budget_pace(budget);
+    lorvane::Pace pace;
     lorvane::ElementWorker worker(substitution, given.names);
-    worker.judge().feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
+    worker.judge().feed_in_pieces(&pace);
     // A value repeated through a column is converted once, when its result
     // does not depend on its position: the string objects stay alive.
     const bool stored = !ALTREP(x) || DATAPTR_OR_NULL(x) != nullptr;
@@ -86,13 +85,13 @@ SEXP convert_strings(SEXP x, const GivenNames& given, const lorvane::Substitutio
         const SEXP element = lorvane::string_element(x, i);
         if (element == NA_STRING || LENGTH(element) == 0) {
             SET_STRING_ELT(out, i, element);
-            budget.spend(0);
+            pace.spend(0);
             continue;
         }
         SEXP result = cache.find(element);
         if (result != nullptr) {
             SET_STRING_ELT(out, i, result);
-            budget.spend(0);
+            pace.spend(0);
             continue;
         }
         job.data = reinterpret_cast<const unsigned char*>(R_CHAR(element));
@@ -114,10 +113,9 @@ SEXP convert_raws(SEXP x, const GivenNames& given, const lorvane::Substitution& 
     const R_xlen_t n = Rf_xlength(x);
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
     lorvane::Failures failures;
-    lorvane::Budget budget;
-    const lorvane::Pace pace = lorvane::budget_pace(budget);
+    lorvane::Pace pace;
     lorvane::ElementWorker worker(substitution, given.names);
-    worker.judge().feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
+    worker.judge().feed_in_pieces(&pace);
     ElementJob job;
     for (R_xlen_t i = 0; i < n; ++i) {
         SEXP element;
@@ -125,7 +123,7 @@ SEXP convert_raws(SEXP x, const GivenNames& given, const lorvane::Substitution& 
         const unsigned char* bytes = raw_element(x, i, length, element);
         if (bytes == nullptr || length == 0) {
             SET_STRING_ELT(out, i, bytes == nullptr ? NA_STRING : R_BlankString);
-            budget.spend(0);
+            pace.spend(0);
             continue;
         }
         job.data = bytes;
@@ -150,7 +148,7 @@ SEXP convert_threaded(SEXP x, const GivenNames& given, const lorvane::Substituti
                       int threads) {
     const bool strings = TYPEOF(x) == STRSXP;
     const R_xlen_t n = Rf_xlength(x);
-    lorvane::Workers workers(lorvane::Workers::count_for(threads, static_cast<std::size_t>(n)));
+    lorvane::ThreadPool workers(lorvane::ThreadPool::count_for(threads, static_cast<std::size_t>(n)));
     std::vector<std::unique_ptr<lorvane::ElementWorker>> own;
     for (int w = 0; w < workers.size(); ++w)
         own.emplace_back(new lorvane::ElementWorker(substitution, given.names));
@@ -165,8 +163,7 @@ SEXP convert_threaded(SEXP x, const GivenNames& given, const lorvane::Substituti
     std::vector<SEXP> job_element;
     std::vector<std::int32_t> job_of(static_cast<std::size_t>(kBatch));
     std::unordered_map<SEXP, std::int32_t> in_batch;
-    const lorvane::Pace pace = [&workers](std::size_t) { return !workers.stopping(); };
-    const lorvane::Workers::Task task = [&](int worker, std::size_t begin, std::size_t end) {
+    const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, lorvane::Pace& pace) {
         for (std::size_t k = begin; k < end; ++k) own[static_cast<std::size_t>(worker)]->run(jobs[k], pace);
     };
     R_xlen_t start = 0;

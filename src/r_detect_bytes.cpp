@@ -15,7 +15,7 @@
 
 #include "byte_buffer.h"
 #include "file_content.h"
-#include "budget.h"
+#include "pace.h"
 #include "r_charset_names.h"
 #include "r_entry.h"
 #include "file_bytes.h"
@@ -62,13 +62,13 @@ extern "C" SEXP Lorvane_detectRawEncoding(SEXP x) {
         lorvane::Detector judge;
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
-        lorvane::Budget budget;
-        judge.feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
+        lorvane::Pace pace;
+        judge.feed_in_pieces(&pace);
         for (R_xlen_t i = 0; i < n; ++i) {
             const SEXP element = lorvane::list_element(x, i);
             if (element == R_NilValue) {
                 SET_STRING_ELT(out, i, NA_STRING);
-                budget.spend(0);
+                pace.spend(0);
                 continue;
             }
             if (TYPEOF(element) != RAWSXP)
@@ -78,7 +78,7 @@ extern "C" SEXP Lorvane_detectRawEncoding(SEXP x) {
             const lorvane::Charset code = judge.bytes(lorvane::raw_bytes(element), length);
             if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
             SET_STRING_ELT(out, i, names.get(code));
-            budget.spend(std::min(length, lorvane::Detector::kLargestPiece));
+            pace.spend(std::min(length, lorvane::Detector::kLargestPiece));
         }
         UNPROTECT(1);
         return out;
@@ -100,18 +100,8 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
         SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
         lorvane::CharsetNames names;
-        lorvane::Budget budget;
-        judge.feed_in_pieces([&budget](std::size_t fed) { budget.spend(fed); });
-        // Between reads: spend the budget, and wait for a slow pipe with
-        // Ctrl-C answered.
-        auto pause = [&](std::size_t got) {
-            if (got != 0) {
-                budget.spend(got);
-            } else {
-                lorvane::check_interrupt();
-            }
-            return true;
-        };
+        lorvane::Pace pace;
+        judge.feed_in_pieces(&pace);
         for (R_xlen_t i = 0; i < n; ++i) {
             SET_STRING_ELT(out, i, NA_STRING);
             SET_STRING_ELT(problems, i, NA_STRING);
@@ -125,17 +115,17 @@ extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
                 vmaxset(mark);
                 lorvane::Charset code = lorvane::kNoCharset;
                 std::size_t judged = 0;
-                problem = lorvane::judge_file(native.c_str(), limit, window, judge, pause,
+                problem = lorvane::judge_file(native.c_str(), limit, window, judge, pace,
                                               code, judged);
                 if (problem.empty()) {
                     if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
                     SET_STRING_ELT(out, i, names.get(code));
-                    budget.spend(judged);
+                    pace.spend(judged);
                 }
             }
             if (!problem.empty())
                 SET_STRING_ELT(problems, i, lorvane::make_string(problem.c_str()));
-            budget.spend(0);
+            pace.spend(0);
         }
         lorvane::r_call([&] { Rf_setAttrib(out, Rf_install("problems"), problems); });
         UNPROTECT(2);
@@ -154,8 +144,7 @@ extern "C" SEXP Lorvane_judgePieces(SEXP x, SEXP piece) {
         const std::size_t size = static_cast<std::size_t>(std::max(1.0, Rf_asReal(piece)));
         lorvane::Detector whole;
         lorvane::Detector cut;
-        std::size_t cuts = 0;
-        cut.feed_in_pieces([&cuts](std::size_t) { ++cuts; }, size);
+        cut.feed_in_pieces(nullptr, size);
         SEXP out = PROTECT(lorvane::allocate_vector(VECSXP, 2));
         SEXP first = lorvane::allocate_vector(STRSXP, n);
         SET_VECTOR_ELT(out, 0, first);
@@ -170,7 +159,7 @@ extern "C" SEXP Lorvane_judgePieces(SEXP x, SEXP piece) {
             SET_STRING_ELT(first, i, names.get(whole.detector(bytes, length)));
             SET_STRING_ELT(second, i, names.get(cut.detector(bytes, length)));
         }
-        const double count = static_cast<double>(cuts);
+        const double count = static_cast<double>(cut.cuts());
         lorvane::r_call([&] { Rf_setAttrib(out, Rf_install("cuts"), Rf_ScalarReal(count)); });
         UNPROTECT(1);
         return out;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "r_answer_cache.h"
-#include "budget.h"
+#include "pace.h"
 #include "r_charset_names.h"
 #include "detector.h"
 #include "r_prefetch.h"
@@ -34,7 +34,7 @@ SEXP judge_strings(SEXP strings) {
     lorvane::Detector judge;
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
     lorvane::CharsetNames names;
-    lorvane::Budget budget;
+    lorvane::Pace pace;
     const SEXP* stored = stored_elements(strings);
     lorvane::AnswerCache cache(stored != nullptr ? n : 0);
 
@@ -65,14 +65,14 @@ SEXP judge_strings(SEXP strings) {
                 if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
                 answer = names.get(code);
                 if (cache.enabled()) cache.store(element, answer);
-                budget.spend(length);
+                pace.spend(length);
             } else {
-                budget.spend(0);
+                pace.spend(0);
             }
         } else {
             if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
             answer = names.get(code);
-            budget.spend(length);
+            pace.spend(length);
         }
         SET_STRING_ELT(out, i, answer);
     }

@@ -22,7 +22,7 @@
 #include "file_content.h"
 #include "detector.h"
 #include "r_calls.h"
-#include "workers.h"
+#include "thread_pool.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ extern "C" SEXP Lorvane_detectEncodingThreads(SEXP x, SEXP threads) {
     return lorvane::entry([&]() -> SEXP {
         if (TYPEOF(x) != STRSXP) throw std::invalid_argument("not a character vector");
         const R_xlen_t n = Rf_xlength(x);
-        lorvane::Workers workers(lorvane::Workers::count_for(thread_count(threads),
+        lorvane::ThreadPool workers(lorvane::ThreadPool::count_for(thread_count(threads),
                                                              static_cast<std::size_t>(n)));
         std::vector<std::unique_ptr<lorvane::Detector>> judges = judges_for(workers.size());
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
@@ -110,7 +110,7 @@ extern "C" SEXP Lorvane_detectEncodingThreads(SEXP x, SEXP threads) {
         std::vector<std::int32_t> item_of(static_cast<std::size_t>(kBatch));
         pieces.reserve(static_cast<std::size_t>(kBatch));
 
-        const lorvane::Workers::Task judge = [&](int worker, std::size_t begin, std::size_t end) {
+        const lorvane::ThreadPool::Task judge = [&](int worker, std::size_t begin, std::size_t end, lorvane::Pace& pace) {
             lorvane::Detector& own = *judges[static_cast<std::size_t>(worker)];
             for (std::size_t k = begin; k < end; ++k) {
                 lorvane::Charset code = own.plain_ascii(pieces[k].bytes, pieces[k].length);
@@ -174,7 +174,7 @@ extern "C" SEXP Lorvane_detectRawEncodingThreads(SEXP x, SEXP threads) {
     return lorvane::entry([&]() -> SEXP {
         if (TYPEOF(x) != VECSXP) throw std::invalid_argument("not a list");
         const R_xlen_t n = Rf_xlength(x);
-        lorvane::Workers workers(lorvane::Workers::count_for(thread_count(threads),
+        lorvane::ThreadPool workers(lorvane::ThreadPool::count_for(thread_count(threads),
                                                              static_cast<std::size_t>(n)));
         std::vector<std::unique_ptr<lorvane::Detector>> judges = judges_for(workers.size());
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
@@ -184,7 +184,7 @@ extern "C" SEXP Lorvane_detectRawEncodingThreads(SEXP x, SEXP threads) {
         std::vector<Piece> pieces;
         std::vector<R_xlen_t> element_of;
         std::vector<lorvane::Charset> codes;
-        const lorvane::Workers::Task judge = [&](int worker, std::size_t begin, std::size_t end) {
+        const lorvane::ThreadPool::Task judge = [&](int worker, std::size_t begin, std::size_t end, lorvane::Pace& pace) {
             lorvane::Detector& own = *judges[static_cast<std::size_t>(worker)];
             for (std::size_t k = begin; k < end; ++k) {
                 codes[k] = own.bytes(reinterpret_cast<const unsigned char*>(pieces[k].bytes),
@@ -234,7 +234,7 @@ extern "C" SEXP Lorvane_detectFileEncodingThreads(SEXP path, SEXP bytes, SEXP th
         const double wanted = stretch ? double(lorvane::kStretchBytes) : Rf_asReal(bytes);
         const lorvane::FileWindow window = lorvane::file_window(stretch, wanted);
         const std::size_t limit = lorvane::content_limit(wanted);
-        lorvane::Workers workers(lorvane::Workers::count_for(thread_count(threads),
+        lorvane::ThreadPool workers(lorvane::ThreadPool::count_for(thread_count(threads),
                                                              static_cast<std::size_t>(n)));
         std::vector<std::unique_ptr<lorvane::FileDetector>> judges;
         for (int w = 0; w < workers.size(); ++w) judges.emplace_back(new lorvane::FileDetector());
@@ -245,13 +245,12 @@ extern "C" SEXP Lorvane_detectFileEncodingThreads(SEXP path, SEXP bytes, SEXP th
         std::vector<unsigned char> missing;
         std::vector<std::string> why;
         std::vector<lorvane::Charset> codes;
-        const lorvane::Workers::Task judge = [&](int worker, std::size_t begin, std::size_t end) {
+        const lorvane::ThreadPool::Task judge = [&](int worker, std::size_t begin, std::size_t end, lorvane::Pace& pace) {
             lorvane::FileDetector& own = *judges[static_cast<std::size_t>(worker)];
-            auto pause = [&](std::size_t) { return !workers.stopping(); };
             for (std::size_t k = begin; k < end; ++k) {
                 if (missing[k]) continue;
                 std::size_t judged = 0;
-                why[k] = lorvane::judge_file(paths[k].c_str(), limit, window, own, pause,
+                why[k] = lorvane::judge_file(paths[k].c_str(), limit, window, own, pace,
                                              codes[k], judged);
             }
         };

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "budget.h"
+#include "pace.h"
 #include "r_entry.h"
 #include "mojibake.h"
 #include "r_calls.h"
-#include "workers.h"
+#include "thread_pool.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool plain_ascii(const char* bytes, std::size_t length) {
 }
 
 // Repairs one value that scan() has seen (any thread).
-void finish(Job& job, mojibake::Scan seen, const mojibake::Pace* pace) {
+void finish(Job& job, mojibake::Scan seen, mojibake::Pace* pace) {
     if (seen == mojibake::Scan::invalid) {
         job.outcome = Job::Outcome::invalid;
     } else if (seen == mojibake::Scan::suspect && mojibake::repair(job.bytes, job.length, job.text, pace)) {
@@ -63,7 +63,7 @@ void finish(Job& job, mojibake::Scan seen, const mojibake::Pace* pace) {
 }
 
 // Scans and repairs one value (any thread).
-void work(Job& job, const mojibake::Pace* pace) {
+void work(Job& job, mojibake::Pace* pace) {
     finish(job, mojibake::scan(job.bytes, job.length), pace);
 }
 
@@ -124,24 +124,20 @@ bool prepare(SEXP s, bool native_utf8, Job& job) {
 
 void fix_serial(SEXP x, bool native_utf8, Results& results) {
     const R_xlen_t n = XLENGTH(x);
-    lorvane::Budget budget;
     // A long value is repaired in many passes over it: Ctrl-C and time
     // limits are looked at as it goes.
-    const mojibake::Pace pace = [&budget](std::size_t characters) {
-        budget.spend(characters);
-        return true;
-    };
+    lorvane::Pace pace;
     Job job;
     for (R_xlen_t i = 0; i < n; ++i) {
         const SEXP s = lorvane::string_element(x, i);
         if (s == NA_STRING) {
-            budget.spend(0);
+            pace.spend(0);
             continue;
         }
         job.bytes = CHAR(s);
         job.length = static_cast<std::size_t>(LENGTH(s));
         job.translated = false;
-        budget.spend(job.length);
+        pace.spend(job.length);
         // Plain ASCII (most values of most columns) is seen first.
         mojibake::Scan seen = mojibake::scan(job.bytes, job.length);
         if (seen == mojibake::Scan::ascii) continue;   // the same string
@@ -161,12 +157,12 @@ constexpr std::size_t kBatchBytes = std::size_t(64) << 20;
 
 void fix_threaded(SEXP x, bool native_utf8, int threads, Results& results) {
     const R_xlen_t n = XLENGTH(x);
-    lorvane::Workers workers(lorvane::Workers::count_for(threads, static_cast<std::size_t>(n)));
+    lorvane::ThreadPool workers(lorvane::ThreadPool::count_for(threads, static_cast<std::size_t>(n)));
     // Elements made on demand stay alive while their batch is worked on.
     SEXP kept = PROTECT(lorvane::allocate_vector(STRSXP, kBatch));
     std::vector<Job> jobs;
-    const mojibake::Pace pace = [&workers](std::size_t) { return !workers.stopping(); };
-    const lorvane::Workers::Task task = [&](int, std::size_t begin, std::size_t end) {
+    const lorvane::ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end,
+                                               lorvane::Pace& pace) {
         for (std::size_t k = begin; k < end; ++k) work(jobs[k], &pace);
     };
     R_xlen_t start = 0;

@@ -66,7 +66,7 @@ std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t
 
 class ColumnJudgement {
 public:
-    ColumnJudgement(const std::vector<ColumnValue>& values, Detector& judge, WorkMeter& work,
+    ColumnJudgement(const std::vector<ColumnValue>& values, Detector& judge, Pace& work,
                     const SharedRules& rules, const OwnAnswers* own)
         : values_(values), judge_(judge), work_(work), rules_(rules), own_answers_(own) {}
 
@@ -125,7 +125,7 @@ private:
 
     const std::vector<ColumnValue>& values_;
     Detector& judge_;
-    WorkMeter& work_;
+    Pace& work_;
     const SharedRules& rules_;
     const OwnAnswers* own_answers_;
 
@@ -797,7 +797,7 @@ ColumnCharsets ColumnJudgement::run() {
 } // namespace
 
 ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Detector& judge,
-                            WorkMeter& work, const SharedRules& rules, const OwnAnswers* own) {
+                            Pace& work, const SharedRules& rules, const OwnAnswers* own) {
     ColumnJudgement judgement(values, judge, work, rules, own);
     return judgement.run();
 }

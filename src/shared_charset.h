@@ -16,6 +16,7 @@
 
 #include "charset_codes.h"
 #include "detector.h"
+#include "pace.h"
 
 namespace lorvane {
 
@@ -67,14 +68,6 @@ struct ColumnCharsets {
     std::vector<Charset> values;
 };
 
-// Told of work as it is done, in bytes, so that the caller can look at
-// Ctrl-C and time limits; may throw, and the judgement then ends cleanly.
-class WorkMeter {
-public:
-    virtual ~WorkMeter() = default;
-    virtual void spend(std::size_t bytes) = 0;
-};
-
 // 32-bit FNV-1a of the bytes: the order in which values enter the pooled
 // judgement.
 std::uint32_t fnv1a(const char* data, std::size_t length);
@@ -90,7 +83,7 @@ typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<C
 // `own` when given, else to `judge`), and the short ones once more,
 // together, to `judge`, within `rules.pool_budget` bytes.
 ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Detector& judge,
-                            WorkMeter& work, const SharedRules& rules = SharedRules(),
+                            Pace& work, const SharedRules& rules = SharedRules(),
                             const OwnAnswers* own = nullptr);
 
 } // namespace lorvane

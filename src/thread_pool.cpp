@@ -1,4 +1,4 @@
-#include "workers.h"
+#include "thread_pool.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,11 +8,10 @@
 #include <signal.h>
 #endif
 
-#include "r_calls.h"
 
 namespace lorvane {
 
-int Workers::count_for(int wanted, std::size_t items) {
+int ThreadPool::count_for(int wanted, std::size_t items) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::size_t count = static_cast<std::size_t>(std::max(1, wanted));
     count = std::min(count, static_cast<std::size_t>(cores));
@@ -44,20 +43,22 @@ struct SignalsBlocked {};
 
 } // namespace
 
-Workers::Workers(int count) {
+ThreadPool::ThreadPool(int count) {
+    if (count <= 1) return;
     threads_.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) paces_.emplace_back(new Pace(stop_));
     try {
         SignalsBlocked blocked;
-        for (int k = 0; k < count; ++k) threads_.emplace_back(&Workers::work, this, k);
+        for (int k = 0; k < count; ++k) threads_.emplace_back(&ThreadPool::work, this, k);
     } catch (...) {
         stop_and_join();
         throw;
     }
 }
 
-Workers::~Workers() { stop_and_join(); }
+ThreadPool::~ThreadPool() { stop_and_join(); }
 
-void Workers::stop_and_join() {
+void ThreadPool::stop_and_join() {
     {
         std::lock_guard<std::mutex> hold(lock_);
         closing_ = true;
@@ -69,7 +70,7 @@ void Workers::stop_and_join() {
     }
 }
 
-void Workers::work(int worker) {
+void ThreadPool::work(int worker) {
     std::size_t seen = 0;
     for (;;) {
         const Task* task;
@@ -89,7 +90,7 @@ void Workers::work(int worker) {
                 if (stop_.load(std::memory_order_relaxed)) break;
                 const std::size_t begin = next_.fetch_add(chunk_);
                 if (begin >= items_) break;
-                (*task)(worker, begin, std::min(items_, begin + chunk_));
+                (*task)(worker, begin, std::min(items_, begin + chunk_), *paces_[static_cast<std::size_t>(worker)]);
             }
         } catch (...) {
             std::lock_guard<std::mutex> hold(lock_);
@@ -103,9 +104,13 @@ void Workers::work(int worker) {
     }
 }
 
-void Workers::run(std::size_t n, std::size_t chunk, const Task& task,
+void ThreadPool::run(std::size_t n, std::size_t chunk, const Task& task,
                   const std::function<void()>& waiting) {
     if (n == 0) return;
+    if (threads_.empty()) {
+        run_inline(n, chunk, task, waiting);
+        return;
+    }
     {
         std::lock_guard<std::mutex> hold(lock_);
         task_ = &task;
@@ -124,7 +129,7 @@ void Workers::run(std::size_t n, std::size_t chunk, const Task& task,
             hold.unlock();
             try {
                 // An interrupt or time limit throws from here.
-                check_interrupt_and_clock();
+                look_at_interrupts(true);
                 if (waiting) waiting();
             } catch (...) {
                 // The batch's data belongs to the caller, whose frames the
@@ -142,6 +147,22 @@ void Workers::run(std::size_t n, std::size_t chunk, const Task& task,
         const std::exception_ptr failure = failure_;
         failure_ = nullptr;
         std::rethrow_exception(failure);
+    }
+}
+
+void ThreadPool::run_inline(std::size_t n, std::size_t chunk, const Task& task,
+                            const std::function<void()>& waiting) {
+    // The hook is the pool's for this run only: a later run may have none.
+    struct Hook {
+        Pace& pace;
+        ~Hook() { pace.on_look(std::function<void()>()); }
+    } hook{own_pace_};
+    own_pace_.on_look(waiting);
+    chunk = std::max<std::size_t>(chunk, 1);
+    for (std::size_t begin = 0; begin < n; begin += chunk) {
+        task(0, begin, std::min(n, begin + chunk), own_pace_);
+        // The cost of the chunk itself, for tasks whose items tell of none.
+        own_pace_.spend(0);
     }
 }
 
