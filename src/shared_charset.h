@@ -1,11 +1,11 @@
 // One source, one charset: the charset of a column of values judged from
 // all its distinct values together, and a charset for each value, such that
 // values of one source share one charset and a column that mixes sources
-// keeps its groups apart. The rules are those of the prototype this was
-// ported from (see the comments in shared_charset.cpp for each step and
-// why). Pure C++ with no R API: it works on byte pointers and lengths, and
-// reports work done through a callback, so that R's thread collects the
-// values before and makes R strings after.
+// keeps its groups apart (shared_charset.cpp says each step and why; the
+// words own answer, pooled answer and reading are defined in src/README.md).
+// No R API: it works on byte pointers and lengths and tells its pace of
+// the work, so that R's thread collects the values before and makes R
+// strings after.
 #ifndef LORVANE_SHARED_CHARSET_H
 #define LORVANE_SHARED_CHARSET_H
 
@@ -29,8 +29,8 @@ struct ColumnValue {
     bool layout;
 };
 
-// The constants of the judgement, measured in the prototype (see
-// shared_charset.cpp).
+// The constants of the judgement (shared_charset.cpp says what each one
+// weighs; bench/columns.R measures the judgement they give).
 struct SharedRules {
     std::size_t long_high_bytes = 64;
     std::size_t long_bytes = 256;
@@ -42,8 +42,8 @@ struct SharedRules {
     bool final_pass = true;
     // A value left over by the groups takes an accepted charset only when
     // that charset passes, on the value alone, the test a group must pass
-    // to join it, strictly when the charset has few supporters (added in
-    // the port; see leftovers() in shared_charset.cpp).
+    // to join it, strictly when the charset has few supporters (see
+    // leftovers() in shared_charset.cpp).
     bool leftover_test = true;
     // The text test asks for at most this part of the share of pairs the
     // accepted charset's own values reach in its model.
