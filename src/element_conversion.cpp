@@ -5,27 +5,13 @@
 #include <stdexcept>
 
 #include "converter_names.h"
+#include "nul_padding.h"
 #include "plain_ascii.h"
 #include "utf8_check.h"
 
 namespace lorvane {
 
 namespace {
-
-struct Span {
-    std::size_t start;
-    std::size_t length;
-};
-
-// The bytes between NUL padding at the start and the end: a C string's
-// terminator, a fixed-width field's padding.
-Span without_padding(const unsigned char* data, std::size_t length) {
-    std::size_t start = 0;
-    while (start < length && data[start] == 0) ++start;
-    std::size_t end = length;
-    while (end > start && data[end - 1] == 0) --end;
-    return Span{start, end - start};
-}
 
 bool holds_nul(const void* data, std::size_t length) {
     return length != 0 && std::memchr(data, 0, length) != nullptr;
