@@ -82,11 +82,7 @@ detectRawEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {
     abort("`x` must be a raw vector or a list of raw vectors, not ",
           describe_type(x), ".")
   } else {
-    bad <- .Call(Lorvane_firstNonRaw, x)
-    if (bad > 0) {
-      abort("`x[[", format(bad, scientific = FALSE), "]]` must be a raw ",
-            "vector or NULL, not ", describe_type(.subset2(x, bad)), ".")
-    }
+    check_raw_elements(x)
   }
   out <- if (threads == 1L) .Call(Lorvane_detectRawEncoding, x) else
     .Call(Lorvane_detectRawEncodingThreads, x, threads)

@@ -338,12 +338,7 @@ check_from <- function(from, n, each, empty = TRUE, call = sys.call(-1)) {
 check_text <- function(x, call = sys.call(-1)) {
   if (is.raw(x)) return(list(x))
   if (is.list(x) && !is.data.frame(x)) {
-    bad <- .Call(Lorvane_firstNonRaw, x)
-    if (bad > 0) {
-      abort("`x[[", format(bad, scientific = FALSE), "]]` must be a raw ",
-            "vector or NULL, not ", describe_type(.subset2(x, bad)), ".",
-            call = call)
-    }
+    check_raw_elements(x, call = call)
     return(unclass(x))
   }
   if (!is.character(x)) {

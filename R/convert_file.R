@@ -131,11 +131,7 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 65536,
   }
   check_from(from, length(path), "file", empty = FALSE)
   sub <- check_sub(sub)
-  if (!is.numeric(bytes) || length(bytes) != 1L || is.na(bytes) || bytes < 1) {
-    abort("`bytes` must be a single number of at least 1, not ",
-          if (is.numeric(bytes) && length(bytes) == 1L) format(bytes)
-          else describe_type(bytes), ".")
-  }
+  bytes <- check_bytes(bytes)
   if (!(isTRUE(overwrite) || isFALSE(overwrite))) {
     abort("`overwrite` must be TRUE or FALSE, not ", describe_type(overwrite), ".")
   }

@@ -35,3 +35,28 @@ describe_type <- function(x) {
     paste("an object of type", typeof(x)))
   type
 }
+
+# Stops unless every element of the list `x` is a raw vector or NULL,
+# naming the first that is not.
+check_raw_elements <- function(x, call = sys.call(-1)) {
+  bad <- .Call(Lorvane_firstNonRaw, x)
+  if (bad > 0) {
+    abort("`x[[", format(bad, scientific = FALSE), "]]` must be a raw ",
+          "vector or NULL, not ", describe_type(.subset2(x, bad)), ".",
+          call = call)
+  }
+  invisible(x)
+}
+
+# `bytes` as a whole number (Inf kept), after checking that it is a single
+# number of at least 1; with `null`, NULL is allowed too, and kept.
+check_bytes <- function(bytes, null = FALSE, call = sys.call(-1)) {
+  if (null && is.null(bytes)) return(NULL)
+  if (!is.numeric(bytes) || length(bytes) != 1L || is.na(bytes) || bytes < 1) {
+    abort("`bytes` must be ", if (null) "NULL or ", "a single number of at least 1",
+          if (null) " (or Inf)", ", not ",
+          if (is.numeric(bytes) && length(bytes) == 1L) format(bytes)
+          else describe_type(bytes), ".", call = call)
+  }
+  floor(bytes)
+}

@@ -104,15 +104,7 @@ detectFileEncoding <- function(path, bytes = NULL,
     abort("`path` must be a character vector of file names, not ",
           describe_type(path), ".")
   }
-  if (!is.null(bytes)) {
-    if (!is.numeric(bytes) || length(bytes) != 1L || is.na(bytes) ||
-        bytes < 1) {
-      abort("`bytes` must be NULL or a single number of at least 1 (or Inf), not ",
-            if (is.numeric(bytes) && length(bytes) == 1L) format(bytes)
-            else describe_type(bytes), ".")
-    }
-    bytes <- if (is.finite(bytes)) floor(bytes) else Inf
-  }
+  bytes <- check_bytes(bytes, null = TRUE)
   out <- in_batches(path, "Judging files", threads, function(files) {
     if (threads == 1L) .Call(Lorvane_detectFileEncoding, files, bytes) else
       .Call(Lorvane_detectFileEncodingThreads, files, bytes, threads)

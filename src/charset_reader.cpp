@@ -1,6 +1,5 @@
 #include "charset_reader.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -9,11 +8,6 @@
 namespace lorvane {
 
 namespace {
-
-// Bytes converted at a time, as toUTF8() does.
-constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
-// The longest UTF-8 an R string can hold.
-constexpr std::size_t kLongestString = 2147483647u;
 
 // Converters that read one byte as one character and keep no state between
 // bytes, as the platform's converter names them. Windows-1255 and
@@ -52,11 +46,9 @@ bool holds_c1_control(const std::string& utf8) {
 
 CharsetReader::CharsetReader(const std::string& charset) {
     if (charset.empty() || charset == "UTF-8" || charset == "ASCII") return;
-    const std::string converter = resolve_converter(charset);
-    if (converter.empty()) return;
-    unit_size_ = code_unit_size(converter);
-    converter_ = Utf8Converter::open(converter, is_hz(charset), unit_size_);
-    if (converter_ && !is_hz(charset) && single_byte_stateless(converter)) make_table();
+    CharsetConverter opened = open_charset_converter(charset);
+    converter_ = std::move(opened.converter);
+    if (converter_ && !is_hz(charset) && single_byte_stateless(opened.name)) make_table();
 }
 
 void CharsetReader::make_table() {
@@ -96,21 +88,14 @@ bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& 
             to += size;
         }
         out.resize(static_cast<std::size_t>(to - out.data()));
+        if (starts_with_mark(out.data(), out.size())) out.erase(0, 3);
         return true;
     }
-    if (!write_pieces(bytes, length, out, true)) return false;
-    if (unit_size_ > 1) {
-        // As toUTF8(): U+0000 at the end is a terminator, inside it is a
-        // character no R string holds.
-        while (!out.empty() && out.back() == '\0') out.pop_back();
-        if (out.find('\0') != std::string::npos) return false;
-    }
-    return true;
+    return write_text(bytes, length, out, true);
 }
 
 bool CharsetReader::read(const char* bytes, std::size_t length, std::string& out) {
     if (!convert(bytes, length, out)) return false;
-    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
     return !holds_c1_control(out);
 }
 
@@ -123,28 +108,15 @@ bool CharsetReader::decodes(const char* bytes, std::size_t length, std::string& 
         return true;
     }
     // Keeping no more of the reading than one piece's.
-    return write_pieces(bytes, length, scratch, false);
+    return write_text(bytes, length, scratch, false);
 }
 
-bool CharsetReader::write_pieces(const char* bytes, std::size_t length, std::string& out,
-                                 bool keep) {
-    Utf8Converter& converter = *converter_;
-    converter.set_most_output(kLongestString);
+bool CharsetReader::write_text(const char* bytes, std::size_t length, std::string& out,
+                               bool keep) {
     const Substitution none;
-    std::size_t done = 0;
-    Utf8Converter::Status status = Utf8Converter::Status::ok;
-    do {
-        const std::size_t piece = std::min(kPieceBytes, length - done);
-        if (!keep) out.clear();
-        status = converter.write(bytes + done, piece, done + piece == length, none, out);
-        done += piece;
-    } while (status == Utf8Converter::Status::ok && done < length);
-    if (!keep) out.clear();
-    if (status != Utf8Converter::Status::ok) {
-        converter.reset();
-        return false;
-    }
-    return true;
+    return converter_->write_text(bytes, length, none, out, keep,
+                                  [](std::size_t) { return true; }) ==
+           Utf8Converter::TextStatus::ok;
 }
 
 void code_points(const std::string& utf8, std::vector<std::uint32_t>& out) {

@@ -41,11 +41,13 @@ public:
     bool single_byte() const { return table_; }
 
 private:
-    // The converter's UTF-8 for the bytes in `out`, or false.
+    // The UTF-8 for the bytes in `out` (replaced), as toUTF8() makes it
+    // (without a leading byte-order mark), or false.
     bool convert(const char* bytes, std::size_t length, std::string& out);
-    // The bytes through the converter a piece at a time, appended to `out`
-    // (`keep`) or dropped after each piece; false when a byte is invalid.
-    bool write_pieces(const char* bytes, std::size_t length, std::string& out, bool keep);
+    // The bytes through the converter as toUTF8() takes them
+    // (Utf8Converter::write_text), the UTF-8 in `out` with `keep`; false
+    // when they do not convert.
+    bool write_text(const char* bytes, std::size_t length, std::string& out, bool keep);
 
     // For a single-byte charset whose converter keeps no state between
     // bytes, what each byte reads as, found once through the converter:
@@ -54,7 +56,6 @@ private:
     void make_table();
 
     std::unique_ptr<Utf8Converter> converter_;
-    int unit_size_ = 1;
     bool table_ = false;
     unsigned char table_length_[256] = {0}; // 0: the byte is invalid
     char table_bytes_[256][4] = {{0}};

@@ -100,4 +100,20 @@ bool is_hz(const std::string& charset) {
     return upper(charset) == "HZ-GB-2312";
 }
 
+CharsetConverter open_charset_converter(const std::string& charset) {
+    CharsetConverter out;
+    // "" would open the locale's converter: an empty name is no charset.
+    if (charset.empty()) {
+        out.failure = "no charset found";
+        return out;
+    }
+    out.name = resolve_converter(charset);
+    if (!out.name.empty()) {
+        out.unit_size = code_unit_size(out.name);
+        out.converter = Utf8Converter::open(out.name, is_hz(charset), out.unit_size);
+    }
+    if (!out.converter) out.failure = "no converter for " + charset;
+    return out;
+}
+
 } // namespace lorvane

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "converter_names.h"
+#include "nul_padding.h"
 #include "plain_ascii.h"
 #include "utf8_check.h"
 
@@ -12,27 +13,8 @@ namespace lorvane {
 
 namespace {
 
-struct Span {
-    std::size_t start;
-    std::size_t length;
-};
-
-// The bytes between NUL padding at the start and the end: a C string's
-// terminator, a fixed-width field's padding.
-Span without_padding(const unsigned char* data, std::size_t length) {
-    std::size_t start = 0;
-    while (start < length && data[start] == 0) ++start;
-    std::size_t end = length;
-    while (end > start && data[end - 1] == 0) --end;
-    return Span{start, end - start};
-}
-
 bool holds_nul(const void* data, std::size_t length) {
     return length != 0 && std::memchr(data, 0, length) != nullptr;
-}
-
-bool starts_with_mark(const void* data, std::size_t length) {
-    return length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
 }
 
 } // namespace
@@ -123,23 +105,17 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
 void ElementWorker::convert(ElementJob& job, Slot& slot, Pace& pace) {
     if (!slot.resolved) {
         slot.resolved = true;
-        if (!slot.charset.empty()) {
-            const std::string converter = resolve_converter(slot.charset);
-            if (!converter.empty()) {
-                slot.unit_size = code_unit_size(converter);
-                slot.converter = Utf8Converter::open(converter, is_hz(slot.charset), slot.unit_size);
-            }
-        }
+        slot.opened = open_charset_converter(slot.charset);
     }
-    if (!slot.converter) {
-        job.failure = slot.charset.empty() ? "no charset found" : "no converter for " + slot.charset;
+    if (!slot.opened.converter) {
+        job.failure = slot.opened.failure;
         pace.spend(0);
         return;
     }
     const unsigned char* data = job.data;
     std::size_t length = job.length;
     std::size_t skipped = 0;
-    if (job.raw && slot.unit_size == 1) {
+    if (job.raw && slot.opened.unit_size == 1) {
         // NUL at the ends is a C string's terminator or padding; inside, it
         // is a character no R string can hold.
         const Span core = without_padding(data, length);
@@ -151,44 +127,29 @@ void ElementWorker::convert(ElementJob& job, Slot& slot, Pace& pace) {
             return;
         }
     }
-    Utf8Converter& converter = *slot.converter;
-    converter.set_most_output(kLongestString);
-    std::size_t done = 0;
-    Utf8Converter::Status status = Utf8Converter::Status::ok;
-    do {
-        const std::size_t piece = std::min(kPieceBytes, length - done);
-        status = converter.write(reinterpret_cast<const char*>(data) + done, piece,
-                                 done + piece == length, substitution_, job.text);
-        done += piece;
-        if (!pace.spend(piece)) {
-            converter.reset();
-            job.failure = "stopped";
-            return;
-        }
-    } while (status == Utf8Converter::Status::ok && done < length);
-    if (status != Utf8Converter::Status::ok) {
-        const std::uint64_t first_invalid = converter.first_invalid();
-        converter.reset();
-        if (status == Utf8Converter::Status::too_long) {
-            job.failure = "too long for an R string";
-        } else {
-            job.failure = "invalid in " + slot.charset;
-            if (first_invalid != UINT64_MAX)
-                job.invalid_at = static_cast<double>(first_invalid + skipped);
-        }
+    Utf8Converter& converter = *slot.opened.converter;
+    const Utf8Converter::TextStatus status = converter.write_text(
+        reinterpret_cast<const char*>(data), length, substitution_, job.text, true,
+        [&pace](std::size_t piece) { return pace.spend(piece); });
+    switch (status) {
+    case Utf8Converter::TextStatus::ok:
+        break;
+    case Utf8Converter::TextStatus::stopped:
+        job.failure = "stopped";
+        return;
+    case Utf8Converter::TextStatus::too_long:
+        job.failure = "too long for an R string";
+        return;
+    case Utf8Converter::TextStatus::invalid:
+        job.failure = "invalid in " + slot.charset;
+        if (converter.first_invalid() != UINT64_MAX)
+            job.invalid_at = static_cast<double>(converter.first_invalid() + skipped);
+        return;
+    case Utf8Converter::TextStatus::nul_inside:
+        job.failure = "a NUL byte inside";
         return;
     }
     job.dropped_end = converter.dropped_end();
-    if (slot.unit_size > 1) {
-        // U+0000 at the end of UTF-16 or UTF-32 text: a terminator.
-        while (!job.text.empty() && job.text.back() == '\0') job.text.pop_back();
-        if (holds_nul(job.text.data(), job.text.size())) {
-            job.failure = "a NUL byte inside";
-            return;
-        }
-    }
-    // A byte-order mark at the start of the text is no part of it.
-    if (starts_with_mark(job.text.data(), job.text.size())) job.text.erase(0, 3);
     job.outcome = ElementJob::Outcome::converted;
 }
 

@@ -14,18 +14,12 @@
 #include <vector>
 
 #include "charset_codes.h"
+#include "converter_names.h"
 #include "detector.h"
 #include "pace.h"
 #include "utf8_converter.h"
 
 namespace lorvane {
-
-// Bytes converted at a time within one element, so that Ctrl-C is looked
-// at inside a huge one too.
-constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
-
-// The most bytes an R string holds.
-constexpr std::size_t kLongestString = 2147483647u;
 
 struct ElementJob {
     enum class Outcome : std::uint8_t {
@@ -70,8 +64,7 @@ private:
     struct Slot {
         std::string charset;
         bool resolved = false;
-        int unit_size = 1;
-        std::unique_ptr<Utf8Converter> converter;
+        CharsetConverter opened;
     };
 
     Slot& detected(Charset code);

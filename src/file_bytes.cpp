@@ -56,117 +56,161 @@ unsigned clamp_uint(std::size_t n) {
     return static_cast<unsigned>(std::min<std::size_t>(n, UINT_MAX));
 }
 
-// gzip, one member after another as gzip itself writes appended files;
-// bytes after the last member that start no new one are ignored, as gzip
-// ignores trailing zeros.
-class GzipDecoder : public Decoder {
+const unsigned char kGzipMagic[] = {0x1F, 0x8B};
+const unsigned char kBzip2Magic[] = {'B', 'Z', 'h'};
+const unsigned char kXzMagic[] = {0xFD, '7', 'z', 'X', 'Z', 0x00};
+
+// A format whose file holds one compressed member after another, as gzip
+// writes appended files and pbzip2 writes its streams: after a member's
+// end, bytes that open as a member start the next one; others end the
+// content and are ignored, as gzip ignores trailing zeros.
+class MemberDecoder : public Decoder {
 public:
-    GzipDecoder() {
-        std::memset(&stream_, 0, sizeof stream_);
-        if (inflateInit2(&stream_, 15 + 16) != Z_OK) throw std::bad_alloc();
-    }
-    ~GzipDecoder() override { inflateEnd(&stream_); }
-    const char* name() const override { return "gzip"; }
+    MemberDecoder(const char* name, const unsigned char* magic, std::size_t magic_length)
+        : name_(name), magic_(magic), magic_length_(magic_length) {}
+    const char* name() const override { return name_; }
 
     Status decode(const unsigned char* in, std::size_t in_length, bool last,
                   unsigned char* out, std::size_t room, std::size_t& consumed,
                   std::size_t& produced) override {
         consumed = produced = 0;
         if (between_members_) {
-            if (in_length < 2 && !last) return Status::more;
-            if (in_length < 2 || in[0] != 0x1F || in[1] != 0x8B) {
+            if (in_length < magic_length_ && !last) return Status::more;
+            if (in_length < magic_length_ || std::memcmp(in, magic_, magic_length_) != 0) {
                 consumed = in_length;
                 return Status::end;
             }
-            if (inflateReset(&stream_) != Z_OK) return fail("corrupt gzip data");
+            if (!restart()) return fail_as("corrupt");
             between_members_ = false;
         }
-        if (in_length == 0 && last) return fail("truncated gzip data");
-        stream_.next_in = const_cast<Bytef*>(in);
-        stream_.avail_in = clamp_uint(in_length);
-        stream_.next_out = out;
-        stream_.avail_out = clamp_uint(room);
-        const unsigned in_before = stream_.avail_in;
-        const unsigned out_before = stream_.avail_out;
-        const int status = inflate(&stream_, Z_NO_FLUSH);
-        consumed = in_before - stream_.avail_in;
-        produced = out_before - stream_.avail_out;
-        switch (status) {
-        case Z_STREAM_END:
+        if (in_length == 0 && last) return fail_as("truncated");
+        const unsigned in_before = clamp_uint(in_length);
+        const unsigned out_before = clamp_uint(room);
+        unsigned in_left = in_before;
+        unsigned out_left = out_before;
+        const Step step = step_member(in, in_left, out, out_left);
+        consumed = in_before - in_left;
+        produced = out_before - out_left;
+        switch (step) {
+        case Step::member_end:
             between_members_ = true;
             return Status::more;
-        case Z_OK:
+        case Step::more:
             return Status::more;
-        case Z_BUF_ERROR:
-            if (last && consumed == in_length && produced == 0)
-                return fail("truncated gzip data");
+        case Step::stalled:
+            if (last && consumed == in_length && produced == 0) return fail_as("truncated");
             return Status::more;
-        case Z_MEM_ERROR:
-            throw std::bad_alloc();
         default:
-            return fail("corrupt gzip data");
+            return fail_as("corrupt");
         }
     }
 
+protected:
+    enum class Step {
+        more,       // went on
+        stalled,    // went on, or could not for want of input: when that
+                    // took the last input and made nothing, it is cut off
+        member_end, // the member ended
+        corrupt
+    };
+    // Decodes from the member's bytes in[0, in_left) into out[0, out_left),
+    // leaving in `in_left` and `out_left` what it did not take or fill.
+    virtual Step step_member(const unsigned char* in, unsigned& in_left, unsigned char* out,
+                             unsigned& out_left) = 0;
+    // Gets ready for the next member; false when it cannot.
+    virtual bool restart() = 0;
+
+    // Runs `call` on a zlib-style stream (zlib's, bzip2's) set to read
+    // in[0, in_left) and write out[0, out_left), and gives its status.
+    template <typename Stream, typename Call>
+    static int run_stream(Stream& stream, const unsigned char* in, unsigned& in_left,
+                          unsigned char* out, unsigned& out_left, Call call) {
+        typedef decltype(stream.next_in) In;
+        typedef decltype(stream.next_out) Out;
+        stream.next_in = reinterpret_cast<In>(const_cast<unsigned char*>(in));
+        stream.avail_in = in_left;
+        stream.next_out = reinterpret_cast<Out>(out);
+        stream.avail_out = out_left;
+        const int status = call();
+        in_left = stream.avail_in;
+        out_left = stream.avail_out;
+        return status;
+    }
+
 private:
-    z_stream stream_;
+    Status fail_as(const char* what) {
+        problem_ = std::string(what) + " " + name_ + " data";
+        return Status::failed;
+    }
+
+    const char* name_;
+    const unsigned char* magic_;
+    std::size_t magic_length_;
     bool between_members_ = false;
 };
 
-// bzip2, one stream after another as pbzip2 writes them.
-class Bzip2Decoder : public Decoder {
+class GzipDecoder : public MemberDecoder {
 public:
-    Bzip2Decoder() { start(); }
-    ~Bzip2Decoder() override { BZ2_bzDecompressEnd(&stream_); }
-    const char* name() const override { return "bzip2"; }
+    GzipDecoder() : MemberDecoder("gzip", kGzipMagic, sizeof kGzipMagic) {
+        std::memset(&stream_, 0, sizeof stream_);
+        if (inflateInit2(&stream_, 15 + 16) != Z_OK) throw std::bad_alloc();
+    }
+    ~GzipDecoder() override { inflateEnd(&stream_); }
 
-    Status decode(const unsigned char* in, std::size_t in_length, bool last,
-                  unsigned char* out, std::size_t room, std::size_t& consumed,
-                  std::size_t& produced) override {
-        consumed = produced = 0;
-        if (between_streams_) {
-            if (in_length < 3 && !last) return Status::more;
-            if (in_length < 3 || std::memcmp(in, "BZh", 3) != 0) {
-                consumed = in_length;
-                return Status::end;
-            }
-            BZ2_bzDecompressEnd(&stream_);
-            start();
-            between_streams_ = false;
+private:
+    Step step_member(const unsigned char* in, unsigned& in_left, unsigned char* out,
+                     unsigned& out_left) override {
+        switch (run_stream(stream_, in, in_left, out, out_left,
+                           [this] { return inflate(&stream_, Z_NO_FLUSH); })) {
+        case Z_STREAM_END:
+            return Step::member_end;
+        case Z_OK:
+            return Step::more;
+        case Z_BUF_ERROR:
+            return Step::stalled;
+        case Z_MEM_ERROR:
+            throw std::bad_alloc();
+        default:
+            return Step::corrupt;
         }
-        if (in_length == 0 && last) return fail("truncated bzip2 data");
-        stream_.next_in = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
-        stream_.avail_in = clamp_uint(in_length);
-        stream_.next_out = reinterpret_cast<char*>(out);
-        stream_.avail_out = clamp_uint(room);
-        const unsigned in_before = stream_.avail_in;
-        const unsigned out_before = stream_.avail_out;
-        const int status = BZ2_bzDecompress(&stream_);
-        consumed = in_before - stream_.avail_in;
-        produced = out_before - stream_.avail_out;
-        switch (status) {
+    }
+    bool restart() override { return inflateReset(&stream_) == Z_OK; }
+
+    z_stream stream_;
+};
+
+class Bzip2Decoder : public MemberDecoder {
+public:
+    Bzip2Decoder() : MemberDecoder("bzip2", kBzip2Magic, sizeof kBzip2Magic) { start(); }
+    ~Bzip2Decoder() override { BZ2_bzDecompressEnd(&stream_); }
+
+private:
+    Step step_member(const unsigned char* in, unsigned& in_left, unsigned char* out,
+                     unsigned& out_left) override {
+        switch (run_stream(stream_, in, in_left, out, out_left,
+                           [this] { return BZ2_bzDecompress(&stream_); })) {
         case BZ_STREAM_END:
-            between_streams_ = true;
-            return Status::more;
+            return Step::member_end;
         case BZ_OK:
-            if (last && consumed == in_length && produced == 0)
-                return fail("truncated bzip2 data");
-            return Status::more;
+            // bzip2 says the same when it could not go on.
+            return Step::stalled;
         case BZ_MEM_ERROR:
             throw std::bad_alloc();
         default:
-            return fail("corrupt bzip2 data");
+            return Step::corrupt;
         }
     }
-
-private:
+    bool restart() override {
+        BZ2_bzDecompressEnd(&stream_);
+        start();
+        return true;
+    }
     void start() {
         std::memset(&stream_, 0, sizeof stream_);
         if (BZ2_bzDecompressInit(&stream_, 0, 0) != BZ_OK) throw std::bad_alloc();
     }
 
     bz_stream stream_;
-    bool between_streams_ = false;
 };
 
 // xz, concatenated streams included (liblzma reads them as one).
@@ -209,13 +253,17 @@ private:
     lzma_stream stream_;
 };
 
+bool opens_with(const unsigned char* start, std::size_t length, const unsigned char* magic,
+                std::size_t magic_length) {
+    return length >= magic_length && std::memcmp(start, magic, magic_length) == 0;
+}
+
 std::unique_ptr<Decoder> decoder_for(const unsigned char* start, std::size_t length) {
-    static const unsigned char xz[] = {0xFD, '7', 'z', 'X', 'Z', 0x00};
-    if (length >= 2 && start[0] == 0x1F && start[1] == 0x8B)
+    if (opens_with(start, length, kGzipMagic, sizeof kGzipMagic))
         return std::unique_ptr<Decoder>(new GzipDecoder());
-    if (length >= 3 && std::memcmp(start, "BZh", 3) == 0)
+    if (opens_with(start, length, kBzip2Magic, sizeof kBzip2Magic))
         return std::unique_ptr<Decoder>(new Bzip2Decoder());
-    if (length >= 6 && std::memcmp(start, xz, 6) == 0)
+    if (opens_with(start, length, kXzMagic, sizeof kXzMagic))
         return std::unique_ptr<Decoder>(new XzDecoder());
     return nullptr;
 }

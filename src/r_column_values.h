@@ -7,6 +7,7 @@
 #ifndef LORVANE_R_COLUMN_VALUES_H
 #define LORVANE_R_COLUMN_VALUES_H
 
+#include "nul_padding.h"
 #include "pace.h"
 #include "shared_charset.h"
 
@@ -185,17 +186,15 @@ inline void ColumnValues::collect_raws(SEXP x, Pace& pace) {
             continue;
         }
         const std::size_t length = static_cast<std::size_t>(XLENGTH(element));
-        const char* bytes = reinterpret_cast<const char*>(raw_bytes(element));
-        // NUL at the ends is a C string's terminator or padding.
-        std::size_t start = 0, end = length;
-        while (start < end && bytes[start] == 0) ++start;
-        while (end > start && bytes[end - 1] == 0) --end;
-        if (start == end) {
+        const unsigned char* raw = raw_bytes(element);
+        const char* bytes = reinterpret_cast<const char*>(raw);
+        const Span core = without_padding(raw, length);
+        if (core.length == 0) {
             of_element_[i] = kEmpty;
-        } else if (std::memchr(bytes + start, 0, end - start) != nullptr) {
+        } else if (std::memchr(bytes + core.start, 0, core.length) != nullptr) {
             of_element_[i] = value_of(bytes, length, true);
         } else {
-            of_element_[i] = value_of(bytes + start, end - start, false);
+            of_element_[i] = value_of(bytes + core.start, core.length, false);
         }
         pace.spend(length);
     }

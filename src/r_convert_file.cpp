@@ -221,19 +221,13 @@ private:
                 outcome.charset = judge_window(*judge(), head.bytes.data(), head.bytes.size());
             }
         }
-        if (outcome.charset.empty()) {
-            outcome.problem = "no charset found";
+        lorvane::CharsetConverter opened = lorvane::open_charset_converter(outcome.charset);
+        if (!opened.converter) {
+            outcome.problem = opened.failure;
             return;
         }
-        const std::string name = lorvane::resolve_converter(outcome.charset);
-        std::unique_ptr<lorvane::Utf8Converter> converter;
-        if (!name.empty())
-            converter = lorvane::Utf8Converter::open(
-                name, lorvane::is_hz(outcome.charset), lorvane::code_unit_size(name));
-        if (!converter) {
-            outcome.problem = "no converter for " + outcome.charset;
-            return;
-        }
+        const std::string name = opened.name;
+        std::unique_ptr<lorvane::Utf8Converter> converter = std::move(opened.converter);
         std::unique_ptr<lorvane::PendingOutput> pending(new lorvane::PendingOutput(output, replace_));
         if (!pending->ok()) {
             outcome.problem = pending->problem();

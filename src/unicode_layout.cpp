@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "nul_padding.h"
+
 namespace lorvane {
 
 namespace {
@@ -40,15 +42,7 @@ std::uint32_t unit16(const unsigned char* p, Order order) {
 // leaving out trailing units that are all zero: padding, or a terminator.
 std::size_t units_before_padding(const unsigned char* bytes, std::size_t length,
                                  std::size_t size) {
-    std::size_t units = length / size;
-    while (units > 0) {
-        const unsigned char* last = bytes + size * (units - 1);
-        bool zero = true;
-        for (std::size_t k = 0; k < size; ++k) zero = zero && last[k] == 0;
-        if (!zero) break;
-        --units;
-    }
-    return units;
+    return length_before_padding(bytes, length - length % size, size) / size;
 }
 
 // Whether bytes[0, length) are UTF-32 text in the given order; at least one

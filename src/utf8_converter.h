@@ -7,8 +7,10 @@
 #ifndef LORVANE_UTF8_CONVERTER_H
 #define LORVANE_UTF8_CONVERTER_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,18 @@ struct Substitution {
 
     bool enabled() const { return mode != Mode::none; }
 };
+
+// Bytes of one text converted at a time, so that Ctrl-C is looked at
+// inside a huge text too.
+constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+
+// The most bytes an R string holds.
+constexpr std::size_t kLongestString = 2147483647u;
+
+// Whether UTF-8 opens with a byte-order mark, which is no part of the text.
+inline bool starts_with_mark(const void* data, std::size_t length) {
+    return length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+}
 
 // How a charset's text is laid out in code units: 1 for byte-oriented
 // charsets, 2 for UTF-16 and UCS-2, 4 for UTF-32 and UCS-4.
@@ -53,6 +67,23 @@ public:
     Status write(const char* in, std::size_t length, bool last,
                  const Substitution& substitution, std::string& out);
     void reset();
+
+    // How a whole text went through write_text().
+    enum class TextStatus { ok, invalid, too_long, nul_inside, stopped };
+
+    // Converts in[0, length) as one text, as toUTF8() converts an element:
+    // kPieceBytes at a time, into at most kLongestString bytes, telling
+    // `go_on(bytes)` of each piece, which stops the text by returning
+    // false. With `keep`, the UTF-8 replaces `out`, without U+0000
+    // at the end of UTF-16 or UTF-32 text (a terminator; inside, it is a
+    // character no R string holds: nul_inside) and without a leading
+    // byte-order mark. Without, each piece's UTF-8 is dropped once made
+    // and `out` ends empty: whether the bytes convert at all. After any
+    // status, the converter is ready for the next text, the counts below
+    // kept until it starts.
+    template <typename GoOn>
+    TextStatus write_text(const char* in, std::size_t length, const Substitution& substitution,
+                          std::string& out, bool keep, GoOn&& go_on);
 
     // For the last text (or the one under way): bytes replaced by the substitution, the offset
     // of the first invalid byte in the text (when any), and whether an
@@ -101,6 +132,39 @@ private:
     // so the output never grows by more than what was made.
     char buffer_[16384];
 };
+
+template <typename GoOn>
+Utf8Converter::TextStatus Utf8Converter::write_text(const char* in, std::size_t length,
+                                                    const Substitution& substitution,
+                                                    std::string& out, bool keep,
+                                                    GoOn&& go_on) {
+    set_most_output(kLongestString);
+    out.clear();
+    std::size_t done = 0;
+    Status status = Status::ok;
+    do {
+        const std::size_t piece = std::min(kPieceBytes, length - done);
+        if (!keep) out.clear();
+        status = write(in + done, piece, done + piece == length, substitution, out);
+        done += piece;
+        if (!go_on(piece)) {
+            end_text();
+            return TextStatus::stopped;
+        }
+    } while (status == Status::ok && done < length);
+    if (!keep) out.clear();
+    if (status != Status::ok) {
+        end_text();
+        return status == Status::too_long ? TextStatus::too_long : TextStatus::invalid;
+    }
+    if (!keep) return TextStatus::ok;
+    if (unit_size_ > 1) {
+        while (!out.empty() && out.back() == '\0') out.pop_back();
+        if (out.find('\0') != std::string::npos) return TextStatus::nul_inside;
+    }
+    if (starts_with_mark(out.data(), out.size())) out.erase(0, 3);
+    return TextStatus::ok;
+}
 
 } // namespace lorvane
 
