@@ -1,4 +1,5 @@
-// Mojibake repair, the rule in short (MOJIBAKE-NOTES.md has the long form):
+// Mojibake repair, the rule in short (the article vignettes/to-utf8.Rmd,
+// "Text decoded twice: fixMojibake()", tells it for the package's users):
 //
 // 1. Candidates. For each charset below, each run of non-ASCII characters
 //    is read back into the bytes that charset gives them. Where those bytes
