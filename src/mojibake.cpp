@@ -53,6 +53,7 @@
 #include "mojibake.h"
 #include "mojibake_model.h"
 #include "mojibake_tables.h"
+#include "unicode_classes.h"
 
 #include <algorithm>
 #include <array>
@@ -283,171 +284,19 @@ char32_t decode_bytes(const unsigned char* b, int n) {
 }
 
 // ---------------------------------------------------------------------------
-// Character classes, as far as the rule needs them.
+// Character classes and scripts, as far as the rule needs them: the repair
+// fields of the package's one Unicode table (unicode_classes.h). A copy of
+// its pointers, made when the library is loaded (before any worker
+// thread), as the rule asks them of every character many times.
 
-enum Cls : std::uint8_t {
-    kUpper, kLower, kCaseless,  // letters
-    kDigit,
-    kMark,      // combining marks, joiners, variation selectors
-    kApostrophe,
-    kOpen,      // opening quotes and brackets, ¿ ¡
-    kClose,     // closing quotes, … ™ ® ° and superscripts
-    kDash,
-    kSpace,
-    kPunct,     // ASCII punctuation and CJK punctuation: natural anywhere
-    kEmoji,
-    kSymbol     // everything else: symbols, currency, controls, box drawing
-};
+const CharTable kChars = CharTable::get();
 
-inline bool is_letter(Cls c) { return c == kUpper || c == kLower || c == kCaseless; }
+inline RepairClass classify(char32_t c) { return kChars.repair_class(c); }
 
-// Case by parity: in these ranges even code points are capitals.
-inline Cls even_upper(char32_t c) { return (c & 1) ? kLower : kUpper; }
+// Script of a letter; 0 for anything that is not one.
+inline int script_of(char32_t c) { return kChars.repair_script(c); }
 
-Cls classify_any(char32_t c) {
-    if (c < 0x80) {
-        if (c >= 'A' && c <= 'Z') return kUpper;
-        if (c >= 'a' && c <= 'z') return kLower;
-        if (c >= '0' && c <= '9') return kDigit;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') return kSpace;
-        if (c == '\'') return kApostrophe;
-        if (c == '(' || c == '[' || c == '{') return kOpen;
-        if (c < 0x20 || c == 0x7F) return kSymbol;
-        return kPunct;
-    }
-    if (c < 0xA0) return kSymbol;  // C1 controls
-    if (c < 0xC0) {
-        switch (c) {
-        case 0xA0: return kSpace;
-        case 0xA1: case 0xAB: case 0xBF: return kOpen;
-        case 0xBB: case 0xAE: case 0xB0: case 0xB2: case 0xB3: case 0xB9: return kClose;
-        default: return kSymbol;
-        }
-    }
-    if (c < 0x100) {
-        if (c == 0xD7 || c == 0xF7) return kSymbol;
-        return c < 0xDF ? kUpper : kLower;
-    }
-    if (c < 0x180) {
-        if (c == 0x138 || c == 0x149 || c == 0x17F) return kLower;
-        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
-            return (c & 1) ? kUpper : kLower;
-        if (c == 0x178) return kUpper;
-        return even_upper(c);
-    }
-    if (c < 0x250) {
-        if (c == 0x192) return kSymbol;  // ƒ, the florin sign of WINDOWS-1252
-        if (c == 0x18F) return kUpper;
-        if (c >= 0x1CD && c <= 0x1DC) return (c & 1) ? kUpper : kLower;
-        return even_upper(c);
-    }
-    if (c < 0x2B0) return kLower;  // IPA
-    if (c < 0x300) {
-        if (c == 0x2BB || c == 0x2BC) return kApostrophe;
-        return kSymbol;  // ˆ ˜ ˇ ˘ ...
-    }
-    if (c < 0x370) return kMark;
-    if (c < 0x400) {
-        if (c == 0x386 || (c >= 0x388 && c <= 0x38F) || (c >= 0x391 && c <= 0x3AB)) return kUpper;
-        if (c == 0x390 || (c >= 0x3AC && c <= 0x3CE)) return kLower;
-        if (c == 0x37E) return kPunct;
-        return kSymbol;
-    }
-    if (c < 0x530) {
-        if (c < 0x410) return kUpper;
-        if (c < 0x430) return kUpper;
-        if (c < 0x460) return kLower;
-        if (c >= 0x483 && c <= 0x489) return kMark;
-        return even_upper(c);
-    }
-    if (c < 0x590) {
-        if (c >= 0x531 && c <= 0x556) return kUpper;
-        if (c >= 0x561 && c <= 0x587) return kLower;
-        return kPunct;
-    }
-    if (c < 0x600) {
-        if (c >= 0x5D0 && c <= 0x5F2) return kCaseless;
-        if (c == 0x5BE) return kDash;
-        if (c >= 0x591 && c <= 0x5C7) return kMark;
-        return kPunct;
-    }
-    if (c < 0x700) {
-        if ((c >= 0x64B && c <= 0x65F) || c == 0x670 || (c >= 0x6D6 && c <= 0x6ED)) return kMark;
-        if ((c >= 0x660 && c <= 0x669) || (c >= 0x6F0 && c <= 0x6F9)) return kDigit;
-        if ((c >= 0x620 && c <= 0x64A) || (c >= 0x66E && c <= 0x6D3) || c == 0x6D5 || c >= 0x6FA)
-            return kCaseless;
-        return kPunct;
-    }
-    if (c == 0x964 || c == 0x965 || c == 0xE2F || c == 0xE46) return kPunct;  // danda, Thai marks
-    if (c >= 0x900 && c < 0x1000) {
-        // Indic, Thai, Lao, Tibetan: letters, vowel signs and marks alike
-        // sit next to each other; digits and danda are punctuation enough.
-        return kCaseless;
-    }
-    if (c >= 0x1000 && c < 0x1400) {
-        if (c >= 0x10A0 && c <= 0x10C5) return kUpper;
-        return kCaseless;
-    }
-    if (c >= 0x1780 && c < 0x1800) return kCaseless;
-    if (c >= 0x1E00 && c < 0x1F00) return even_upper(c);
-    if (c >= 0x1F00 && c < 0x2000) return kLower;
-    if (c < 0x2070 && c >= 0x2000) {
-        if (c <= 0x200A || c == 0x202F || c == 0x205F) return kSpace;
-        if (c >= 0x200B && c <= 0x200D) return kMark;
-        if (c >= 0x2010 && c <= 0x2015) return kDash;
-        switch (c) {
-        case 0x2018: case 0x201A: case 0x201C: case 0x201E: case 0x2039: return kOpen;
-        case 0x2019: return kApostrophe;
-        case 0x201D: case 0x203A: case 0x2026: return kClose;
-        default: return kSymbol;
-        }
-    }
-    if (c >= 0x2070 && c < 0x20A0) return kClose;  // superscripts, subscripts
-    if (c == 0x2122) return kClose;
-    if (c >= 0x2E80 && c < 0x2FE0) return kCaseless;
-    if (c >= 0x3000 && c < 0x3040) return c == 0x3000 ? kSpace : kPunct;
-    if ((c >= 0x3040 && c < 0x3100 && c != 0x30FB) || (c >= 0x3100 && c < 0x3190) ||
-        (c >= 0x31F0 && c < 0x3200) || (c >= 0x3400 && c < 0xA000) ||
-        (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c < 0xFB00))
-        return kCaseless;
-    if (c >= 0xFB00 && c <= 0xFB06) return kLower;
-    if (c >= 0xFE00 && c <= 0xFE0F) return kMark;
-    if (c >= 0xFE30 && c < 0xFE70) return kPunct;
-    if (c >= 0xFF00 && c < 0xFFF0) {
-        if (c >= 0xFF10 && c <= 0xFF19) return kDigit;
-        if (c >= 0xFF21 && c <= 0xFF3A) return kUpper;
-        if (c >= 0xFF41 && c <= 0xFF5A) return kLower;
-        if (c >= 0xFF66) return kCaseless;
-        return kPunct;
-    }
-    if (c >= 0x1F000 && c < 0x1FB00) return kEmoji;
-    if (c >= 0x20000 && c < 0x2FA20) return kCaseless;
-    return kSymbol;
-}
-
-// classify() and script_of() of the Basic Multilingual Plane, looked up:
-// the rule asks them of every character many times.
-constexpr char32_t kClassLimit = 0x10000;
-int script_of_any(char32_t c);
-struct ClassTables {
-    std::vector<std::uint8_t> cls, script;
-    ClassTables() : cls(kClassLimit), script(kClassLimit) {
-        for (char32_t c = 0; c < kClassLimit; ++c) {
-            cls[c] = static_cast<std::uint8_t>(classify_any(c));
-            script[c] = static_cast<std::uint8_t>(script_of_any(c));
-        }
-    }
-};
-// Made when the library is loaded, before any worker thread.
-const ClassTables kClassTables;
-
-inline Cls classify(char32_t c) {
-    return c < kClassLimit ? static_cast<Cls>(kClassTables.cls[c]) : classify_any(c);
-}
-
-inline int script_of(char32_t c) {
-    return c < kClassLimit ? kClassTables.script[c] : script_of_any(c);
-}
+inline bool is_letter(RepairClass c) { return c == kUpper || c == kLower || c == kCaseless; }
 
 // The capital of a small Latin letter beyond ASCII (itself for others).
 char32_t upper_latin(char32_t c) {
@@ -461,24 +310,6 @@ char32_t upper_latin(char32_t c) {
     if ((c >= 0x100 && c < 0x180) || (c >= 0x1A0 && c < 0x250) || (c >= 0x1E00 && c < 0x1F00))
         return (c & 1) ? c - 1 : c;
     return c;
-}
-
-// Script of a letter; 0 for anything that is not one.
-int script_of_any(char32_t c) {
-    if (!is_letter(classify_any(c))) return 0;
-    if (c < 0x2B0 || (c >= 0x1E00 && c < 0x1F00) || (c >= 0xFB00 && c <= 0xFB06)) return 1;
-    if ((c >= 0x370 && c < 0x400) || (c >= 0x1F00 && c < 0x2000)) return 2;
-    if (c >= 0x400 && c < 0x530) return 3;
-    if (c >= 0x530 && c < 0x590) return 4;
-    if (c >= 0x590 && c < 0x600) return 5;
-    if (c >= 0x600 && c < 0x700) return 6;
-    if (c >= 0x900 && c < 0xE00) return 10 + static_cast<int>((c - 0x900) >> 7);
-    if (c >= 0xE00 && c < 0x1000) return 40 + static_cast<int>((c - 0xE00) >> 7);
-    if (c >= 0x1000 && c < 0x10A0) return 50;
-    if (c >= 0x10A0 && c < 0x1100) return 51;
-    if (c >= 0x1200 && c < 0x1400) return 52;
-    if (c >= 0x1780 && c < 0x1800) return 53;
-    return 60;  // Hangul, kana, CJK ideographs, fullwidth forms
 }
 
 // Whether letters of scripts a and b (script_of() values, not 0) stand side
@@ -664,8 +495,8 @@ bool rare_letter(char32_t c) {
 // pair. `before` precedes a and `after` follows b; 0 stands for the edge
 // of the text.
 bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
-    const Cls ca = classify(a);
-    const Cls cb = classify(b);
+    const RepairClass ca = classify(a);
+    const RepairClass cb = classify(b);
     const bool la = is_letter(ca);
     const bool lb = is_letter(cb);
     // ASCII punctuation, digits and spaces go with anything ("[»", "(é");
@@ -1482,7 +1313,7 @@ private:
                     const bool left = before == 0 || natural(before2, before, cp, after);
                     const bool right = after == 0 || natural(before, cp, after, after2);
                     if (!(left && right)) continue;
-                    const Cls cls = classify(cp);
+                    const RepairClass cls = classify(cp);
                     int score = 0;
                     // (Digits and signs of the scripts classify() takes whole,
                     // such as Thai "๐", are no letters here.)
