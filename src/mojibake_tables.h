@@ -2,7 +2,8 @@
 // undoes, and the code point of each of their bytes 0x80-0xFF. The data
 // is mojibake_tables.cpp, written by tools/make-mojibake-tables.R from
 // iconv(); the order of the charsets is the order they are preferred in
-// on a tie, and the charset numbers of mojibake.cpp (kLatin, ...) follow it.
+// on a tie, and the charset numbers of mojibake_charsets.h (kLatin, ...)
+// follow it.
 #ifndef LORVANE_MOJIBAKE_TABLES_H
 #define LORVANE_MOJIBAKE_TABLES_H
 

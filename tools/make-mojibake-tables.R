@@ -4,7 +4,7 @@
 # the byte undefined). The code points come from this platform's iconv();
 # the file is checked in, so the build needs no converter. The header
 # src/mojibake_tables.h declares the tables and the number of charsets;
-# the charset numbers of src/mojibake.cpp follow the order below.
+# the charset numbers of src/mojibake_charsets.h follow the order below.
 # Run from the package root:  Rscript tools/make-mojibake-tables.R
 
 charsets <- c(
