@@ -1,9 +1,9 @@
 // The letter model fixMojibake() uses to tell which byte a lossy
-// WINDOWS-1252 decode lost (see mojibake.cpp): counts of letters, and of
+// WINDOWS-1252 decode lost (see mojibake.cpp and mojibake_letter_model.cpp): counts of letters, and of
 // pairs and triples of letters one of which a lost byte can give, in text
 // written for the package. The tables are in mojibake_model.cpp, written
 // by tools/make-mojibake-model.R, as one array of bytes that
-// model_tables() in mojibake.cpp reads back:
+// model_tables() in mojibake_letter_model.cpp reads back:
 //
 //   for each symbol (letters folded to small ones, sorted; symbol i + 1 is
 //   the i-th, symbol 0 a word boundary): its code point less the one

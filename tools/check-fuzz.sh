@@ -23,7 +23,7 @@ mkdir -p "$work/build" "$artifacts"
 
 sanitize="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 includes="-Isrc -Itools/fuzz $(pkg-config --cflags uchardet)"
-common="tools/fuzz/no_r_session.cpp src/unicode_layout.cpp src/utf8_check.cpp src/utf8_converter.cpp src/hz_decoder.cpp src/file_bytes.cpp src/mojibake.cpp src/mojibake_model.cpp"
+common="tools/fuzz/no_r_session.cpp src/unicode_layout.cpp src/utf8_check.cpp src/utf8_converter.cpp src/hz_decoder.cpp src/file_bytes.cpp src/mojibake.cpp src/mojibake_charsets.cpp src/mojibake_letters.cpp src/mojibake_letter_model.cpp src/mojibake_scan.cpp src/mojibake_model.cpp src/mojibake_tables.cpp src/unicode_classes.cpp src/unicode_class_data.cpp"
 
 status=0
 for source in tools/fuzz/fuzz_*.cpp; do

@@ -15,7 +15,7 @@
 
 source(file.path("tools", "make-mojibake-model-text.R"))
 
-# fold() and model_symbol() of src/mojibake.cpp, range for range.
+# fold() and model_symbol() of src/mojibake_letter_model.cpp, range for range.
 fold <- function(c) {
   out <- c
   r <- function(lo, hi) c >= lo & c <= hi
@@ -128,7 +128,7 @@ stopifnot(length(letters_seen) < 65535, max(counts) < 65535, max(pair_table) < 6
 # The tables as one array of bytes: unsigned LEB128 numbers (seven bits a
 # byte, low first, the high bit set on all but the last), sorted keys as
 # the difference from the key before. See model_tables() in
-# src/mojibake.cpp, which reads them back.
+# src/mojibake_letter_model.cpp, which reads them back.
 varint <- function(x) {
   x <- as.numeric(x)
   stopifnot(all(x >= 0), all(x == floor(x)))

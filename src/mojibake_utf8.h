@@ -1,0 +1,82 @@
+// The UTF-8 decoding and encoding of fixMojibake(), strict: overlong
+// forms, surrogates and code points beyond U+10FFFF are invalid. Plain
+// C++, no R headers.
+#ifndef LORVANE_MOJIBAKE_UTF8_H
+#define LORVANE_MOJIBAKE_UTF8_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace lorvane {
+namespace mojibake {
+
+// Decodes one UTF-8 sequence at p (p < end, *p >= 0x80); returns its
+// length, or 0 when it is invalid (overlong, surrogate, beyond U+10FFFF,
+// truncated).
+inline int decode_one(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+    const unsigned char c = p[0];
+    int need;
+    if (c < 0xC2) return 0;
+    if (c < 0xE0) { need = 1; cp = c & 0x1F; }
+    else if (c < 0xF0) { need = 2; cp = c & 0x0F; }
+    else if (c < 0xF5) { need = 3; cp = c & 0x07; }
+    else return 0;
+    if (end - p <= need) return 0;
+    const unsigned char c1 = p[1];
+    if (c == 0xE0 && c1 < 0xA0) return 0;
+    if (c == 0xED && c1 > 0x9F) return 0;
+    if (c == 0xF0 && c1 < 0x90) return 0;
+    if (c == 0xF4 && c1 > 0x8F) return 0;
+    for (int i = 1; i <= need; ++i) {
+        const unsigned char ci = p[i];
+        if ((ci & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (ci & 0x3F);
+    }
+    return need + 1;
+}
+
+inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
+    cps.clear();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* end = p + length;
+    while (p < end) {
+        if (*p < 0x80) { cps.push_back(*p++); continue; }
+        char32_t cp;
+        const int n = decode_one(p, end, cp);
+        if (n == 0) return false;
+        cps.push_back(cp);
+        p += n;
+    }
+    return true;
+}
+
+inline void encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// The code point of a whole UTF-8 sequence of n bytes, or 0 when the
+// bytes are no valid sequence.
+inline char32_t decode_bytes(const unsigned char* b, int n) {
+    char32_t cp = 0;
+    return decode_one(b, b + n, cp) == n ? cp : 0;
+}
+
+} // namespace mojibake
+} // namespace lorvane
+
+#endif
