@@ -114,8 +114,7 @@ detectFileEncoding <- function(path, bytes = NULL,
     bytes <- if (is.finite(bytes)) floor(bytes) else Inf
   }
   out <- in_batches(path, "Judging files", threads, function(files) {
-    if (threads == 1L) .Call(Lorvane_detectFileEncoding, files, bytes) else
-      .Call(Lorvane_detectFileEncodingThreads, files, bytes, threads)
+    .Call(Lorvane_detectFileEncoding, files, bytes, threads)
   })
   problems <- warn_unreadable(path, attr(out, "problems"))
   attributes(out) <- NULL
