@@ -60,7 +60,8 @@ std::vector<std::size_t> pieces_of(SEXP piece) {
 // a second, 16 MiB read or 64 files, however often it is asked.
 class Progress {
 public:
-    Progress(SEXP progress, const std::vector<std::unique_ptr<lorvane::FileConversion>>& conversions)
+    Progress(SEXP progress,
+             const std::vector<std::unique_ptr<lorvane::FileConversion>>& conversions)
         : progress_(progress), conversions_(conversions), at_(Clock::now()) {}
 
     void operator()() {
