@@ -168,13 +168,8 @@ toUTF8File <- function(path, output, from = NULL, sub = NA, bytes = 65536,
 convert_files <- function(path, output, from, sub, bytes, pieces = 2^20,
                           threads = 1L, overwrite = FALSE) {
   with_progress(path, function(progress) {
-    if (threads == 1L) {
-      .Call(Lorvane_toUTF8File, path, output, from, sub, bytes,
-            as.double(pieces), progress, overwrite)
-    } else {
-      .Call(Lorvane_toUTF8FileThreads, path, output, from, sub, bytes,
-            as.double(pieces), progress, threads, overwrite)
-    }
+    .Call(Lorvane_toUTF8File, path, output, from, sub, bytes,
+          as.double(pieces), progress, threads, overwrite)
   })
 }
 

@@ -106,8 +106,7 @@ detectFileEncoding <- function(path, bytes = NULL,
   }
   bytes <- check_bytes(bytes, null = TRUE)
   out <- in_batches(path, "Judging files", threads, function(files) {
-    if (threads == 1L) .Call(Lorvane_detectFileEncoding, files, bytes) else
-      .Call(Lorvane_detectFileEncodingThreads, files, bytes, threads)
+    .Call(Lorvane_detectFileEncoding, files, bytes, threads)
   })
   problems <- warn_unreadable(path, attr(out, "problems"))
   attributes(out) <- NULL

@@ -1,6 +1,6 @@
 // The content of one file, read into memory for judging: the same steps on
 // R's thread and on a worker thread, told to the caller's pace after every
-// read.
+// read (see file_reader.h).
 #ifndef LORVANE_FILE_CONTENT_H
 #define LORVANE_FILE_CONTENT_H
 
@@ -20,6 +20,7 @@
 #include "byte_buffer.h"
 #include "charset_codes.h"
 #include "file_bytes.h"
+#include "file_reader.h"
 #include "file_stretch.h"
 #include "detector.h"
 #include "pace.h"
@@ -51,6 +52,7 @@ inline std::string read_content(FileBytes& file, std::size_t limit, ByteBuffer& 
         first = static_cast<std::size_t>(file.disk_size()) + 1;
     first = std::min(first, limit);
     if (!buffer.reserve(std::max<std::size_t>(first, 1))) return "too large to hold in memory";
+    FileReader reader(file, pace);
     while (buffer.size() < limit) {
         if (!buffer.make_room(std::min(kFileReadBytes, limit - buffer.size()), limit))
             return "too large to hold in memory (" +
@@ -58,20 +60,10 @@ inline std::string read_content(FileBytes& file, std::size_t limit, ByteBuffer& 
                    " bytes read)";
         const std::size_t room =
             std::min(buffer.capacity() - buffer.size(), limit - buffer.size());
-        std::size_t got = 0;
-        const FileBytes::Status status =
-            file.read(buffer.data() + buffer.size(), std::min(room, kFileReadBytes), got);
+        const std::size_t got =
+            reader.read(buffer.data() + buffer.size(), std::min(room, kFileReadBytes));
+        if (got == 0) return reader.problem();
         buffer.grow(got);
-        switch (status) {
-        case FileBytes::Status::data:
-        case FileBytes::Status::waiting:
-            if (!pace.read(got)) return "stopped";
-            break;
-        case FileBytes::Status::end:
-            return std::string();
-        case FileBytes::Status::failed:
-            return file.problem();
-        }
     }
     return std::string();
 }
@@ -118,41 +110,6 @@ public:
     Detector judge;
 };
 
-// Reads a file's content for read_stretch(), telling the pace of each read.
-class PacedSource {
-public:
-    PacedSource(FileBytes& file, Pace& pace) : file_(file), pace_(pace) {}
-
-    std::size_t read(unsigned char* into, std::size_t room) {
-        for (;;) {
-            std::size_t got = 0;
-            const FileBytes::Status status = file_.read(into, room, got);
-            switch (status) {
-            case FileBytes::Status::data:
-            case FileBytes::Status::waiting:
-                if (!pace_.read(got)) {
-                    problem_ = "stopped";
-                    return 0;
-                }
-                if (got != 0 || room == 0) return got;
-                break;
-            case FileBytes::Status::end:
-                return 0;
-            case FileBytes::Status::failed:
-                problem_ = file_.problem();
-                return 0;
-            }
-        }
-    }
-
-    const std::string& problem() const { return problem_; }
-
-private:
-    FileBytes& file_;
-    Pace& pace_;
-    std::string problem_;
-};
-
 // The charset of the file at `path` (a native path), judged on what
 // `window` says (`limit` bounds the first bytes, and the stretch past the
 // first byte that is not plain ASCII). Returns "" and sets `code` and
@@ -167,7 +124,7 @@ inline std::string judge_file(const char* path, std::size_t limit, FileWindow wi
         return "not a regular file; give `bytes` to read part of it";
     try {
         if (window == FileWindow::stretch) {
-            PacedSource source(*file, pace);
+            FileReader source(*file, pace);
             Stretch stretch;
             problem = read_stretch(source, limit, file->regular(), stretch);
             if (!problem.empty()) return problem;

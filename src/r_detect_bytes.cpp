@@ -1,5 +1,4 @@
-// Charset names for raw bytes: a list of raw vectors, or files read by the
-// native code (decompressed too) into a buffer it owns. Bytes without NUL
+// Charset names for raw bytes: a list of raw vectors. Bytes without NUL
 // are judged by the detector exactly as the same bytes in a string; bytes
 // with NUL by their Unicode layout.
 
@@ -21,17 +20,6 @@
 #include "file_bytes.h"
 #include "detector.h"
 #include "r_calls.h"
-
-namespace {
-
-// A path as the system takes it; R_alloc'd memory, released by the caller.
-const char* native_path(SEXP path) {
-    const char* out = nullptr;
-    lorvane::r_call([&] { out = R_ExpandFileName(Rf_translateChar(path)); });
-    return out;
-}
-
-} // namespace
 
 // .Call(Lorvane_firstNonRaw, x): the position (from 1) of the first element
 // of the list x that is neither a raw vector nor NULL, or 0.
@@ -81,54 +69,6 @@ extern "C" SEXP Lorvane_detectRawEncoding(SEXP x) {
             pace.spend(std::min(length, lorvane::Detector::kLargestPiece));
         }
         UNPROTECT(1);
-        return out;
-    });
-}
-
-// .Call(Lorvane_detectFileEncoding, path, bytes): one name per file, judged
-// on its first `bytes` bytes of content (Inf for all; NULL for the stretch
-// that decides the charset), with the attribute "problems": NA for each
-// file that was judged, else why it could not be.
-extern "C" SEXP Lorvane_detectFileEncoding(SEXP path, SEXP bytes) {
-    return lorvane::entry([&]() -> SEXP {
-        const R_xlen_t n = Rf_xlength(path);
-        const bool stretch = bytes == R_NilValue;
-        const double wanted = stretch ? double(lorvane::kStretchBytes) : Rf_asReal(bytes);
-        const lorvane::FileWindow window = lorvane::file_window(stretch, wanted);
-        const std::size_t limit = lorvane::content_limit(wanted);
-        lorvane::FileDetector judge;
-        SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
-        SEXP problems = PROTECT(lorvane::allocate_vector(STRSXP, n));
-        lorvane::CharsetNames names;
-        lorvane::Pace pace;
-        judge.feed_in_pieces(&pace);
-        for (R_xlen_t i = 0; i < n; ++i) {
-            SET_STRING_ELT(out, i, NA_STRING);
-            SET_STRING_ELT(problems, i, NA_STRING);
-            const SEXP element = STRING_ELT(path, i);
-            std::string problem;
-            if (element == NA_STRING) {
-                problem = "NA";
-            } else {
-                const void* mark = vmaxget();
-                const std::string native = native_path(element);
-                vmaxset(mark);
-                lorvane::Charset code = lorvane::kNoCharset;
-                std::size_t judged = 0;
-                problem = lorvane::judge_file(native.c_str(), limit, window, judge, pace,
-                                              code, judged);
-                if (problem.empty()) {
-                    if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
-                    SET_STRING_ELT(out, i, names.get(code));
-                    pace.spend(judged);
-                }
-            }
-            if (!problem.empty())
-                SET_STRING_ELT(problems, i, lorvane::make_string(problem.c_str()));
-            pace.spend(0);
-        }
-        lorvane::r_call([&] { Rf_setAttrib(out, Rf_install("problems"), problems); });
-        UNPROTECT(2);
         return out;
     });
 }
