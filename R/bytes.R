@@ -88,8 +88,7 @@ detectRawEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {
             "vector or NULL, not ", describe_type(.subset2(x, bad)), ".")
     }
   }
-  out <- if (threads == 1L) .Call(Lorvane_detectRawEncoding, x) else
-    .Call(Lorvane_detectRawEncodingThreads, x, threads)
+  out <- .Call(Lorvane_detectRawEncoding, x, threads)
   names(out) <- names(x)
   out
 }
