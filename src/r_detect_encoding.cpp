@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,17 +53,14 @@ struct Piece {
 SEXP judge_strings(SEXP strings, int wanted) {
     const R_xlen_t n = Rf_xlength(strings);
     lorvane::ThreadPool pool(lorvane::ThreadPool::count_for(wanted, static_cast<std::size_t>(n)));
-    lorvane::PoolDetectors judges(pool);
+    // Each string is fed whole; Ctrl-C and time limits are looked at
+    // between strings.
+    lorvane::PoolDetectors judges(pool, lorvane::PoolDetectors::Feed::whole);
     lorvane::Pace pace;
     // R's thread scans for plain ASCII (and feeds the first such value to
-    // learn its name): on one thread with the pool's detector, else with
-    // one of its own that feeds on R's thread's pace.
-    std::unique_ptr<lorvane::Detector> own_scanner;
-    if (pool.size() > 1) {
-        own_scanner.reset(new lorvane::Detector());
-        own_scanner->feed_in_pieces(&pace);
-    }
-    lorvane::Detector& scanner = own_scanner ? *own_scanner : judges[0];
+    // learn its name) with the first detector, which no worker uses while
+    // R's thread collects.
+    lorvane::Detector& scanner = judges[0];
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
     const SEXP* stored = lorvane::stored_elements(strings);
     const R_xlen_t batch = std::min(kBatch, n);

@@ -138,7 +138,9 @@ void fix(SEXP x, bool native_utf8, int threads, Results& results) {
     const bool made = lorvane::stored_elements(x) == nullptr;
     SEXP kept = PROTECT(lorvane::allocate_vector(STRSXP, made ? std::min(kBatch, n) : 0));
     lorvane::Pace pace;
+    // Jobs are kept from batch to batch, so that their buffers are reused.
     std::vector<Job> jobs;
+    std::size_t used = 0;
     const lorvane::ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end,
                                                lorvane::Pace& work) {
         for (std::size_t k = begin; k < end; ++k) {
@@ -148,23 +150,24 @@ void fix(SEXP x, bool native_utf8, int threads, Results& results) {
     };
     R_xlen_t start = 0;
     while (start < n) {
-        jobs.clear();
+        used = 0;
         std::size_t bytes = 0;
         R_xlen_t count = 0;
         for (; count < kBatch && start + count < n && bytes < kBatchBytes; ++count) {
             const SEXP s = lorvane::string_element(x, start + count);
             if (made) SET_STRING_ELT(kept, count, s);
-            Job job;
+            if (used == jobs.size()) jobs.emplace_back();
+            Job& job = jobs[used];
             if (!prepare(s, native_utf8, job)) {
                 pace.spend(0);
                 continue;
             }
             job.index = start + count;
             bytes += job.length;
-            jobs.push_back(std::move(job));
+            ++used;
         }
-        pool.run(jobs.size(), 16, task);
-        for (const Job& job : jobs) results.take(job);
+        pool.run(used, 16, task);
+        for (std::size_t k = 0; k < used; ++k) results.take(jobs[k]);
         start += count;
         lorvane::check_interrupt();
     }
