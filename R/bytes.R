@@ -84,8 +84,7 @@ detectRawEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {
   } else {
     check_raw_elements(x)
   }
-  out <- if (threads == 1L) .Call(Lorvane_detectRawEncoding, x) else
-    .Call(Lorvane_detectRawEncodingThreads, x, threads)
+  out <- .Call(Lorvane_detectRawEncoding, x, threads)
   names(out) <- names(x)
   out
 }

@@ -108,6 +108,8 @@ detectEncoding <- function(x, threads = getOption("Lorvane.threads", 1L)) {
     return(.Call(Lorvane_detectEncoding, x))
   }
   threads <- check_threads(threads)
+  # Both entries run one loop; the one-thread entry also converts other
+  # types, as as.character() would.
   if (threads == 1L || !is.character(x)) return(.Call(Lorvane_detectEncoding, x))
   .Call(Lorvane_detectEncodingThreads, x, threads)
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "r_address_table.h"
+
 // log2 of the number of slots; 14 gives 16,384 slots in 256 KB, which
 // holds the distinct values of a typical column without costing distinct
 // short strings a measurable cache miss (bench/cache-size.R measures both).
@@ -17,6 +19,16 @@
 #endif
 
 namespace lorvane {
+
+// The elements of x (a character vector) as a plain array when R holds them
+// all for the whole call: an ordinary vector, or an ALTREP one whose data is
+// already there (a wrapper made by unname() or unclass(), a materialised
+// vector). Such elements stay alive, so their addresses key an answer table
+// soundly. Null for vectors that make their strings on demand.
+inline const SEXP* stored_elements(SEXP x) {
+    if (!ALTREP(x)) return STRING_PTR_RO(x);
+    return static_cast<const SEXP*>(DATAPTR_OR_NULL(x));
+}
 
 // A fixed-size table keyed on the address of the element's string object
 // (CHARSXP). R keeps one object per distinct string and encoding, so equal
@@ -55,6 +67,15 @@ public:
         return nullptr;
     }
 
+    // Sets out[i] to the answer stored for `key` and says so, or says there
+    // is none.
+    bool answer(SEXP key, SEXP out, R_xlen_t i) const {
+        const SEXP found = find(key);
+        if (found == nullptr) return false;
+        SET_STRING_ELT(out, i, found);
+        return true;
+    }
+
     // Asks for the set of this key before it is looked up. Nothing is
     // asked while the table is empty.
     void prefetch(SEXP key) const {
@@ -87,12 +108,8 @@ private:
     };
     static_assert(sizeof(Set) == kLine, "a set fills one cache line");
 
-    // Fibonacci hashing: string objects sit close together in R's heap, and
-    // the multiplication spreads neighbouring addresses over the sets.
     std::size_t index(SEXP key) const {
-        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(key);
-        return static_cast<std::size_t>(
-            ((address >> 4) * UINT64_C(0x9E3779B97F4A7C15)) >> shift_);
+        return static_cast<std::size_t>(address_hash(key) >> shift_);
     }
 
     void allocate() {

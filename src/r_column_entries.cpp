@@ -4,8 +4,9 @@
 // distinct values (shared_charset.h), and each distinct value is converted
 // once, from the charset chosen for it; plain ASCII and valid UTF-8 stay as
 // they are. Every element gets its value's result, and failures are counted
-// per element, as the value-by-value conversion counts them. With several
-// threads, the values' own answers and their conversions are the workers'.
+// per element, as the value-by-value conversion counts them. The values'
+// own answers and their conversions are the pool's work, on R's thread
+// itself for one thread.
 
 #include "r_api.h"
 
@@ -21,7 +22,9 @@
 #include "element_conversion.h"
 #include "r_entry.h"
 #include "detector.h"
+#include "pool_detectors.h"
 #include "r_calls.h"
+#include "r_threads.h"
 #include "shared_charset.h"
 #include "thread_pool.h"
 
@@ -29,49 +32,50 @@ namespace {
 
 using lorvane::ElementJob;
 
-// The threads of one call, or none: their detectors and converters, and
-// the own answers of a column's values computed on them.
-class ColumnThreads {
+// The threads of one call (R's thread alone for one): their detectors and
+// converters, and the own answers of a column's values computed on them.
+class ColumnPool {
 public:
-    ColumnThreads(int wanted, std::size_t items, const lorvane::Substitution& substitution)
-        : workers_(wanted > 1 ? new lorvane::ThreadPool(lorvane::ThreadPool::count_for(wanted, items))
-                              : nullptr) {
-        const int count = workers_ ? workers_->size() : 0;
-        for (int w = 0; w < count; ++w) {
-            judges_.emplace_back(new lorvane::Detector());
-            converters_.emplace_back(new lorvane::ElementWorker(substitution, {}));
+    // `substitution`: for converting the values too; null to judge only.
+    ColumnPool(int wanted, std::size_t items, const lorvane::Substitution* substitution)
+        : pool_(lorvane::ThreadPool::count_for(wanted, items)), judges_(pool_) {
+        for (int w = 0; substitution != nullptr && w < pool_.size(); ++w) {
+            converters_.emplace_back(new lorvane::ElementWorker(*substitution, {}));
+            converters_.back()->judge().feed_in_pieces(&pool_.pace(w));
         }
         own_ = [this](const std::vector<lorvane::ColumnValue>& values,
                       std::vector<lorvane::Charset>& answers) {
             answers.assign(values.size(), lorvane::kNoCharset);
-            const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, lorvane::Pace& pace) {
-                lorvane::Detector& judge = *judges_[static_cast<std::size_t>(worker)];
+            const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
+                                                       lorvane::Pace& pace) {
+                lorvane::Detector& judge = judges_[worker];
                 for (std::size_t k = begin; k < end; ++k) {
                     const lorvane::ColumnValue& v = values[k];
                     answers[k] = v.layout
                                      ? judge.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length)
                                      : judge.text(v.data, v.length);
+                    if (!pace.spend(v.length)) return;
                 }
             };
-            workers_->run(values.size(), 4, task);
+            pool_.run(values.size(), 4, task);
         };
     }
 
-    bool on() const { return workers_ != nullptr; }
-    const lorvane::OwnAnswers* own_answers() const { return on() ? &own_ : nullptr; }
+    const lorvane::OwnAnswers* own_answers() const { return &own_; }
 
-    // Converts the jobs on the workers.
-    void run(std::vector<ElementJob>& jobs) {
-        const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, lorvane::Pace& pace) {
+    // Converts the jobs on the pool.
+    void run(std::vector<ElementJob>& jobs, std::size_t count) {
+        const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
+                                                   lorvane::Pace& pace) {
             for (std::size_t k = begin; k < end; ++k)
                 converters_[static_cast<std::size_t>(worker)]->run(jobs[k], pace);
         };
-        workers_->run(jobs.size(), 1, task);
+        pool_.run(count, 1, task);
     }
 
 private:
-    std::unique_ptr<lorvane::ThreadPool> workers_;
-    std::vector<std::unique_ptr<lorvane::Detector>> judges_;
+    lorvane::ThreadPool pool_;
+    lorvane::PoolDetectors judges_;
     std::vector<std::unique_ptr<lorvane::ElementWorker>> converters_;
     lorvane::OwnAnswers own_;
 };
@@ -92,12 +96,7 @@ SEXP keep_for(SEXP x) {
     return R_NilValue;
 }
 
-int thread_count(SEXP threads) {
-    const int wanted = Rf_asInteger(threads);
-    return wanted == NA_INTEGER || wanted < 1 ? 1 : wanted;
-}
-
-// Distinct values converted per batch on the workers, and the most bytes.
+// Distinct values converted per batch, and the most bytes.
 constexpr std::size_t kBatch = 8192;
 constexpr std::size_t kBatchBytes = std::size_t(64) << 20;
 
@@ -120,42 +119,36 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
         collect(x, keep, values, pace);
         const std::vector<lorvane::ColumnValue>& distinct = values.values();
         const std::size_t m = distinct.size();
-        ColumnThreads threaded(thread_count(threads), m, substitution);
-        lorvane::ElementWorker worker(substitution, {});
-        worker.judge().feed_in_pieces(&pace);
+        ColumnPool pool(lorvane::wanted_threads(threads), m, &substitution);
+        lorvane::Detector judge;
+        judge.feed_in_pieces(&pace);
         const lorvane::ColumnCharsets charsets =
-            lorvane::judge_values(values, worker.judge(), pace, threaded.own_answers());
+            lorvane::judge_values(values, judge, pace, pool.own_answers());
 
         // Each distinct value converted once; what became of it is counted
         // again for each further element that holds it.
         SEXP converted = PROTECT(lorvane::allocate_vector(STRSXP, static_cast<R_xlen_t>(m)));
+        // Jobs are kept from batch to batch, so that their buffers are reused.
         std::vector<ElementJob> jobs;
         std::vector<std::string> failure(m);
         std::vector<double> invalid_at(m, -1);
         std::vector<char> dropped(m, 0);
         std::size_t start = 0;
         while (start < m) {
-            std::size_t end = start;
+            std::size_t count = 0;
             std::size_t bytes = 0;
-            jobs.clear();
-            while (end < m && (!threaded.on() || (end - start < kBatch && bytes < kBatchBytes))) {
-                ElementJob job;
-                job.data = reinterpret_cast<const unsigned char*>(distinct[end].data);
-                job.length = distinct[end].length;
+            for (; start + count < m && count < kBatch && bytes < kBatchBytes; ++count) {
+                const std::size_t v = start + count;
+                if (count == jobs.size()) jobs.emplace_back();
+                ElementJob& job = jobs[count];
+                job.data = reinterpret_cast<const unsigned char*>(distinct[v].data);
+                job.length = distinct[v].length;
                 job.raw = !strings;
-                job.chosen = charsets.values[end];
+                job.chosen = charsets.values[v];
                 bytes += job.length;
-                if (threaded.on()) {
-                    jobs.push_back(std::move(job));
-                } else {
-                    worker.run(job, pace);
-                    jobs.push_back(std::move(job));
-                    break;
-                }
-                ++end;
             }
-            if (threaded.on()) threaded.run(jobs);
-            for (std::size_t k = 0; k < jobs.size(); ++k) {
+            pool.run(jobs, count);
+            for (std::size_t k = 0; k < count; ++k) {
                 const std::size_t v = start + k;
                 const ElementJob& job = jobs[k];
                 SEXP result = lorvane::string_of(job, strings ? values.string_of(v) : nullptr);
@@ -166,7 +159,7 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
                 }
                 dropped[v] = job.dropped_end;
             }
-            start += jobs.size();
+            start += count;
         }
 
         // The charset each value was read in: the column's own for every
@@ -229,11 +222,11 @@ extern "C" SEXP Lorvane_detectSharedEncoding(SEXP x, SEXP threads) {
         lorvane::Pace pace;
         lorvane::ColumnValues values;
         collect(x, keep, values, pace);
-        ColumnThreads threaded(thread_count(threads), values.values().size(), lorvane::Substitution());
+        ColumnPool pool(lorvane::wanted_threads(threads), values.values().size(), nullptr);
         lorvane::Detector judge;
         judge.feed_in_pieces(&pace);
         const lorvane::ColumnCharsets charsets =
-            lorvane::judge_values(values, judge, pace, threaded.own_answers());
+            lorvane::judge_values(values, judge, pace, pool.own_answers());
         SET_STRING_ELT(out, 0, charsets.mixed
                                    ? NA_STRING
                                    : lorvane::make_string(lorvane::charset_name(charsets.column)));

@@ -20,65 +20,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "r_address_table.h"
+#include "r_answer_cache.h"
 #include "r_calls.h"
 
 namespace lorvane {
-
-namespace detail {
-
-// An open-addressing table from string objects to value numbers. R keeps
-// one object per distinct string and mark, so a repeated value is found by
-// its address without reading its bytes. It grows with the distinct
-// objects, never with the repeats.
-class AddressIndex {
-public:
-    AddressIndex() { resize(6); }
-    // The value stored for the key, or -1.
-    std::int32_t find(SEXP key) const {
-        for (std::size_t at = slot(key);; at = (at + 1) & mask_) {
-            if (keys_[at] == key) return values_[at];
-            if (keys_[at] == nullptr) return -1;
-        }
-    }
-    void store(SEXP key, std::int32_t value) {
-        if (2 * (used_ + 1) > keys_.size()) {
-            std::vector<SEXP> old_keys(std::move(keys_));
-            std::vector<std::int32_t> old_values(std::move(values_));
-            resize(bits_ + 1);
-            for (std::size_t k = 0; k < old_keys.size(); ++k)
-                if (old_keys[k] != nullptr) put(old_keys[k], old_values[k]);
-        }
-        put(key, value);
-        ++used_;
-    }
-
-private:
-    void resize(int bits) {
-        bits_ = bits;
-        keys_.assign(std::size_t(1) << bits, nullptr);
-        values_.assign(std::size_t(1) << bits, 0);
-        mask_ = (std::size_t(1) << bits) - 1;
-    }
-    void put(SEXP key, std::int32_t value) {
-        std::size_t at = slot(key);
-        while (keys_[at] != nullptr) at = (at + 1) & mask_;
-        keys_[at] = key;
-        values_[at] = value;
-    }
-    // Fibonacci hashing spreads neighbouring addresses over the table.
-    std::size_t slot(SEXP key) const {
-        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(key);
-        return static_cast<std::size_t>(((address >> 4) * UINT64_C(0x9E3779B97F4A7C15)) >>
-                                        (64 - bits_));
-    }
-    std::vector<SEXP> keys_;
-    std::vector<std::int32_t> values_;
-    int bits_ = 0;
-    std::size_t mask_ = 0;
-    std::size_t used_ = 0;
-};
-
-} // namespace detail
 
 class ColumnValues {
 public:
@@ -95,7 +41,7 @@ public:
     // R_NilValue.
     void collect_strings(SEXP x, SEXP keep, Pace& pace);
     // Whether collect_strings() needs `keep` for x.
-    static bool needs_keep(SEXP x) { return ALTREP(x) && DATAPTR_OR_NULL(x) == nullptr; }
+    static bool needs_keep(SEXP x) { return stored_elements(x) == nullptr; }
 
     // Collects the values of a list of raw vectors and NULLs (checked by the
     // caller). Bytes with NUL only at their ends are the text between the
@@ -149,7 +95,7 @@ inline std::int32_t ColumnValues::value_of(const char* data, std::size_t length,
 inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Pace& pace) {
     const R_xlen_t n = Rf_xlength(x);
     of_element_.resize(static_cast<std::size_t>(n));
-    detail::AddressIndex seen;
+    AddressTable seen;
     for (R_xlen_t i = 0; i < n; ++i) {
         const SEXP element = string_element(x, i);
         if (element == NA_STRING || LENGTH(element) == 0) {
@@ -166,7 +112,7 @@ inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Pace& pace) {
             const std::size_t length = static_cast<std::size_t>(LENGTH(element));
             value = value_of(R_CHAR(element), length, false);
             if (values_.size() > before) strings_.push_back(element);
-            seen.store(element, value);
+            seen.add(element, value);
             pace.spend(length);
         } else {
             pace.spend(0);

@@ -4,9 +4,7 @@
 // writer meant. One converter serves every element of one charset; it is
 // flushed and reset at the end of each element, so no element's text (a
 // letter a composing converter holds back for the marks that may follow)
-// ever leaks into the next one. With several threads, R's thread collects
-// a batch of elements, the workers (each with converters of its own) do
-// the byte work, and R's thread makes the strings.
+// ever leaks into the next one. The same loop serves every thread count.
 
 #include "r_api.h"
 
@@ -16,15 +14,16 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "r_address_table.h"
 #include "r_answer_cache.h"
 #include "pace.h"
 #include "r_conversion.h"
 #include "element_conversion.h"
 #include "r_entry.h"
 #include "r_calls.h"
+#include "r_threads.h"
 #include "thread_pool.h"
 
 namespace {
@@ -39,17 +38,17 @@ struct GivenNames {
 
     explicit GivenNames(SEXP from) {
         if (from == R_NilValue) return;
-        std::unordered_map<SEXP, int> seen;
+        lorvane::AddressTable seen;
         for (R_xlen_t i = 0; i < Rf_xlength(from); ++i) {
             const SEXP name = STRING_ELT(from, i);
-            auto found = seen.find(name);
-            if (found == seen.end()) {
+            const std::int32_t fresh = static_cast<std::int32_t>(names.size());
+            const std::int32_t number = seen.find_or_add(name, fresh);
+            if (number == fresh) {
                 const char* text = nullptr;
                 lorvane::r_call([&] { text = Rf_translateCharUTF8(name); });
-                found = seen.emplace(name, static_cast<int>(names.size())).first;
                 names.push_back(text);
             }
-            of_from.push_back(found->second);
+            of_from.push_back(number);
         }
     }
     int of_element(R_xlen_t i) const {
@@ -69,106 +68,55 @@ const unsigned char* raw_element(SEXP x, R_xlen_t i, std::size_t& length, SEXP& 
     return lorvane::raw_bytes(element);
 }
 
-SEXP convert_strings(SEXP x, const GivenNames& given, const lorvane::Substitution& substitution) {
-    const R_xlen_t n = Rf_xlength(x);
-    SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
-    lorvane::Failures failures;
-    lorvane::Pace pace;
-    lorvane::ElementWorker worker(substitution, given.names);
-    worker.judge().feed_in_pieces(&pace);
-    // A value repeated through a column is converted once, when its result
-    // does not depend on its position: the string objects stay alive.
-    const bool stored = !ALTREP(x) || DATAPTR_OR_NULL(x) != nullptr;
-    lorvane::AnswerCache cache(stored && given.of_from.size() <= 1 ? n : 0);
-    ElementJob job;
-    for (R_xlen_t i = 0; i < n; ++i) {
-        const SEXP element = lorvane::string_element(x, i);
-        if (element == NA_STRING || LENGTH(element) == 0) {
-            SET_STRING_ELT(out, i, element);
-            pace.spend(0);
-            continue;
-        }
-        SEXP result = cache.find(element);
-        if (result != nullptr) {
-            SET_STRING_ELT(out, i, result);
-            pace.spend(0);
-            continue;
-        }
-        job.data = reinterpret_cast<const unsigned char*>(R_CHAR(element));
-        job.length = static_cast<std::size_t>(LENGTH(element));
-        job.raw = false;
-        job.given = given.of_element(i);
-        worker.run(job, pace);
-        failures.count(i, job);
-        result = lorvane::string_of(job, element);
-        SET_STRING_ELT(out, i, result);
-        if (result != NA_STRING && cache.enabled()) cache.store(element, result);
-    }
-    lorvane::attach_failures(out, failures);
-    UNPROTECT(1);
-    return out;
-}
-
-SEXP convert_raws(SEXP x, const GivenNames& given, const lorvane::Substitution& substitution) {
-    const R_xlen_t n = Rf_xlength(x);
-    SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
-    lorvane::Failures failures;
-    lorvane::Pace pace;
-    lorvane::ElementWorker worker(substitution, given.names);
-    worker.judge().feed_in_pieces(&pace);
-    ElementJob job;
-    for (R_xlen_t i = 0; i < n; ++i) {
-        SEXP element;
-        std::size_t length = 0;
-        const unsigned char* bytes = raw_element(x, i, length, element);
-        if (bytes == nullptr || length == 0) {
-            SET_STRING_ELT(out, i, bytes == nullptr ? NA_STRING : R_BlankString);
-            pace.spend(0);
-            continue;
-        }
-        job.data = bytes;
-        job.length = length;
-        job.raw = true;
-        job.given = given.of_element(i);
-        worker.run(job, pace);
-        failures.count(i, job);
-        SET_STRING_ELT(out, i, lorvane::string_of(job, nullptr));
-    }
-    lorvane::attach_failures(out, failures);
-    UNPROTECT(1);
-    return out;
-}
-
-// Elements per batch, and the most bytes a batch hands the workers: what
-// one batch holds of converted text is bounded by these.
+// Elements per batch, and the most bytes a batch hands the pool: what one
+// batch holds of converted text is bounded by these.
 constexpr R_xlen_t kBatch = 8192;
 constexpr std::size_t kBatchBytes = std::size_t(64) << 20;
 
-SEXP convert_threaded(SEXP x, const GivenNames& given, const lorvane::Substitution& substitution,
-                      int threads) {
+// The elements of x converted on up to `wanted` threads. R's thread
+// collects a batch of elements: NA and empty ones are answered as they are
+// met, a value converted earlier in the call takes its result from the
+// answer table, and a value repeated within the batch is converted once
+// (when its result does not depend on its position: one `from` for all).
+// The pool's workers, each with converters of its own, do the byte work
+// (on R's thread itself for one thread), and R's thread makes the strings
+// and counts what became of every element.
+SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& substitution,
+             int wanted) {
     const bool strings = TYPEOF(x) == STRSXP;
     const R_xlen_t n = Rf_xlength(x);
-    lorvane::ThreadPool workers(lorvane::ThreadPool::count_for(threads, static_cast<std::size_t>(n)));
+    lorvane::ThreadPool pool(lorvane::ThreadPool::count_for(wanted, static_cast<std::size_t>(n)));
     std::vector<std::unique_ptr<lorvane::ElementWorker>> own;
-    for (int w = 0; w < workers.size(); ++w)
+    for (int w = 0; w < pool.size(); ++w) {
         own.emplace_back(new lorvane::ElementWorker(substitution, given.names));
+        own.back()->judge().feed_in_pieces(&pool.pace(w));
+    }
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
-    // Elements made on demand stay alive while their batch is worked on.
-    SEXP kept = PROTECT(lorvane::allocate_vector(strings ? STRSXP : VECSXP, kBatch));
+    const R_xlen_t batch = std::min(kBatch, n);
+    // The string objects of a vector that holds them stay alive for the
+    // whole call, so they key the answer table; elements made on demand are
+    // kept alive while their batch is worked on.
+    const bool stored = strings && lorvane::stored_elements(x) != nullptr;
+    const bool made = strings ? !stored : ALTREP(x) != 0;
+    SEXP kept = PROTECT(lorvane::allocate_vector(strings ? STRSXP : VECSXP, made ? batch : 0));
     lorvane::Failures failures;
-    const bool stored = strings && (!ALTREP(x) || DATAPTR_OR_NULL(x) != nullptr);
+    lorvane::Pace pace;
     const bool repeats = strings && given.of_from.size() <= 1;
     lorvane::AnswerCache cache(stored && repeats ? n : 0);
+    lorvane::AddressTable in_batch;
+    // Jobs are kept from batch to batch, so that their buffers are reused.
     std::vector<ElementJob> jobs;
+    std::size_t used = 0;
     std::vector<SEXP> job_element;
-    std::vector<std::int32_t> job_of(static_cast<std::size_t>(kBatch));
-    std::unordered_map<SEXP, std::int32_t> in_batch;
-    const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, lorvane::Pace& pace) {
-        for (std::size_t k = begin; k < end; ++k) own[static_cast<std::size_t>(worker)]->run(jobs[k], pace);
+    std::vector<SEXP> results;
+    std::vector<std::int32_t> job_of(static_cast<std::size_t>(batch));
+    const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
+                                               lorvane::Pace& work) {
+        for (std::size_t k = begin; k < end; ++k) own[static_cast<std::size_t>(worker)]->run(jobs[k], work);
     };
     R_xlen_t start = 0;
     while (start < n) {
-        jobs.clear();
+        used = 0;
         job_element.clear();
         in_batch.clear();
         std::size_t bytes = 0;
@@ -178,50 +126,50 @@ SEXP convert_threaded(SEXP x, const GivenNames& given, const lorvane::Substituti
             std::int32_t& slot = job_of[static_cast<std::size_t>(count)];
             slot = -1;
             SEXP element;
-            ElementJob job;
+            const unsigned char* data;
+            std::size_t length = 0;
             if (strings) {
                 element = lorvane::string_element(x, i);
-                SET_STRING_ELT(kept, count, element);
+                if (made) SET_STRING_ELT(kept, count, element);
                 if (element == NA_STRING || LENGTH(element) == 0) {
                     SET_STRING_ELT(out, i, element);
+                    pace.spend(0);
                     continue;
                 }
-                SEXP answer = cache.find(element);
-                if (answer != nullptr) {
-                    SET_STRING_ELT(out, i, answer);
+                if (cache.answer(element, out, i)) {
+                    pace.spend(0);
                     continue;
                 }
                 if (repeats) {
-                    const auto found = in_batch.find(element);
-                    if (found != in_batch.end()) {
-                        slot = found->second;
-                        continue;
-                    }
-                    in_batch.emplace(element, static_cast<std::int32_t>(jobs.size()));
+                    const std::int32_t fresh = static_cast<std::int32_t>(used);
+                    slot = in_batch.find_or_add(element, fresh);
+                    if (slot != fresh) continue;
                 }
-                job.data = reinterpret_cast<const unsigned char*>(R_CHAR(element));
-                job.length = static_cast<std::size_t>(LENGTH(element));
+                data = reinterpret_cast<const unsigned char*>(R_CHAR(element));
+                length = static_cast<std::size_t>(LENGTH(element));
             } else {
-                std::size_t length = 0;
-                job.data = raw_element(x, i, length, element);
-                SET_VECTOR_ELT(kept, count, element);
-                if (job.data == nullptr || length == 0) {
-                    SET_STRING_ELT(out, i, job.data == nullptr ? NA_STRING : R_BlankString);
+                data = raw_element(x, i, length, element);
+                if (made) SET_VECTOR_ELT(kept, count, element);
+                if (data == nullptr || length == 0) {
+                    SET_STRING_ELT(out, i, data == nullptr ? NA_STRING : R_BlankString);
+                    pace.spend(0);
                     continue;
                 }
-                job.length = length;
-                job.raw = true;
                 element = nullptr;
             }
+            if (used == jobs.size()) jobs.emplace_back();
+            ElementJob& job = jobs[used];
+            job.data = data;
+            job.length = length;
+            job.raw = !strings;
             job.given = given.of_element(i);
-            slot = static_cast<std::int32_t>(jobs.size());
-            jobs.push_back(std::move(job));
+            slot = static_cast<std::int32_t>(used++);
             job_element.push_back(element);
-            bytes += jobs.back().length;
+            bytes += length;
         }
-        workers.run(jobs.size(), 1, task);
+        pool.run(used, 1, task);
         // Each job's string made once, shared by the elements that hold it.
-        std::vector<SEXP> results(jobs.size(), nullptr);
+        results.assign(used, nullptr);
         for (R_xlen_t j = 0; j < count; ++j) {
             const std::int32_t k = job_of[static_cast<std::size_t>(j)];
             if (k < 0) continue;
@@ -258,9 +206,6 @@ extern "C" SEXP Lorvane_toUTF8(SEXP x, SEXP from, SEXP sub, SEXP threads) {
         if (TYPEOF(x) != STRSXP && TYPEOF(x) != VECSXP)
             throw std::invalid_argument("`x` must be a character vector or a list");
         const GivenNames given(from);
-        const int wanted = Rf_asInteger(threads);
-        if (wanted > 1) return convert_threaded(x, given, substitution, wanted);
-        if (TYPEOF(x) == STRSXP) return convert_strings(x, given, substitution);
-        return convert_raws(x, given, substitution);
+        return convert(x, given, substitution, lorvane::wanted_threads(threads));
     });
 }

@@ -5,21 +5,20 @@
 #include "r_api.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "byte_buffer.h"
-#include "file_content.h"
 #include "pace.h"
 #include "r_charset_names.h"
 #include "r_entry.h"
-#include "file_bytes.h"
 #include "detector.h"
+#include "pool_detectors.h"
 #include "r_calls.h"
+#include "r_threads.h"
+#include "thread_pool.h"
 
 // .Call(Lorvane_firstNonRaw, x): the position (from 1) of the first element
 // of the list x that is neither a raw vector nor NULL, or 0.
@@ -41,34 +40,67 @@ extern "C" SEXP Lorvane_firstNonRaw(SEXP x) {
     });
 }
 
-// .Call(Lorvane_detectRawEncoding, x): one name per element of the list x
-// of raw vectors, NA for a NULL element.
-extern "C" SEXP Lorvane_detectRawEncoding(SEXP x) {
+// Raw vectors collected per batch: the most a list that makes its elements
+// on demand keeps alive at once.
+constexpr R_xlen_t kRawBatch = 16384;
+
+// .Call(Lorvane_detectRawEncoding, x, threads): one name per element of the
+// list x of raw vectors, NA for a NULL element, judged on up to `threads`
+// threads. R's thread collects a batch of elements, the pool's detectors
+// judge them into charset codes (on R's thread itself for one), and R's
+// thread names them: the answers are those of any other thread count.
+extern "C" SEXP Lorvane_detectRawEncoding(SEXP x, SEXP threads) {
     return lorvane::entry([&]() -> SEXP {
         if (TYPEOF(x) != VECSXP) throw std::invalid_argument("not a list");
         const R_xlen_t n = Rf_xlength(x);
-        lorvane::Detector judge;
+        lorvane::ThreadPool pool(lorvane::ThreadPool::count_for(lorvane::wanted_threads(threads),
+                                                                static_cast<std::size_t>(n)));
+        lorvane::PoolDetectors judges(pool);
         SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
+        // Elements a list makes on demand stay alive while judged.
+        SEXP kept = PROTECT(lorvane::allocate_vector(VECSXP, ALTREP(x) ? kRawBatch : 0));
         lorvane::CharsetNames names;
-        lorvane::Pace pace;
-        judge.feed_in_pieces(&pace);
-        for (R_xlen_t i = 0; i < n; ++i) {
-            const SEXP element = lorvane::list_element(x, i);
-            if (element == R_NilValue) {
-                SET_STRING_ELT(out, i, NA_STRING);
-                pace.spend(0);
-                continue;
+        std::vector<const unsigned char*> data;
+        std::vector<std::size_t> lengths;
+        std::vector<R_xlen_t> element_of;
+        std::vector<lorvane::Charset> codes;
+        const lorvane::ThreadPool::Task judge = [&](int worker, std::size_t begin, std::size_t end,
+                                                    lorvane::Pace& pace) {
+            lorvane::Detector& own = judges[worker];
+            for (std::size_t k = begin; k < end; ++k) {
+                codes[k] = own.bytes(data[k], lengths[k]);
+                if (!pace.spend(std::min(lengths[k], lorvane::Detector::kLargestPiece))) return;
             }
-            if (TYPEOF(element) != RAWSXP)
-                throw std::invalid_argument("element " + std::to_string(
-                    static_cast<long long>(i) + 1) + " is not a raw vector");
-            const std::size_t length = static_cast<std::size_t>(XLENGTH(element));
-            const lorvane::Charset code = judge.bytes(lorvane::raw_bytes(element), length);
-            if (code == lorvane::Detector::kFailed) lorvane::detector_failed(i);
-            SET_STRING_ELT(out, i, names.get(code));
-            pace.spend(std::min(length, lorvane::Detector::kLargestPiece));
+        };
+        for (R_xlen_t start = 0; start < n; start += kRawBatch) {
+            const R_xlen_t count = std::min(kRawBatch, n - start);
+            data.clear();
+            lengths.clear();
+            element_of.clear();
+            for (R_xlen_t j = 0; j < count; ++j) {
+                const SEXP element = lorvane::list_element(x, start + j);
+                if (ALTREP(x)) SET_VECTOR_ELT(kept, j, element);
+                if (element == R_NilValue) {
+                    SET_STRING_ELT(out, start + j, NA_STRING);
+                    continue;
+                }
+                if (TYPEOF(element) != RAWSXP)
+                    throw std::invalid_argument("element " + std::to_string(
+                        static_cast<long long>(start + j) + 1) + " is not a raw vector");
+                data.push_back(lorvane::raw_bytes(element));
+                lengths.push_back(static_cast<std::size_t>(XLENGTH(element)));
+                element_of.push_back(start + j);
+            }
+            codes.assign(data.size(), lorvane::kNoCharset);
+            pool.run(data.size(), 1, judge);
+            for (std::size_t k = 0; k < data.size(); ++k) {
+                if (codes[k] == lorvane::Detector::kFailed)
+                    lorvane::detector_failed(static_cast<std::size_t>(element_of[k]));
+                SET_STRING_ELT(out, element_of[k], names.get(codes[k]));
+            }
+            lorvane::check_interrupt();
         }
-        UNPROTECT(1);
+        UNPROTECT(2);
         return out;
     });
 }

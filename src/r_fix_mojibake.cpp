@@ -1,9 +1,7 @@
 // .Call(Lorvane_fixMojibake, x, native_is_utf8, threads): the .Call entry
 // of fixMojibake() for a character vector. Every R API call of the feature
 // is in this file, on R's thread; the repair itself is the plain C++ of
-// mojibake.cpp. With several threads, R's thread collects a batch of
-// values (translating those of another charset to UTF-8), the workers scan
-// and repair them, and R's thread makes the strings.
+// mojibake.cpp, on any number of threads through one loop (see fix()).
 //
 // Returns list(text, invalid): `text` is `x` itself when no element
 // changed, otherwise a shallow copy of `x` (attributes kept) whose changed
@@ -12,6 +10,7 @@
 
 #include "r_api.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -20,7 +19,9 @@
 #include "pace.h"
 #include "r_entry.h"
 #include "mojibake.h"
+#include "r_answer_cache.h"
 #include "r_calls.h"
+#include "r_threads.h"
 #include "thread_pool.h"
 
 namespace {
@@ -63,7 +64,7 @@ void finish(Job& job, mojibake::Scan seen, mojibake::Pace* pace) {
 }
 
 // Scans and repairs one value (any thread).
-void work(Job& job, mojibake::Pace* pace) {
+void scan_and_repair(Job& job, mojibake::Pace* pace) {
     finish(job, mojibake::scan(job.bytes, job.length), pace);
 }
 
@@ -122,65 +123,51 @@ bool prepare(SEXP s, bool native_utf8, Job& job) {
     return true;
 }
 
-void fix_serial(SEXP x, bool native_utf8, Results& results) {
-    const R_xlen_t n = XLENGTH(x);
-    // A long value is repaired in many passes over it: Ctrl-C and time
-    // limits are looked at as it goes.
-    lorvane::Pace pace;
-    Job job;
-    for (R_xlen_t i = 0; i < n; ++i) {
-        const SEXP s = lorvane::string_element(x, i);
-        if (s == NA_STRING) {
-            pace.spend(0);
-            continue;
-        }
-        job.bytes = CHAR(s);
-        job.length = static_cast<std::size_t>(LENGTH(s));
-        job.translated = false;
-        pace.spend(job.length);
-        // Plain ASCII (most values of most columns) is seen first.
-        mojibake::Scan seen = mojibake::scan(job.bytes, job.length);
-        if (seen == mojibake::Scan::ascii) continue;   // the same string
-        if (needs_translation(s, native_utf8)) {
-            prepare(s, native_utf8, job);
-            seen = mojibake::scan(job.bytes, job.length);
-        }
-        job.index = i;
-        finish(job, seen, &pace);
-        results.take(job);
-    }
-}
-
 // Values per batch, and the most bytes a batch hands the workers.
 constexpr R_xlen_t kBatch = 8192;
 constexpr std::size_t kBatchBytes = std::size_t(64) << 20;
 
-void fix_threaded(SEXP x, bool native_utf8, int threads, Results& results) {
+// R's thread collects a batch of values (translating those of another
+// charset to UTF-8), the pool scans and repairs them (on R's thread itself
+// for one thread, where a long value's many passes look at Ctrl-C and time
+// limits as they go), and R's thread makes the strings.
+void fix(SEXP x, bool native_utf8, int threads, Results& results) {
     const R_xlen_t n = XLENGTH(x);
-    lorvane::ThreadPool workers(lorvane::ThreadPool::count_for(threads, static_cast<std::size_t>(n)));
+    lorvane::ThreadPool pool(lorvane::ThreadPool::count_for(threads, static_cast<std::size_t>(n)));
     // Elements made on demand stay alive while their batch is worked on.
-    SEXP kept = PROTECT(lorvane::allocate_vector(STRSXP, kBatch));
+    const bool made = lorvane::stored_elements(x) == nullptr;
+    SEXP kept = PROTECT(lorvane::allocate_vector(STRSXP, made ? std::min(kBatch, n) : 0));
+    lorvane::Pace pace;
+    // Jobs are kept from batch to batch, so that their buffers are reused.
     std::vector<Job> jobs;
+    std::size_t used = 0;
     const lorvane::ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end,
-                                               lorvane::Pace& pace) {
-        for (std::size_t k = begin; k < end; ++k) work(jobs[k], &pace);
+                                               lorvane::Pace& work) {
+        for (std::size_t k = begin; k < end; ++k) {
+            scan_and_repair(jobs[k], &work);
+            if (!work.spend(jobs[k].length)) return;
+        }
     };
     R_xlen_t start = 0;
     while (start < n) {
-        jobs.clear();
+        used = 0;
         std::size_t bytes = 0;
         R_xlen_t count = 0;
         for (; count < kBatch && start + count < n && bytes < kBatchBytes; ++count) {
             const SEXP s = lorvane::string_element(x, start + count);
-            SET_STRING_ELT(kept, count, s);
-            Job job;
-            if (!prepare(s, native_utf8, job)) continue;
+            if (made) SET_STRING_ELT(kept, count, s);
+            if (used == jobs.size()) jobs.emplace_back();
+            Job& job = jobs[used];
+            if (!prepare(s, native_utf8, job)) {
+                pace.spend(0);
+                continue;
+            }
             job.index = start + count;
             bytes += job.length;
-            jobs.push_back(std::move(job));
+            ++used;
         }
-        workers.run(jobs.size(), 16, task);
-        for (const Job& job : jobs) results.take(job);
+        pool.run(used, 16, task);
+        for (std::size_t k = 0; k < used; ++k) results.take(jobs[k]);
         start += count;
         lorvane::check_interrupt();
     }
@@ -193,17 +180,13 @@ extern "C" SEXP Lorvane_fixMojibake(SEXP x, SEXP native_is_utf8, SEXP threads) {
     return lorvane::entry([&]() -> SEXP {
         if (TYPEOF(x) != STRSXP) throw std::invalid_argument("x must be a character vector");
         const bool native_utf8 = Rf_asLogical(native_is_utf8) == TRUE;
-        const int wanted = Rf_asInteger(threads);
+        const int wanted = lorvane::wanted_threads(threads);
         // x itself until an element changes.
         SEXP result = x;
         PROTECT_INDEX at;
         PROTECT_WITH_INDEX(result, &at);
         Results results(x, result, at);
-        if (wanted > 1 && XLENGTH(x) > 1) {
-            fix_threaded(x, native_utf8, wanted, results);
-        } else {
-            fix_serial(x, native_utf8, results);
-        }
+        fix(x, native_utf8, wanted, results);
         SEXP answer = PROTECT(lorvane::allocate_vector(VECSXP, 2));
         SET_VECTOR_ELT(answer, 0, result);
         SEXP count = lorvane::allocate_vector(REALSXP, 1);

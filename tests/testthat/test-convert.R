@@ -231,6 +231,15 @@ test_that("UTF-16 and UTF-32 cut off at the end: what is whole is converted", {
   }
 })
 
+test_that("a repeated value's cut-off end is counted for every element that holds it", {
+  # The value is converted once, from the answer table or within a batch.
+  for (threads in c(1L, 2L)) {
+    got <- suppressWarnings(toUTF8(c("abc", "xy", "abc", "abc"), from = "UTF-16LE",
+                                   threads = threads))
+    expect_equal(attr(got, "problems")$index, c(1, 3, 4), info = threads)
+  }
+})
+
 test_that("methods of a classed list or vector are never called", {
   `[.evil` <- function(x, i) rep(1L, 1e5)
   `[[.evil` <- function(x, i) stop("called")
