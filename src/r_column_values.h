@@ -3,7 +3,7 @@
 // vectors (each element one value). Values are told apart by their bytes
 // only, so the judgement depends on the set of values, not on their order,
 // repeats, NA or encoding marks. Header-only: the entries that use it are
-// one file (column_entries.cpp).
+// one file (r_column_entries.cpp).
 #ifndef LORVANE_R_COLUMN_VALUES_H
 #define LORVANE_R_COLUMN_VALUES_H
 

@@ -1,7 +1,7 @@
 // R's side of toUTF8(): the substitution as R gives it, why elements became
-// NA, and the R string for what became of an element (element_work.h does
-// the byte work). Shared by the value-by-value conversion (convert_utf8.cpp)
-// and the pooled one (column_entries.cpp).
+// NA, and the R string for what became of an element (element_conversion.h does
+// the byte work). Shared by the value-by-value conversion (r_convert_utf8.cpp)
+// and the pooled one (r_column_entries.cpp).
 #ifndef LORVANE_R_CONVERSION_H
 #define LORVANE_R_CONVERSION_H
 

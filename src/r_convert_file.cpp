@@ -28,7 +28,7 @@
 
 namespace {
 
-// What each file counts for in the interrupt budget beyond its bytes: the
+// What each file counts for in the pace beyond its bytes: the
 // opening, creating, closing and renaming of files costs about what
 // converting a few kilobytes does.
 constexpr std::size_t kFileCost = 4096;
@@ -132,18 +132,18 @@ SEXP text_or_na(const std::string& text) {
 SEXP outcome_list(const std::vector<lorvane::FileOutcome>& outcomes) {
     const R_xlen_t n = static_cast<R_xlen_t>(outcomes.size());
     SEXP out = PROTECT(lorvane::allocate_vector(VECSXP, 6));
-    SEXP charsets = lorvane::allocate_vector(STRSXP, n);
-    SET_VECTOR_ELT(out, 0, charsets);
-    SEXP problems = lorvane::allocate_vector(STRSXP, n);
-    SET_VECTOR_ELT(out, 1, problems);
-    SEXP offsets = lorvane::allocate_vector(REALSXP, n);
-    SET_VECTOR_ELT(out, 2, offsets);
-    SEXP lines = lorvane::allocate_vector(REALSXP, n);
-    SET_VECTOR_ELT(out, 3, lines);
-    SEXP substituted = lorvane::allocate_vector(REALSXP, n);
-    SET_VECTOR_ELT(out, 4, substituted);
-    SEXP dropped = lorvane::allocate_vector(LGLSXP, n);
-    SET_VECTOR_ELT(out, 5, dropped);
+    // Element k of the list, a vector of n, protected by the list.
+    const auto column = [&](R_xlen_t k, SEXPTYPE type) {
+        SEXP vector = lorvane::allocate_vector(type, n);
+        SET_VECTOR_ELT(out, k, vector);
+        return vector;
+    };
+    SEXP charsets = column(0, STRSXP);
+    SEXP problems = column(1, STRSXP);
+    SEXP offsets = column(2, REALSXP);
+    SEXP lines = column(3, REALSXP);
+    SEXP substituted = column(4, REALSXP);
+    SEXP dropped = column(5, LGLSXP);
     for (R_xlen_t i = 0; i < n; ++i) {
         const lorvane::FileOutcome& outcome = outcomes[static_cast<std::size_t>(i)];
         const bool failed = !outcome.problem.empty();

@@ -112,7 +112,10 @@ bool prepare(SEXP s, bool native_utf8, Job& job) {
     job.bytes = CHAR(s);
     job.length = static_cast<std::size_t>(LENGTH(s));
     job.translated = false;
-    if (needs_translation(s, native_utf8) && !plain_ascii(job.bytes, job.length)) {
+    // Plain ASCII, most values of most columns, is seen here and never
+    // becomes a job.
+    if (plain_ascii(job.bytes, job.length)) return false;
+    if (needs_translation(s, native_utf8)) {
         // Text of a known other charset is UTF-8 text once translated.
         const char* bytes = nullptr;
         lorvane::r_call([&] { bytes = Rf_translateCharUTF8(s); });
