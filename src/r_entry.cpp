@@ -8,8 +8,6 @@ namespace lorvane {
 
 namespace detail {
 
-SEXP current_token = nullptr;
-
 void Failure::capture(const std::exception& error) {
     failed_ = true;
     const char* what = dynamic_cast<const std::bad_alloc*>(&error) != nullptr
