@@ -36,8 +36,11 @@
 namespace {
 
 // Elements collected per batch: the most kept alive at once, and the size
-// of the buffers the batch needs.
+// of the buffers the batch needs. Workers want long batches to share out;
+// R's thread judging alone gains nothing from them, and a short batch keeps
+// the call's memory to the answer table's.
 constexpr R_xlen_t kBatch = 16384;
+constexpr R_xlen_t kBatchAlone = 1024;
 // Values a worker takes at a time: few enough for an even share at the end
 // of a batch, enough to make taking them cheap.
 constexpr std::size_t kChunk = 8;
@@ -63,7 +66,7 @@ SEXP judge_strings(SEXP strings, int wanted) {
     lorvane::Detector& scanner = judges[0];
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
     const SEXP* stored = lorvane::stored_elements(strings);
-    const R_xlen_t batch = std::min(kBatch, n);
+    const R_xlen_t batch = std::min(pool.size() > 1 ? kBatch : kBatchAlone, n);
     // Strings made on demand stay alive while their batch is judged.
     SEXP kept = PROTECT(lorvane::allocate_vector(STRSXP, stored != nullptr ? 0 : batch));
     lorvane::AnswerCache cache(stored != nullptr ? n : 0);
@@ -83,8 +86,8 @@ SEXP judge_strings(SEXP strings, int wanted) {
             if (!work.spend(pieces[k].length)) return;
         }
     };
-    for (R_xlen_t start = 0; start < n; start += kBatch) {
-        const R_xlen_t count = std::min(kBatch, n - start);
+    for (R_xlen_t start = 0; start < n; start += batch) {
+        const R_xlen_t count = std::min(batch, n - start);
         pieces.clear();
         seen.clear();
         std::size_t bytes = 0;
