@@ -347,6 +347,7 @@ private:
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     Meter& meter_;
     mutable std::vector<char32_t> window_;
+    mutable std::vector<std::vector<char32_t>> levels_ = std::vector<std::vector<char32_t>>(kMaxLayers);
 
     char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
 
@@ -576,7 +577,12 @@ private:
     bool judge(int k, std::vector<Sequence>& run, Candidate& c) const {
         const std::size_t begin = run.front().begin;
         std::size_t end = run.back().end;
-        std::vector<char32_t> text(run.size());
+        // The readings of the run, layer by layer: levels_[0] is the run
+        // read through k, each next one that read back again. Reused from
+        // run to run, so that a run costs no allocation unless it stands.
+        std::vector<std::vector<char32_t>>& levels = levels_;
+        std::vector<char32_t>& text = levels[0];
+        text.resize(run.size());
         for (std::size_t j = 0; j < run.size(); ++j) text[j] = run[j].cp;
         // Lost bytes: what each may give, chosen by the rules and the letter
         // model below; a run that lost none is read as it is.
@@ -690,13 +696,12 @@ private:
         // The repair may itself be mojibake (of mojibake): read it back
         // again, as a whole, while some charset reads all of it. The
         // deepest reading that passes the checks below is the repair.
-        std::vector<std::vector<char32_t>> levels;
-        levels.push_back(std::move(text));
-        std::vector<char32_t> deeper;
+        std::size_t level_count = 1;
         for (int depth = 1; depth < kMaxLayers; ++depth) {
             bool found = false;
+            std::vector<char32_t>& deeper = levels[level_count];
             for (int k2 = 0; k2 < kCharsetCount && !found; ++k2) {
-                if (!read_whole(t_, k2, levels.back(), deeper)) continue;
+                if (!read_whole(t_, k2, levels[level_count - 1], deeper)) continue;
                 bool fine = true;
                 for (std::size_t q = 0; q < deeper.size() && fine; ++q) {
                     const char32_t cp = deeper[q];
@@ -705,7 +710,7 @@ private:
                 found = fine;
             }
             if (!found) break;
-            levels.push_back(deeper);
+            ++level_count;
         }
         int odd_before = odd_pairs(begin, end, nullptr, k);
         const int around = context_script(begin, end);
@@ -715,7 +720,7 @@ private:
             if (sq == 0) continue;
             original_script = original_script == 0 || original_script == sq ? sq : -1;
         }
-        for (std::size_t level = levels.size(); level-- > 0;) {
+        for (std::size_t level = level_count; level-- > 0;) {
             // Letters of another script than the text around them, whose
             // repair is of that script ("ГЁ" amid Italian), are one more
             // odd thing about the original.
@@ -727,7 +732,7 @@ private:
             const int extra = around > 0 && original_script > 0 && original_script != around &&
                               repaired_script == around ? 1 : 0;
             odd_before += extra;
-            if (accept(begin, end, levels[level], odd_before, level + 1 < levels.size(), c)) {
+            if (accept(begin, end, levels[level], odd_before, level + 1 < level_count, c)) {
                 c.charset = k;
                 c.line = lines_[begin];
                 if (traceless) c.needs_support = true;
