@@ -209,6 +209,7 @@ public:
             previous = m;
         }
         line_letters_.resize(line + 1);
+        natural_at_.assign(cps_.size(), 0);
     }
 
     // The repaired code points; false when nothing changed.
@@ -347,6 +348,7 @@ private:
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     Meter& meter_;
     mutable std::vector<char32_t> window_;
+    mutable std::vector<std::uint8_t> natural_at_;   // per pair: 0 not yet known, 1 odd, 2 natural
     mutable std::vector<std::vector<char32_t>> levels_ = std::vector<std::vector<char32_t>>(kMaxLayers);
 
     char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
@@ -529,19 +531,15 @@ private:
 
     // Odd pairs among the code points `text` put in place of
     // cps_[begin, end), from the pair with the character before to the
-    // pair with the character after. With `charset` >= 0 the text is the
-    // original, read through that charset.
-    int odd_pairs(std::size_t begin, std::size_t end, const std::vector<char32_t>* text,
-                  int charset) const {
+    // pair with the character after.
+    int odd_pairs(std::size_t begin, std::size_t end, const std::vector<char32_t>& text) const {
         // Two characters of context on each side, so that every pair
         // counted sees the characters around it; 0 beyond the text.
         std::vector<char32_t>& w = window_;
         w.clear();
         const std::size_t before = std::min<std::size_t>(begin, 2);
         for (std::size_t j = begin - before; j < begin; ++j) w.push_back(cps_[j]);
-        if (text) w.insert(w.end(), text->begin(), text->end());
-        else w.insert(w.end(), cps_.begin() + static_cast<std::ptrdiff_t>(begin),
-                      cps_.begin() + static_cast<std::ptrdiff_t>(end));
+        w.insert(w.end(), text.begin(), text.end());
         const std::size_t after = std::min<std::size_t>(cps_.size() - end, 2);
         for (std::size_t j = end; j < end + after; ++j) w.push_back(cps_[j]);
         const std::size_t first = before > 0 ? before - 1 : 0;
@@ -551,8 +549,36 @@ private:
             const char32_t a = w[j];
             const char32_t b = w[j + 1];
             if (a < 0x80 && b < 0x80) continue;
-            bool ok = natural(j > 0 ? w[j - 1] : 0, a, b, j + 2 < w.size() ? w[j + 2] : 0);
-            if (ok && charset >= 0 && a >= 0x80 && b >= 0x80 &&
+            if (!natural(j > 0 ? w[j - 1] : 0, a, b, j + 2 < w.size() ? w[j + 2] : 0)) ++odd;
+        }
+        return odd;
+    }
+
+    // Whether the pair cps_[i], cps_[i + 1] is natural(), with the
+    // characters around it (0 beyond the text). Every charset that reads a
+    // stretch asks it of the same pairs: each is worked out once per pass.
+    bool natural_at(std::size_t i) const {
+        std::uint8_t& known = natural_at_[i];
+        if (known == 0) {
+            const char32_t before = i > 0 ? cps_[i - 1] : 0;
+            const char32_t after = i + 2 < cps_.size() ? cps_[i + 2] : 0;
+            known = natural(before, cps_[i], cps_[i + 1], after) ? 2 : 1;
+        }
+        return known == 2;
+    }
+
+    // Odd pairs of the original cps_[begin, end) read through charset k,
+    // from the pair with the character before to the pair with the
+    // character after.
+    int odd_pairs_read(std::size_t begin, std::size_t end, int charset) const {
+        const std::size_t n = cps_.size();
+        int odd = 0;
+        for (std::size_t i = begin > 0 ? begin - 1 : 0; i + 1 <= end && i + 1 < n; ++i) {
+            const char32_t a = cps_[i];
+            const char32_t b = cps_[i + 1];
+            if (a < 0x80 && b < 0x80) continue;
+            bool ok = natural_at(i);
+            if (ok && a >= 0x80 && b >= 0x80 &&
                 is_letter(classify(a)) && is_letter(classify(b)) &&
                 is_continuation(byte_of(t_, charset, b)) &&
                 (rare_continuation_letters(charset) ||
@@ -562,13 +588,11 @@ private:
         }
         // A lead byte's capital standing alone before a no-break space
         // ("Ã" + U+00A0, the two bytes of "à") is no word of any language.
-        if (charset >= 0) {
-            for (std::size_t j = before; j + after < w.size(); ++j) {
-                if (!lone_marker(charset, w[j])) continue;
-                const bool left = j == 0 || !is_letter(classify(w[j - 1]));
-                const bool right = j + 1 < w.size() && w[j + 1] == 0xA0;
-                if (left && right) ++odd;
-            }
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!lone_marker(charset, cps_[i])) continue;
+            const bool left = i == 0 || !is_letter(classify(cps_[i - 1]));
+            const bool right = i + 1 < n && cps_[i + 1] == 0xA0;
+            if (left && right) ++odd;
         }
         return odd;
     }
@@ -712,7 +736,7 @@ private:
             if (!found) break;
             ++level_count;
         }
-        int odd_before = odd_pairs(begin, end, nullptr, k);
+        int odd_before = odd_pairs_read(begin, end, k);
         const int around = context_script(begin, end);
         int original_script = 0;
         for (std::size_t q = begin; q < end; ++q) {
@@ -1018,7 +1042,7 @@ private:
             const int s = script_of(neighbour);
             if (s != 0 && script != 0 && !scripts_meet(s, script)) return false;
         }
-        const int odd_after = odd_pairs(begin, end, &text, -1);
+        const int odd_after = odd_pairs(begin, end, text);
         if (odd_after > odd_before) return false;
         c.begin = begin;
         c.end = end;
