@@ -68,6 +68,11 @@ namespace {
 
 constexpr int kMaxLayers = 4;
 
+// One flag per code point (which ones a pass wrote, which ones a chosen
+// candidate covers): bytes rather than std::vector<bool>'s bits, as they
+// are copied and spliced by the stretch on every pass.
+using Flags = std::vector<std::uint8_t>;
+
 // ---------------------------------------------------------------------------
 // Candidates.
 
@@ -181,33 +186,34 @@ class Repairer {
 public:
     // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
     // holds the strong repairs of earlier passes; run() adds its own.
-    Repairer(const std::vector<char32_t>& cps, const std::vector<bool>& produced, bool infer_lost,
+    Repairer(const std::vector<char32_t>& cps, const Flags& produced, bool infer_lost,
              std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter)
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
           marking_(marking), meter_(meter) {
         lines_.resize(cps_.size() + 1);
         line_starts_.push_back(0);
+        // One pass over the text: the lines, the stretches of non-ASCII
+        // characters, and the charsets that read some sequence in them.
         std::size_t line = 0;
-        for (std::size_t i = 0; i < cps_.size(); ++i) {
-            lines_[i] = line;
-            if (cps_[i] == '\n') {
-                ++line;
-                line_starts_.push_back(i + 1);
-            }
-        }
-        lines_[cps_.size()] = line;
-        line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         Masks previous;
         for (std::size_t i = 0; i < cps_.size(); ++i) {
-            if (cps_[i] < 0x80) {
+            const char32_t c = cps_[i];
+            lines_[i] = line;
+            if (c < 0x80) {
+                if (c == '\n') {
+                    ++line;
+                    line_starts_.push_back(i + 1);
+                }
                 previous = Masks();
                 continue;
             }
             if (i == 0 || cps_[i - 1] < 0x80) stretches_.push_back(i);
-            const Masks m = masks_of(t_, cps_[i]);
+            const Masks m = masks_of(t_, c);
             readable_ |= static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
             previous = m;
         }
+        lines_[cps_.size()] = line;
+        line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
         natural_at_.assign(cps_.size(), 0);
     }
@@ -215,7 +221,7 @@ public:
     // The repaired code points; false when nothing changed.
     // `produced` marks the code points of cps_ an earlier pass wrote; it is
     // updated to match `out`.
-    bool run(std::vector<char32_t>& out, std::vector<bool>& produced) {
+    bool run(std::vector<char32_t>& out, Flags& produced) {
         std::vector<Candidate> all;
         // How much of the text each charset's strong candidates cover.
         std::array<std::size_t, kCharsetCount> strong_count{};
@@ -286,7 +292,7 @@ public:
             return x.charset < y.charset;
         });
         std::vector<const Candidate*> chosen;
-        std::vector<bool> taken(cps_.size(), false);
+        Flags taken(cps_.size(), 0);
         for (const Candidate& c : all) {
             bool free = true;
             for (std::size_t i = c.begin; i < c.end; ++i)
@@ -301,7 +307,7 @@ public:
                   [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
         out.clear();
         out.reserve(cps_.size());
-        std::vector<bool> marks;
+        Flags marks;
         marks.reserve(cps_.size());
         std::size_t i = 0;
         for (const Candidate* c : chosen) {
@@ -310,7 +316,7 @@ public:
             marks.insert(marks.end(), produced.begin() + static_cast<std::ptrdiff_t>(i),
                          produced.begin() + static_cast<std::ptrdiff_t>(c->begin));
             out.insert(out.end(), c->text.begin(), c->text.end());
-            marks.insert(marks.end(), c->text.size(), true);
+            marks.insert(marks.end(), c->text.size(), std::uint8_t(1));
             i = c->end;
         }
         out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i), cps_.end());
@@ -323,7 +329,7 @@ public:
 private:
     const Tables& t_;
     const std::vector<char32_t>& cps_;
-    const std::vector<bool>& produced_;
+    const Flags& produced_;
     const bool infer_lost_;
     std::vector<Support>& support_;
     // Stretches each charset found broken (a sequence in them not whole).
@@ -1059,7 +1065,7 @@ private:
 // input holds (not one a pass wrote) is a WINDOWS-1252 lead byte whose
 // continuation bytes are not all there. Otherwise the lossy reading is
 // the plain one, which has just changed nothing.
-bool lossy_possible(const std::vector<char32_t>& cps, const std::vector<bool>& produced) {
+bool lossy_possible(const std::vector<char32_t>& cps, const Flags& produced) {
     const Tables& t = tables();
     const std::size_t n = cps.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -1088,7 +1094,7 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
     // more, so that the letters around them are repaired ones.
     std::vector<char32_t> next;
     std::vector<Support> support;
-    std::vector<bool> produced(cps.size(), false);
+    Flags produced(cps.size(), 0);
     // Lines on which the writer marks what it lost, as the input has them:
     // a U+FFFD, or a "?" right after a character WINDOWS-1252 reads as a
     // byte of a sequence. There no byte was dropped without a trace.
@@ -1101,7 +1107,7 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
         if (c == '\n') marking.push_back(false);
     }
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
-        const std::vector<bool> before = produced;
+        const Flags before = produced;
         if (Repairer(current, before, false, support, marking, meter).run(next, produced) ||
             (lossy_possible(current, before) &&
              Repairer(current, before, true, support, marking, meter).run(next, produced))) {
