@@ -68,6 +68,11 @@ namespace {
 
 constexpr int kMaxLayers = 4;
 
+// One flag per code point (which ones a pass wrote, which ones a chosen
+// candidate covers): bytes rather than std::vector<bool>'s bits, as they
+// are copied and spliced by the stretch on every pass.
+using Flags = std::vector<std::uint8_t>;
+
 // ---------------------------------------------------------------------------
 // Candidates.
 
@@ -181,40 +186,42 @@ class Repairer {
 public:
     // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
     // holds the strong repairs of earlier passes; run() adds its own.
-    Repairer(const std::vector<char32_t>& cps, const std::vector<bool>& produced, bool infer_lost,
+    Repairer(const std::vector<char32_t>& cps, const Flags& produced, bool infer_lost,
              std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter)
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
           marking_(marking), meter_(meter) {
         lines_.resize(cps_.size() + 1);
         line_starts_.push_back(0);
+        // One pass over the text: the lines, the stretches of non-ASCII
+        // characters, and the charsets that read some sequence in them.
         std::size_t line = 0;
-        for (std::size_t i = 0; i < cps_.size(); ++i) {
-            lines_[i] = line;
-            if (cps_[i] == '\n') {
-                ++line;
-                line_starts_.push_back(i + 1);
-            }
-        }
-        lines_[cps_.size()] = line;
-        line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         Masks previous;
         for (std::size_t i = 0; i < cps_.size(); ++i) {
-            if (cps_[i] < 0x80) {
+            const char32_t c = cps_[i];
+            lines_[i] = line;
+            if (c < 0x80) {
+                if (c == '\n') {
+                    ++line;
+                    line_starts_.push_back(i + 1);
+                }
                 previous = Masks();
                 continue;
             }
             if (i == 0 || cps_[i - 1] < 0x80) stretches_.push_back(i);
-            const Masks m = masks_of(t_, cps_[i]);
+            const Masks m = masks_of(t_, c);
             readable_ |= static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
             previous = m;
         }
+        lines_[cps_.size()] = line;
+        line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
+        natural_at_.assign(cps_.size(), 0);
     }
 
     // The repaired code points; false when nothing changed.
     // `produced` marks the code points of cps_ an earlier pass wrote; it is
     // updated to match `out`.
-    bool run(std::vector<char32_t>& out, std::vector<bool>& produced) {
+    bool run(std::vector<char32_t>& out, Flags& produced) {
         std::vector<Candidate> all;
         // How much of the text each charset's strong candidates cover.
         std::array<std::size_t, kCharsetCount> strong_count{};
@@ -285,7 +292,7 @@ public:
             return x.charset < y.charset;
         });
         std::vector<const Candidate*> chosen;
-        std::vector<bool> taken(cps_.size(), false);
+        Flags taken(cps_.size(), 0);
         for (const Candidate& c : all) {
             bool free = true;
             for (std::size_t i = c.begin; i < c.end; ++i)
@@ -300,7 +307,7 @@ public:
                   [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
         out.clear();
         out.reserve(cps_.size());
-        std::vector<bool> marks;
+        Flags marks;
         marks.reserve(cps_.size());
         std::size_t i = 0;
         for (const Candidate* c : chosen) {
@@ -309,7 +316,7 @@ public:
             marks.insert(marks.end(), produced.begin() + static_cast<std::ptrdiff_t>(i),
                          produced.begin() + static_cast<std::ptrdiff_t>(c->begin));
             out.insert(out.end(), c->text.begin(), c->text.end());
-            marks.insert(marks.end(), c->text.size(), true);
+            marks.insert(marks.end(), c->text.size(), std::uint8_t(1));
             i = c->end;
         }
         out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i), cps_.end());
@@ -322,7 +329,7 @@ public:
 private:
     const Tables& t_;
     const std::vector<char32_t>& cps_;
-    const std::vector<bool>& produced_;
+    const Flags& produced_;
     const bool infer_lost_;
     std::vector<Support>& support_;
     // Stretches each charset found broken (a sequence in them not whole).
@@ -347,6 +354,8 @@ private:
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     Meter& meter_;
     mutable std::vector<char32_t> window_;
+    mutable std::vector<std::uint8_t> natural_at_;   // per pair: 0 not yet known, 1 odd, 2 natural
+    mutable std::vector<std::vector<char32_t>> levels_ = std::vector<std::vector<char32_t>>(kMaxLayers);
 
     char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
 
@@ -528,19 +537,15 @@ private:
 
     // Odd pairs among the code points `text` put in place of
     // cps_[begin, end), from the pair with the character before to the
-    // pair with the character after. With `charset` >= 0 the text is the
-    // original, read through that charset.
-    int odd_pairs(std::size_t begin, std::size_t end, const std::vector<char32_t>* text,
-                  int charset) const {
+    // pair with the character after.
+    int odd_pairs(std::size_t begin, std::size_t end, const std::vector<char32_t>& text) const {
         // Two characters of context on each side, so that every pair
         // counted sees the characters around it; 0 beyond the text.
         std::vector<char32_t>& w = window_;
         w.clear();
         const std::size_t before = std::min<std::size_t>(begin, 2);
         for (std::size_t j = begin - before; j < begin; ++j) w.push_back(cps_[j]);
-        if (text) w.insert(w.end(), text->begin(), text->end());
-        else w.insert(w.end(), cps_.begin() + static_cast<std::ptrdiff_t>(begin),
-                      cps_.begin() + static_cast<std::ptrdiff_t>(end));
+        w.insert(w.end(), text.begin(), text.end());
         const std::size_t after = std::min<std::size_t>(cps_.size() - end, 2);
         for (std::size_t j = end; j < end + after; ++j) w.push_back(cps_[j]);
         const std::size_t first = before > 0 ? before - 1 : 0;
@@ -550,8 +555,36 @@ private:
             const char32_t a = w[j];
             const char32_t b = w[j + 1];
             if (a < 0x80 && b < 0x80) continue;
-            bool ok = natural(j > 0 ? w[j - 1] : 0, a, b, j + 2 < w.size() ? w[j + 2] : 0);
-            if (ok && charset >= 0 && a >= 0x80 && b >= 0x80 &&
+            if (!natural(j > 0 ? w[j - 1] : 0, a, b, j + 2 < w.size() ? w[j + 2] : 0)) ++odd;
+        }
+        return odd;
+    }
+
+    // Whether the pair cps_[i], cps_[i + 1] is natural(), with the
+    // characters around it (0 beyond the text). Every charset that reads a
+    // stretch asks it of the same pairs: each is worked out once per pass.
+    bool natural_at(std::size_t i) const {
+        std::uint8_t& known = natural_at_[i];
+        if (known == 0) {
+            const char32_t before = i > 0 ? cps_[i - 1] : 0;
+            const char32_t after = i + 2 < cps_.size() ? cps_[i + 2] : 0;
+            known = natural(before, cps_[i], cps_[i + 1], after) ? 2 : 1;
+        }
+        return known == 2;
+    }
+
+    // Odd pairs of the original cps_[begin, end) read through charset k,
+    // from the pair with the character before to the pair with the
+    // character after.
+    int odd_pairs_read(std::size_t begin, std::size_t end, int charset) const {
+        const std::size_t n = cps_.size();
+        int odd = 0;
+        for (std::size_t i = begin > 0 ? begin - 1 : 0; i + 1 <= end && i + 1 < n; ++i) {
+            const char32_t a = cps_[i];
+            const char32_t b = cps_[i + 1];
+            if (a < 0x80 && b < 0x80) continue;
+            bool ok = natural_at(i);
+            if (ok && a >= 0x80 && b >= 0x80 &&
                 is_letter(classify(a)) && is_letter(classify(b)) &&
                 is_continuation(byte_of(t_, charset, b)) &&
                 (rare_continuation_letters(charset) ||
@@ -561,13 +594,11 @@ private:
         }
         // A lead byte's capital standing alone before a no-break space
         // ("Ã" + U+00A0, the two bytes of "à") is no word of any language.
-        if (charset >= 0) {
-            for (std::size_t j = before; j + after < w.size(); ++j) {
-                if (!lone_marker(charset, w[j])) continue;
-                const bool left = j == 0 || !is_letter(classify(w[j - 1]));
-                const bool right = j + 1 < w.size() && w[j + 1] == 0xA0;
-                if (left && right) ++odd;
-            }
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!lone_marker(charset, cps_[i])) continue;
+            const bool left = i == 0 || !is_letter(classify(cps_[i - 1]));
+            const bool right = i + 1 < n && cps_[i + 1] == 0xA0;
+            if (left && right) ++odd;
         }
         return odd;
     }
@@ -576,7 +607,12 @@ private:
     bool judge(int k, std::vector<Sequence>& run, Candidate& c) const {
         const std::size_t begin = run.front().begin;
         std::size_t end = run.back().end;
-        std::vector<char32_t> text(run.size());
+        // The readings of the run, layer by layer: levels_[0] is the run
+        // read through k, each next one that read back again. Reused from
+        // run to run, so that a run costs no allocation unless it stands.
+        std::vector<std::vector<char32_t>>& levels = levels_;
+        std::vector<char32_t>& text = levels[0];
+        text.resize(run.size());
         for (std::size_t j = 0; j < run.size(); ++j) text[j] = run[j].cp;
         // Lost bytes: what each may give, chosen by the rules and the letter
         // model below; a run that lost none is read as it is.
@@ -690,13 +726,12 @@ private:
         // The repair may itself be mojibake (of mojibake): read it back
         // again, as a whole, while some charset reads all of it. The
         // deepest reading that passes the checks below is the repair.
-        std::vector<std::vector<char32_t>> levels;
-        levels.push_back(std::move(text));
-        std::vector<char32_t> deeper;
+        std::size_t level_count = 1;
         for (int depth = 1; depth < kMaxLayers; ++depth) {
             bool found = false;
+            std::vector<char32_t>& deeper = levels[level_count];
             for (int k2 = 0; k2 < kCharsetCount && !found; ++k2) {
-                if (!read_whole(t_, k2, levels.back(), deeper)) continue;
+                if (!read_whole(t_, k2, levels[level_count - 1], deeper)) continue;
                 bool fine = true;
                 for (std::size_t q = 0; q < deeper.size() && fine; ++q) {
                     const char32_t cp = deeper[q];
@@ -705,9 +740,9 @@ private:
                 found = fine;
             }
             if (!found) break;
-            levels.push_back(deeper);
+            ++level_count;
         }
-        int odd_before = odd_pairs(begin, end, nullptr, k);
+        int odd_before = odd_pairs_read(begin, end, k);
         const int around = context_script(begin, end);
         int original_script = 0;
         for (std::size_t q = begin; q < end; ++q) {
@@ -715,7 +750,7 @@ private:
             if (sq == 0) continue;
             original_script = original_script == 0 || original_script == sq ? sq : -1;
         }
-        for (std::size_t level = levels.size(); level-- > 0;) {
+        for (std::size_t level = level_count; level-- > 0;) {
             // Letters of another script than the text around them, whose
             // repair is of that script ("ГЁ" amid Italian), are one more
             // odd thing about the original.
@@ -727,7 +762,7 @@ private:
             const int extra = around > 0 && original_script > 0 && original_script != around &&
                               repaired_script == around ? 1 : 0;
             odd_before += extra;
-            if (accept(begin, end, levels[level], odd_before, level + 1 < levels.size(), c)) {
+            if (accept(begin, end, levels[level], odd_before, level + 1 < level_count, c)) {
                 c.charset = k;
                 c.line = lines_[begin];
                 if (traceless) c.needs_support = true;
@@ -1013,7 +1048,7 @@ private:
             const int s = script_of(neighbour);
             if (s != 0 && script != 0 && !scripts_meet(s, script)) return false;
         }
-        const int odd_after = odd_pairs(begin, end, &text, -1);
+        const int odd_after = odd_pairs(begin, end, text);
         if (odd_after > odd_before) return false;
         c.begin = begin;
         c.end = end;
@@ -1030,7 +1065,7 @@ private:
 // input holds (not one a pass wrote) is a WINDOWS-1252 lead byte whose
 // continuation bytes are not all there. Otherwise the lossy reading is
 // the plain one, which has just changed nothing.
-bool lossy_possible(const std::vector<char32_t>& cps, const std::vector<bool>& produced) {
+bool lossy_possible(const std::vector<char32_t>& cps, const Flags& produced) {
     const Tables& t = tables();
     const std::size_t n = cps.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -1059,7 +1094,7 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
     // more, so that the letters around them are repaired ones.
     std::vector<char32_t> next;
     std::vector<Support> support;
-    std::vector<bool> produced(cps.size(), false);
+    Flags produced(cps.size(), 0);
     // Lines on which the writer marks what it lost, as the input has them:
     // a U+FFFD, or a "?" right after a character WINDOWS-1252 reads as a
     // byte of a sequence. There no byte was dropped without a trace.
@@ -1072,7 +1107,7 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
         if (c == '\n') marking.push_back(false);
     }
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
-        const std::vector<bool> before = produced;
+        const Flags before = produced;
         if (Repairer(current, before, false, support, marking, meter).run(next, produced) ||
             (lossy_possible(current, before) &&
              Repairer(current, before, true, support, marking, meter).run(next, produced))) {

@@ -106,18 +106,25 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     // an ellipsis goes with ASCII ("[…tronqué]").
     if ((a < 0x80 && !la) || (b < 0x80 && !lb)) return true;
     if ((a == 0x2026 && b < 0x80) || (b == 0x2026 && a < 0x80)) return true;
-    const bool word_start = before == 0 || !(is_letter(classify(before)) || classify(before) == kMark);
-    const bool word_end = after == 0 || !is_letter(classify(after));
+    // Whether a starts a word and b ends one: looked up only where a rule
+    // asks, as most pairs are settled before.
+    const auto word_start = [before] {
+        if (before == 0) return true;
+        const RepairClass c = classify(before);
+        return !(is_letter(c) || c == kMark);
+    };
+    const auto word_end = [after] { return after == 0 || !is_letter(classify(after)); };
     if (la && lb) {
-        if (script_of(a) != script_of(b)) return scripts_meet(script_of(a), script_of(b));
-        if (a >= 0xC0 && b >= 0xC0 && script_of(a) == 1 &&
+        const int sa = script_of(a), sb = script_of(b);
+        if (sa != sb) return scripts_meet(sa, sb);
+        if (a >= 0xC0 && b >= 0xC0 && sa == 1 &&
             (latin_languages(a) & latin_languages(b)) == 0)
             return false;
         if (ca == kLower && cb == kUpper) return false;
         // A Hebrew final letter (ך ם ן ף ץ) ends its word.
-        if (script_of(a) == 5 && (a == 0x5DA || a == 0x5DD || a == 0x5DF || a == 0x5E3 || a == 0x5E5))
+        if (sa == 5 && (a == 0x5DA || a == 0x5DD || a == 0x5DF || a == 0x5E3 || a == 0x5E5))
             return false;
-        if (ca == kUpper && cb == kLower) return word_start;
+        if (ca == kUpper && cb == kLower) return word_start();
         return true;
     }
     if (cb == kMark) return la || ca == kMark;
@@ -126,10 +133,10 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     if (ca == kDigit || cb == kDigit) return true;
     if (ca == kEmoji || cb == kEmoji) return true;
     if (ca == kApostrophe || cb == kApostrophe) return true;
-    if (la && (cb == kClose || cb == kDash)) return word_end;
+    if (la && (cb == kClose || cb == kDash)) return word_end();
     // "“" closes what "„" opens (German, Czech, Russian, Bulgarian, ...).
-    if (la && b == 0x201C) return word_end;
-    if ((ca == kOpen || ca == kDash) && lb) return word_start;
+    if (la && b == 0x201C) return word_end();
+    if ((ca == kOpen || ca == kDash) && lb) return word_start();
     if ((ca == kClose || ca == kDash) && (cb == kClose || cb == kDash || cb == kOpen)) return true;
     if (ca == kOpen && (cb == kOpen || cb == kDash)) return true;
     // Symbols of one block side by side: box drawing, arrows, maths.

@@ -38,6 +38,7 @@ inline int decode_one(const unsigned char* p, const unsigned char* end, char32_t
 
 inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
     cps.clear();
+    cps.reserve(length);   // never more code points than bytes
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + length;
     while (p < end) {
