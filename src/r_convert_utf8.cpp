@@ -68,9 +68,10 @@ struct GivenNames {
 // values are "ASCII" either way, as the pooled conversion has them.
 class ReadIn {
 public:
-    explicit ReadIn(const GivenNames& given) : given_(given) {}
+    // `ascii` is kept alive by the caller.
+    ReadIn(const GivenNames& given, SEXP ascii) : given_(given), ascii_(ascii) {}
 
-    SEXP ascii() { return names_.get(ascii_); }
+    SEXP ascii() const { return ascii_; }
 
     SEXP of(const ElementJob& job, R_xlen_t i) {
         if (job.given >= 0) return job.plain ? ascii() : given_.of_element_name(i);
@@ -79,8 +80,33 @@ public:
 
 private:
     const GivenNames& given_;
+    const SEXP ascii_;
     lorvane::CharsetNames names_;
-    const lorvane::Charset ascii_ = lorvane::charset_code("ASCII");
+};
+
+// What the values in the answer table were read in, for the repeats it
+// answers. Plain ASCII, the most common, is the absence of an entry, so
+// that a vector of distinct ASCII values pays nothing here; the few other
+// names are numbered. Entries are never dropped, so the answer is sound
+// whatever the answer table dropped.
+class CachedReads {
+public:
+    void store(SEXP element, SEXP read, SEXP ascii) {
+        if (read == ascii) return;
+        std::size_t number = 0;
+        while (number < names_.size() && names_[number] != read) ++number;
+        if (number == names_.size()) names_.push_back(read);
+        by_element_.add(element, static_cast<std::int32_t>(number));
+    }
+    SEXP find(SEXP element, SEXP ascii) const {
+        if (names_.empty()) return ascii;
+        const std::int32_t number = by_element_.find(element);
+        return number < 0 ? ascii : names_[static_cast<std::size_t>(number)];
+    }
+
+private:
+    lorvane::AddressTable by_element_;
+    std::vector<SEXP> names_; // each kept alive by the result's "from"
 };
 
 // A raw element's bytes, or null for NULL.
@@ -119,7 +145,8 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
     }
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
     SEXP from = PROTECT(lorvane::allocate_vector(STRSXP, n));
-    ReadIn read_in(given);
+    SEXP ascii = PROTECT(lorvane::make_string("ASCII"));
+    ReadIn read_in(given, ascii);
     const R_xlen_t batch = std::min(kBatch, n);
     // The string objects of a vector that holds them stay alive for the
     // whole call, so they key the answer table; elements made on demand are
@@ -131,8 +158,7 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
     lorvane::Pace pace;
     const bool repeats = strings && given.of_from.size() <= 1;
     lorvane::AnswerCache cache(stored && repeats ? n : 0);
-    // What `cache` holds for a string object, the charset it was read in.
-    lorvane::AnswerCache cache_from(stored && repeats ? n : 0);
+    CachedReads cached_reads;
     lorvane::AddressTable in_batch;
     // Jobs are kept from batch to batch, so that their buffers are reused.
     std::vector<ElementJob> jobs;
@@ -164,12 +190,12 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
                 if (made) SET_STRING_ELT(kept, count, element);
                 if (element == NA_STRING || LENGTH(element) == 0) {
                     SET_STRING_ELT(out, i, element);
-                    SET_STRING_ELT(from, i, element == NA_STRING ? NA_STRING : read_in.ascii());
+                    SET_STRING_ELT(from, i, element == NA_STRING ? NA_STRING : ascii);
                     pace.spend(0);
                     continue;
                 }
                 if (cache.answer(element, out, i)) {
-                    SET_STRING_ELT(from, i, cache_from.find(element));
+                    SET_STRING_ELT(from, i, cached_reads.find(element, ascii));
                     pace.spend(0);
                     continue;
                 }
@@ -185,7 +211,7 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
                 if (made) SET_VECTOR_ELT(kept, count, element);
                 if (data == nullptr || length == 0) {
                     SET_STRING_ELT(out, i, data == nullptr ? NA_STRING : R_BlankString);
-                    SET_STRING_ELT(from, i, data == nullptr ? NA_STRING : read_in.ascii());
+                    SET_STRING_ELT(from, i, data == nullptr ? NA_STRING : ascii);
                     pace.spend(0);
                     continue;
                 }
@@ -221,7 +247,7 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
                 SET_STRING_ELT(from, start + j, read);
                 if (result != NA_STRING && cache.enabled()) {
                     cache.store(job_element[static_cast<std::size_t>(k)], result);
-                    cache_from.store(job_element[static_cast<std::size_t>(k)], read);
+                    cached_reads.store(job_element[static_cast<std::size_t>(k)], read, ascii);
                 }
                 continue;
             }
@@ -233,7 +259,7 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
     }
     lorvane::attach_failures(out, failures);
     lorvane::r_call([&] { Rf_setAttrib(out, Rf_install("from"), from); });
-    UNPROTECT(3);
+    UNPROTECT(4);
     return out;
 }
 

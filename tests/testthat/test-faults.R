@@ -201,7 +201,7 @@ test_that("each charset takes the first converter name the platform knows", {
     "save_result(out)"
   ), preload = faults)
   # WINDOWS-31J is Windows' Shift_JIS too: the backslash stays a backslash.
-  expect_identical(found$next_name, "\u8868\\")
+  expect_identical(without_problems(found$next_name), "\u8868\\")
   expect_match(found$none, "element 1: no converter for Shift_JIS")
 })
 
