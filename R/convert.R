@@ -160,14 +160,20 @@
 #'   together; `FALSE` to judge each element alone. Used only with
 #'   `from = NULL`.
 #' @return For a data frame, the data frame with its text and its column
-#'   names converted (row names and attributes kept); with `pool = TRUE`
-#'   and no `from`, `attr(result, "from")` is a named list with, for each
-#'   text column, the charset each row was read in. Otherwise a character vector as long as
-#'   `x` (1 for a raw vector), keeping its names, of UTF-8 strings marked
-#'   `"UTF-8"` where they are not plain ASCII; with `pool = TRUE` and no
-#'   `from`, `attr(result, "from")` holds the charset each element was read
-#'   in (see "One column, one charset"; with `pool = FALSE`,
-#'   [detectEncoding()] gives each element's). `NA` stays `NA` and `""`
+#'   names converted (row names and attributes kept); `attr(result, "from")`
+#'   is a named list with, for each text column, the charset each row was
+#'   read in (a factor's rows take their level's). Otherwise a character
+#'   vector as long as `x` (1 for a raw vector), keeping its names, of UTF-8
+#'   strings marked `"UTF-8"` where they are not plain ASCII, with
+#'   `attr(result, "from")`, the charset each element was read in (unnamed).
+#'   Whatever `pool` and `from` are, it is `NA` for `NA` (and `NULL`),
+#'   `"ASCII"` for `""` (or only NUL bytes) and for plain ASCII that stays as
+#'   it is, and for every other element the charset it was converted from,
+#'   or tried in when it failed (`NA` when no charset was found): with
+#'   `pool = TRUE`, the one judged for its column (see "One column, one
+#'   charset"); with `pool = FALSE`, the one judged for it alone, or
+#'   `"UTF-8"` for valid UTF-8 kept as it is; with `from`, the name given
+#'   for it, as given. `NA` stays `NA` and `""`
 #'   stays `""`; a leading byte-order mark is removed. An element that cannot
 #'   be converted (invalid bytes, no charset found for non-empty input, no
 #'   converter for the charset, a NUL inside) becomes `NA`, and the call

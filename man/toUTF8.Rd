@@ -49,14 +49,20 @@ any number.}
 }
 \value{
 For a data frame, the data frame with its text and its column
-names converted (row names and attributes kept); with \code{pool = TRUE}
-and no \code{from}, \code{attr(result, "from")} is a named list with, for each
-text column, the charset each row was read in. Otherwise a character vector as long as
-\code{x} (1 for a raw vector), keeping its names, of UTF-8 strings marked
-\code{"UTF-8"} where they are not plain ASCII; with \code{pool = TRUE} and no
-\code{from}, \code{attr(result, "from")} holds the charset each element was read
-in (see "One column, one charset"; with \code{pool = FALSE},
-\code{\link[=detectEncoding]{detectEncoding()}} gives each element's). \code{NA} stays \code{NA} and \code{""}
+names converted (row names and attributes kept); \code{attr(result, "from")}
+is a named list with, for each text column, the charset each row was
+read in (a factor's rows take their level's). Otherwise a character
+vector as long as \code{x} (1 for a raw vector), keeping its names, of UTF-8
+strings marked \code{"UTF-8"} where they are not plain ASCII, with
+\code{attr(result, "from")}, the charset each element was read in (unnamed).
+Whatever \code{pool} and \code{from} are, it is \code{NA} for \code{NA} (and \code{NULL}),
+\code{"ASCII"} for \code{""} (or only NUL bytes) and for plain ASCII that stays as
+it is, and for every other element the charset it was converted from,
+or tried in when it failed (\code{NA} when no charset was found): with
+\code{pool = TRUE}, the one judged for its column (see "One column, one
+charset"); with \code{pool = FALSE}, the one judged for it alone, or
+\code{"UTF-8"} for valid UTF-8 kept as it is; with \code{from}, the name given
+for it, as given. \code{NA} stays \code{NA} and \code{""}
 stays \code{""}; a leading byte-order mark is removed. An element that cannot
 be converted (invalid bytes, no charset found for non-empty input, no
 converter for the charset, a NUL inside) becomes \code{NA}, and the call

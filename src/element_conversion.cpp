@@ -67,6 +67,7 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
     job.invalid_at = -1;
     job.dropped_end = false;
     job.plain = false;
+    job.read_in = kNoCharset;
     if (job.given >= 0) {
         convert(job, *given_[static_cast<std::size_t>(job.given)], pace);
         return;
@@ -80,6 +81,7 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
     Charset code = job.chosen;
     if (!job.raw) {
         if (may_keep && keep(job, 0, job.length)) {
+            job.read_in = job.plain ? ascii : utf8;
             pace.spend(job.length);
             return;
         }
@@ -89,9 +91,11 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
         if (!holds_nul(job.data + core.start, core.length)) {
             if (core.length == 0) {
                 job.outcome = ElementJob::Outcome::empty;
+                job.read_in = ascii;
                 return;
             }
             if (may_keep && keep(job, core.start, core.length)) {
+                job.read_in = job.plain ? ascii : utf8;
                 pace.spend(core.length);
                 return;
             }
@@ -99,6 +103,7 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
         if (code < 0) code = judge().bytes(job.data, job.length);
     }
     if (code == Detector::kFailed) throw std::runtime_error("the charset detector failed");
+    job.read_in = code;
     convert(job, detected(code), pace);
 }
 
@@ -151,6 +156,11 @@ void ElementWorker::convert(ElementJob& job, Slot& slot, Pace& pace) {
     }
     job.dropped_end = converter.dropped_end();
     job.outcome = ElementJob::Outcome::converted;
+    // Plain ASCII that a given charset reads as itself is reported as the
+    // pooled answer reports it: ASCII.
+    if (job.given >= 0 && job.text.size() == length &&
+        std::memcmp(job.text.data(), data, length) == 0)
+        job.plain = is_plain_ascii(reinterpret_cast<const char*>(data), length);
 }
 
 } // namespace lorvane

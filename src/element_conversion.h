@@ -47,7 +47,11 @@ struct ElementJob {
     std::string failure;
     double invalid_at = -1;   // offset of the first invalid byte, when that is why
     bool dropped_end = false; // a cut-off UTF-16/32 character was dropped
-    bool plain = false;       // the bytes were plain ASCII
+    bool plain = false;       // the bytes were plain ASCII (given a charset: and read as themselves)
+    // The charset the bytes were read in when none was given: ASCII or
+    // UTF-8 for kept bytes and ASCII for NUL padding alone, else the one
+    // judged or chosen (kNoCharset when the detector named none).
+    Charset read_in = kNoCharset;
 };
 
 class ElementWorker {

@@ -4,7 +4,9 @@
 // writer meant. One converter serves every element of one charset; it is
 // flushed and reset at the end of each element, so no element's text (a
 // letter a composing converter holds back for the marks that may follow)
-// ever leaks into the next one. The same loop serves every thread count.
+// ever leaks into the next one. Each element's charset is reported as the
+// pooled conversion reports it (attribute "from"). The same loop serves
+// every thread count.
 
 #include "r_api.h"
 
@@ -23,6 +25,7 @@
 #include "element_conversion.h"
 #include "r_entry.h"
 #include "r_calls.h"
+#include "r_charset_names.h"
 #include "r_threads.h"
 #include "thread_pool.h"
 
@@ -33,10 +36,11 @@ using lorvane::ElementJob;
 // The charset names given in `from`: each distinct one once, and the
 // number of each element of `from` among them.
 struct GivenNames {
+    SEXP from;
     std::vector<std::string> names;
     std::vector<int> of_from;
 
-    explicit GivenNames(SEXP from) {
+    explicit GivenNames(SEXP from) : from(from) {
         if (from == R_NilValue) return;
         lorvane::AddressTable seen;
         for (R_xlen_t i = 0; i < Rf_xlength(from); ++i) {
@@ -55,6 +59,54 @@ struct GivenNames {
         if (of_from.empty()) return -1;
         return of_from[static_cast<std::size_t>(i % static_cast<R_xlen_t>(of_from.size()))];
     }
+    // The name given for element i, as the caller gave it.
+    SEXP of_element_name(R_xlen_t i) const { return STRING_ELT(from, i % XLENGTH(from)); }
+};
+
+// The charset an element was read in, as an R string: the name given for
+// it, or the one judged (NA when none was found); plain ASCII and empty
+// values are "ASCII" either way, as the pooled conversion has them.
+class ReadIn {
+public:
+    // `ascii` is kept alive by the caller.
+    ReadIn(const GivenNames& given, SEXP ascii) : given_(given), ascii_(ascii) {}
+
+    SEXP ascii() const { return ascii_; }
+
+    SEXP of(const ElementJob& job, R_xlen_t i) {
+        if (job.given >= 0) return job.plain ? ascii() : given_.of_element_name(i);
+        return job.read_in == lorvane::kNoCharset ? NA_STRING : names_.get(job.read_in);
+    }
+
+private:
+    const GivenNames& given_;
+    const SEXP ascii_;
+    lorvane::CharsetNames names_;
+};
+
+// What the values in the answer table were read in, for the repeats it
+// answers. Plain ASCII, the most common, is the absence of an entry, so
+// that a vector of distinct ASCII values pays nothing here; the few other
+// names are numbered. Entries are never dropped, so the answer is sound
+// whatever the answer table dropped.
+class CachedReads {
+public:
+    void store(SEXP element, SEXP read, SEXP ascii) {
+        if (read == ascii) return;
+        std::size_t number = 0;
+        while (number < names_.size() && names_[number] != read) ++number;
+        if (number == names_.size()) names_.push_back(read);
+        by_element_.add(element, static_cast<std::int32_t>(number));
+    }
+    SEXP find(SEXP element, SEXP ascii) const {
+        if (names_.empty()) return ascii;
+        const std::int32_t number = by_element_.find(element);
+        return number < 0 ? ascii : names_[static_cast<std::size_t>(number)];
+    }
+
+private:
+    lorvane::AddressTable by_element_;
+    std::vector<SEXP> names_; // each kept alive by the result's "from"
 };
 
 // A raw element's bytes, or null for NULL.
@@ -92,6 +144,9 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
         own.back()->judge().feed_in_pieces(&pool.pace(w));
     }
     SEXP out = PROTECT(lorvane::allocate_vector(STRSXP, n));
+    SEXP from = PROTECT(lorvane::allocate_vector(STRSXP, n));
+    SEXP ascii = PROTECT(lorvane::make_string("ASCII"));
+    ReadIn read_in(given, ascii);
     const R_xlen_t batch = std::min(kBatch, n);
     // The string objects of a vector that holds them stay alive for the
     // whole call, so they key the answer table; elements made on demand are
@@ -103,12 +158,14 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
     lorvane::Pace pace;
     const bool repeats = strings && given.of_from.size() <= 1;
     lorvane::AnswerCache cache(stored && repeats ? n : 0);
+    CachedReads cached_reads;
     lorvane::AddressTable in_batch;
     // Jobs are kept from batch to batch, so that their buffers are reused.
     std::vector<ElementJob> jobs;
     std::size_t used = 0;
     std::vector<SEXP> job_element;
     std::vector<SEXP> results;
+    std::vector<SEXP> froms;
     std::vector<std::int32_t> job_of(static_cast<std::size_t>(batch));
     const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
                                                lorvane::Pace& work) {
@@ -133,10 +190,12 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
                 if (made) SET_STRING_ELT(kept, count, element);
                 if (element == NA_STRING || LENGTH(element) == 0) {
                     SET_STRING_ELT(out, i, element);
+                    SET_STRING_ELT(from, i, element == NA_STRING ? NA_STRING : ascii);
                     pace.spend(0);
                     continue;
                 }
                 if (cache.answer(element, out, i)) {
+                    SET_STRING_ELT(from, i, cached_reads.find(element, ascii));
                     pace.spend(0);
                     continue;
                 }
@@ -152,6 +211,7 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
                 if (made) SET_VECTOR_ELT(kept, count, element);
                 if (data == nullptr || length == 0) {
                     SET_STRING_ELT(out, i, data == nullptr ? NA_STRING : R_BlankString);
+                    SET_STRING_ELT(from, i, data == nullptr ? NA_STRING : ascii);
                     pace.spend(0);
                     continue;
                 }
@@ -170,24 +230,36 @@ SEXP convert(SEXP x, const GivenNames& given, const lorvane::Substitution& subst
         pool.run(used, 1, task);
         // Each job's string made once, shared by the elements that hold it.
         results.assign(used, nullptr);
+        froms.assign(used, nullptr);
         for (R_xlen_t j = 0; j < count; ++j) {
             const std::int32_t k = job_of[static_cast<std::size_t>(j)];
             if (k < 0) continue;
             const ElementJob& job = jobs[static_cast<std::size_t>(k)];
             failures.count(start + j, job);
             SEXP& result = results[static_cast<std::size_t>(k)];
+            SEXP& read = froms[static_cast<std::size_t>(k)];
             if (result == nullptr) {
+                // Each string is stored in the result as soon as it is made,
+                // which keeps it alive while the next one is made.
                 result = lorvane::string_of(job, job_element[static_cast<std::size_t>(k)]);
-                if (result != NA_STRING && cache.enabled())
+                SET_STRING_ELT(out, start + j, result);
+                read = read_in.of(job, start + j);
+                SET_STRING_ELT(from, start + j, read);
+                if (result != NA_STRING && cache.enabled()) {
                     cache.store(job_element[static_cast<std::size_t>(k)], result);
+                    cached_reads.store(job_element[static_cast<std::size_t>(k)], read, ascii);
+                }
+                continue;
             }
             SET_STRING_ELT(out, start + j, result);
+            SET_STRING_ELT(from, start + j, read);
         }
         start += count;
         lorvane::check_interrupt();
     }
     lorvane::attach_failures(out, failures);
-    UNPROTECT(2);
+    lorvane::r_call([&] { Rf_setAttrib(out, Rf_install("from"), from); });
+    UNPROTECT(4);
     return out;
 }
 

@@ -77,7 +77,7 @@ test_that("the output is the same however the content is cut into pieces", {
     # As toUTF8() converts the bytes all at once (a composing converter
     # gives precomposed letters).
     expect_identical(rawToChar(file_bytes(whole)),
-                     enc2native(toUTF8(list(bytes), from = case[[3]] %||% "UTF-8")),
+                     enc2native(without_problems(toUTF8(list(bytes), from = case[[3]] %||% "UTF-8"))),
                      info = name)
     for (source in names(sources)) {
       for (cut in cuts) {

@@ -42,7 +42,7 @@ test_that("HZ is decoded by the package", {
     "line ~\none" = "line one",
     "~{VPND~}" = "\u4e2d\u6587"
   )
-  expect_identical(unname(toUTF8(names(cases), from = "HZ-GB-2312")),
+  expect_identical(without_problems(unname(toUTF8(names(cases), from = "HZ-GB-2312"))),
                    unname(cases))
   expect_identical(detectEncoding("~{VPND~}"), "HZ-GB-2312")
   expect_identical(without_problems(toUTF8("~{VPND~}")), "\u4e2d\u6587")
@@ -88,6 +88,52 @@ test_that("NA, empty strings, names, marks and byte-order marks", {
   expect_identical(without_problems(toUTF8(raw_utf16)), "\u00c9t\u00e9\n")
 })
 
+test_that("every way of converting says, per value, the charset it was read in", {
+  russian <- iconv("\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 \u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445 \u0444\u0440\u0430\u043d\u0446\u0443\u0437\u0441\u043a\u0438\u0445 \u0431\u0443\u043b\u043e\u043a, \u0434\u0430 \u0432\u044b\u043f\u0435\u0439 \u0447\u0430\u044e",
+                   "UTF-8", "KOI8-R")
+  greek <- iconv("\u039e\u03b5\u03c3\u03ba\u03b5\u03c0\u03ac\u03b6\u03c9 \u03c4\u03b7\u03bd \u03c8\u03c5\u03c7\u03bf\u03c6\u03b8\u03cc\u03c1\u03b1 \u03b2\u03b4\u03b5\u03bb\u03c5\u03b3\u03bc\u03af\u03b1, \u03b5\u03af\u03c0\u03b5 \u03bf \u03b3\u03ad\u03c1\u03bf\u03c2 \u03c3\u03c4\u03bf \u03c0\u03b1\u03b9\u03b4\u03af",
+                 "UTF-8", "ISO-8859-7")
+  text <- c(a = "plain words", b = "caf\u00e9 cr\u00e8me br\u00fbl\u00e9e", c = russian, d = greek,
+            e = NA, f = "")
+  truth <- c("ASCII", "UTF-8", "KOI8-R", "ISO-8859-7", NA, "ASCII")
+  # Given charsets: plain ASCII read as itself is "ASCII", as pooled; the
+  # rest is the name given, as given.
+  given <- c("UTF-8", "UTF-8", "KOI8-R", "iso-8859-7", "KOI8-R", "KOI8-R")
+  raws <- list(charToRaw(russian), NULL, raw(0), as.raw(c(0x61, 0)), charToRaw(greek),
+               as.raw(c(0x61, 0, 0x62)))
+  raw_truth <- c("KOI8-R", NA, "ASCII", "ASCII", "ISO-8859-7", NA) # the last: no charset found
+  frame <- data.frame(words = text, kind = factor(c(greek, greek, russian, "x", NA, "")), n = 1:6)
+  frame_truth <- list(words = truth, kind = c("ISO-8859-7", "ISO-8859-7", "KOI8-R", "ASCII", NA, "ASCII"))
+  many <- rep(text, length.out = 9000) # repeats answered from the call's answer table
+  cases <- list(
+    list("text", text, list(pool = FALSE), truth),
+    list("text, threads", text, list(pool = FALSE, threads = 3L), truth),
+    list("text, given", text, list(from = given), c(truth[1:3], "iso-8859-7", NA, "ASCII")),
+    list("text, repeated", many, list(pool = FALSE), rep(truth, length.out = 9000)),
+    list("raw", raws, list(pool = FALSE), raw_truth),
+    list("raw, given", raws, list(from = "ISO-8859-7"),
+         c("ISO-8859-7", NA, "ASCII", "ASCII", "ISO-8859-7", "ISO-8859-7")),
+    list("frame", frame, list(pool = FALSE), frame_truth)
+  )
+  for (case in cases) {
+    convert <- function(...) suppressWarnings(toUTF8(case[[2]], ...))
+    got <- attr(do.call(convert, case[[3]]), "from")
+    expect_identical(got, case[[4]], info = case[[1]])
+    if (is.null(case[[3]]$from)) {
+      expect_identical(got, attr(convert(), "from"), info = case[[1]])
+    }
+  }
+  # A value a given charset cannot read keeps the name it was tried in;
+  # plain ASCII that a given charset reads otherwise is not "ASCII".
+  wrong <- suppressWarnings(toUTF8(c(russian, "ab", "abc"), from = c("UTF-8", "UTF-16LE", "UTF-8")))
+  expect_identical(attr(wrong, "from"), c("UTF-8", "UTF-16LE", "ASCII"))
+  expect_identical(as.vector(wrong), c(NA, "\u6261", "abc"))
+  # A data frame converted from a given charset: per column, as pooled.
+  latin <- data.frame(a = c("\xe9t\xe9", "ok"), b = factor(c("ok", "\xe0 vous")))
+  expect_identical(attr(toUTF8(latin, from = "WINDOWS-1252"), "from"),
+                   list(a = c("WINDOWS-1252", "ASCII"), b = c("ASCII", "WINDOWS-1252")))
+})
+
 test_that("UTF-16 and UTF-32 bytes convert in every layout", {
   texts <- unicode_texts()
   for (form in c("UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE")) {
@@ -103,7 +149,7 @@ test_that("a byte-order mark sets the order of its own element only", {
   be <- unicode_bytes("A\u00e9", "UTF-16BE", mark = TRUE)
   plain <- unicode_bytes("B\u00e9", "UTF-16LE")
   expect_identical(without_problems(toUTF8(list(be, plain, plain), from = "UTF-16")),
-                   toUTF8(list(be, plain, plain), from = c("UTF-16", "UTF-16LE", "UTF-16LE")))
+                   without_problems(toUTF8(list(be, plain, plain), from = c("UTF-16", "UTF-16LE", "UTF-16LE"))))
   be32 <- unicode_bytes("A", "UTF-32BE", mark = TRUE)
   plain32 <- unicode_bytes("B", "UTF-32LE")
   expect_identical(without_problems(toUTF8(list(be32, plain32), from = "UTF-32")), c("A", "B"))
@@ -197,7 +243,7 @@ test_that("NUL: a terminator or padding is dropped, a NUL inside makes NA", {
 test_that("`sub` replaces the invalid bytes themselves, not their neighbours", {
   # glibc's CP949 takes the unassigned pair A2 E8 before it calls it
   # invalid; A2 E8 can also be one character's end and the next's start.
-  got <- toUTF8(c("\xa2\xe8R", "\xdf\xa2\xe8\xff", "a\xa2\xe8"), from = "UHC", sub = "byte")
+  got <- without_problems(toUTF8(c("\xa2\xe8R", "\xdf\xa2\xe8\xff", "a\xa2\xe8"), from = "UHC", sub = "byte"))
   expect_identical(got, c("<a2><e8>R", paste0(toUTF8("\xdf\xa2", from = "UHC"), "<e8><ff>"),
                           "a<a2><e8>"))
   expect_warning(toUTF8("\xa2\xe8R", from = "UHC"), "element 1: invalid in UHC at byte 0")
@@ -206,7 +252,7 @@ test_that("`sub` replaces the invalid bytes themselves, not their neighbours", {
 test_that("`sub` is UTF-8 in the result whatever its mark", {
   latin1 <- iconv("\u00e9", "UTF-8", "latin1")
   expect_identical(Encoding(latin1), "latin1")
-  got <- toUTF8("\xff ok", from = "UTF-8", sub = latin1)
+  got <- without_problems(toUTF8("\xff ok", from = "UTF-8", sub = latin1))
   expect_identical(got, "\u00e9 ok")
   expect_true(validUTF8(got))
   bad <- "\xe9"

@@ -201,7 +201,7 @@ test_that("each charset takes the first converter name the platform knows", {
     "save_result(out)"
   ), preload = faults)
   # WINDOWS-31J is Windows' Shift_JIS too: the backslash stays a backslash.
-  expect_identical(found$next_name, "\u8868\\")
+  expect_identical(without_problems(found$next_name), "\u8868\\")
   expect_match(found$none, "element 1: no converter for Shift_JIS")
 })
 
@@ -274,7 +274,7 @@ test_that("short of memory: valid text converts or R says so, never NA", {
     "  got <- tryCatch(toUTF8(x, from = 'latin1'), warning = function(w) 'warning',",
     "                  error = function(e) paste('error:', conditionMessage(e)))",
     "  .Call('faults_limit_address_space', -1)",
-    "  outcomes <- c(outcomes, if (identical(got, strrep('\\u00e9t\\u00e9 ', 2.5e7))) 'converted' else got)",
+    "  outcomes <- c(outcomes, if (identical(as.vector(got), strrep('\\u00e9t\\u00e9 ', 2.5e7))) 'converted' else got)",
     "  rm(got); invisible(gc())",
     "}",
     "save_result(outcomes)"

@@ -37,7 +37,7 @@ test_that("each `sub` form gives what its help says, in toUTF8() and toUTF8File(
     for (form in forms) {
       sub <- form[[1]]
       want <- expected_text(case, form[[2]])
-      got <- toUTF8(list(case$bytes), from = case$from, sub = sub)
+      got <- without_problems(toUTF8(list(case$bytes), from = case$from, sub = sub))
       expect_identical(got, want, info = paste(name, sub))
       source <- tempfile()
       output <- tempfile()
@@ -93,10 +93,10 @@ test_that("explicit names: SHIFT_JIS reads as Windows writes it, SJIS as glibc d
   expect_false(anyNA(glibc))
   cp932 <- c("\u5348\u524d9\u6642\uff5e12\u6642", "\\500", "\u6771\u4eac")
   for (name in c("SHIFT_JIS", "shift_jis")) {
-    expect_identical(toUTF8(glibc, from = name), cp932, info = name)
+    expect_identical(without_problems(toUTF8(glibc, from = name)), cp932, info = name)
   }
-  expect_identical(toUTF8(glibc, from = "SJIS"), utf8)
-  expect_identical(toUTF8(glibc, from = "SJIS"), iconv(glibc, "SHIFT_JIS", "UTF-8"))
+  expect_identical(without_problems(toUTF8(glibc, from = "SJIS")), utf8)
+  expect_identical(without_problems(toUTF8(glibc, from = "SJIS")), iconv(glibc, "SHIFT_JIS", "UTF-8"))
   source <- tempfile()
   output <- tempfile()
   on.exit(unlink(c(source, output)))
@@ -108,5 +108,6 @@ test_that("explicit names: SHIFT_JIS reads as Windows writes it, SJIS as glibc d
 test_that("a detected name given back in `from` converts as the default does", {
   samples <- read_samples()
   x <- samples$text
-  expect_identical(toUTF8(x, from = detectEncoding(x)), toUTF8(x, pool = FALSE))
+  expect_identical(without_problems(toUTF8(x, from = detectEncoding(x))),
+                   without_problems(toUTF8(x, pool = FALSE)))
 })
