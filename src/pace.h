@@ -80,9 +80,6 @@ public:
     // Bytes read from a file: counted as work, or, when nothing came, a wait.
     bool read(std::size_t got) { return got != 0 ? spend(got) : waited(); }
 
-    // Whether this is R's thread's pace (it may throw; a worker's never does).
-    bool on_r_thread() const { return stop_ == nullptr; }
-
     // Runs on R's thread after each look at Ctrl-C (to move a progress bar).
     void on_look(std::function<void()> hook) { on_look_ = std::move(hook); }
 
