@@ -207,11 +207,16 @@ public:
                 previous = Masks();
                 continue;
             }
-            if (i == 0 || cps_[i - 1] < 0x80) stretches_.push_back(i);
+            if (i == 0 || cps_[i - 1] < 0x80) {
+                stretches_.push_back(i);
+                stretch_readable_.push_back(0);
+            }
             const Masks m = masks_of(t_, c);
-            readable_ |= static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
+            stretch_readable_.back() |=
+                static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
             previous = m;
         }
+        for (const std::uint8_t r : stretch_readable_) readable_ |= r;
         lines_[cps_.size()] = line;
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
@@ -342,6 +347,7 @@ private:
     std::vector<std::size_t> line_starts_;   // where each line starts, and one past the end
     std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
     std::uint8_t readable_ = 0;   // charsets in which some lead character has a continuation after it
+    std::vector<std::uint8_t> stretch_readable_;   // the same for each stretch
     // For each line, once needed: its distinct Latin letters beyond ASCII
     // with how often each occurs, and for each alphabet how many of them
     // it holds.
@@ -484,6 +490,13 @@ private:
         return seq.option_count > 0 || seq.spaced != 0;
     }
 
+    // Whether charset k may read a sequence in stretch s: one of its lead
+    // bytes followed by a continuation byte, or (reading lost bytes) any
+    // of its characters.
+    bool reads_stretch(int k, std::size_t s) const {
+        return ((stretch_readable_[s] >> k) & 1u) || (infer_lost_ && k == kLatin);
+    }
+
     // The candidates of charset k.
     void collect(int k, std::vector<Candidate>& found) {
         const std::size_t n = cps_.size();
@@ -494,9 +507,10 @@ private:
                 meter_.add(i - metered);
                 metered = i;
             }
-            if (cps_[i] < 0x80) {
-                // On to the next stretch of non-ASCII characters.
-                while (next < stretches_.size() && stretches_[next] <= i) ++next;
+            if (cps_[i] < 0x80 || (next < stretches_.size() && i == stretches_[next] && !reads_stretch(k, next))) {
+                // On to the next stretch of non-ASCII characters that
+                // charset k reads.
+                while (next < stretches_.size() && (stretches_[next] <= i || !reads_stretch(k, next))) ++next;
                 i = next < stretches_.size() ? stretches_[next] : n;
                 continue;
             }
