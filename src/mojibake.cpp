@@ -744,8 +744,15 @@ private:
         for (int depth = 1; depth < kMaxLayers; ++depth) {
             bool found = false;
             std::vector<char32_t>& deeper = levels[level_count];
+            const std::vector<char32_t>& upper = levels[level_count - 1];
+            // Only a charset that reads the first character as a lead byte
+            // and the second as a continuation byte can read all of it.
+            if (upper.size() < 2) break;
+            const Masks first = masks_of(t_, upper[0]);
+            const std::uint8_t readers = static_cast<std::uint8_t>(
+                (first.lead2 | first.lead3 | first.lead4) & masks_of(t_, upper[1]).cont);
             for (int k2 = 0; k2 < kCharsetCount && !found; ++k2) {
-                if (!read_whole(t_, k2, levels[level_count - 1], deeper)) continue;
+                if (((readers >> k2) & 1u) == 0 || !read_whole(t_, k2, upper, deeper)) continue;
                 bool fine = true;
                 for (std::size_t q = 0; q < deeper.size() && fine; ++q) {
                     const char32_t cp = deeper[q];
