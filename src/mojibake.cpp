@@ -123,7 +123,8 @@ struct Support {
 struct Candidate {
     std::size_t begin = 0;  // first code point replaced
     std::size_t end = 0;    // one past the last
-    std::vector<char32_t> text;
+    std::size_t text_at = 0;    // the repair: texts_[text_at, text_at + text_size) of its Repairer
+    std::size_t text_size = 0;
     int charset = 0;
     bool strong = false;
     int script = 0;         // of the repaired letters; 0 for none
@@ -320,8 +321,9 @@ public:
                        cps_.begin() + static_cast<std::ptrdiff_t>(c->begin));
             marks.insert(marks.end(), produced.begin() + static_cast<std::ptrdiff_t>(i),
                          produced.begin() + static_cast<std::ptrdiff_t>(c->begin));
-            out.insert(out.end(), c->text.begin(), c->text.end());
-            marks.insert(marks.end(), c->text.size(), std::uint8_t(1));
+            const auto text = texts_.begin() + static_cast<std::ptrdiff_t>(c->text_at);
+            out.insert(out.end(), text, text + static_cast<std::ptrdiff_t>(c->text_size));
+            marks.insert(marks.end(), c->text_size, std::uint8_t(1));
             i = c->end;
         }
         out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i), cps_.end());
@@ -360,6 +362,9 @@ private:
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     Meter& meter_;
     mutable std::vector<char32_t> window_;
+    // The repairs of all candidates, one after the other: a candidate
+    // holds where its own is, and costs no allocation of its own.
+    mutable std::vector<char32_t> texts_;
     mutable std::vector<std::uint8_t> natural_at_;   // per pair: 0 not yet known, 1 odd, 2 natural
     mutable std::vector<std::vector<char32_t>> levels_ = std::vector<std::vector<char32_t>>(kMaxLayers);
 
@@ -1073,7 +1078,9 @@ private:
         if (odd_after > odd_before) return false;
         c.begin = begin;
         c.end = end;
-        c.text = text;
+        c.text_at = texts_.size();
+        c.text_size = text.size();
+        texts_.insert(texts_.end(), text.begin(), text.end());
         c.strong = odd_before > odd_after;
         c.needs_support = lone_unspaced(begin, end, text) || inside_word(begin);
         c.script = script;
