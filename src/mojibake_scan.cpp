@@ -16,7 +16,13 @@ namespace {
 // Whether the bytes from p on are valid UTF-8.
 bool valid_rest(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
-        if (*p < 0x80) { ++p; continue; }
+        const unsigned char c = *p;
+        if (c < 0x80) { ++p; continue; }
+        if (c >= 0xC2 && c <= 0xDF) {   // two bytes, the most common
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+            p += 2;
+            continue;
+        }
         char32_t cp;
         const int n = decode_one(p, end, cp);
         if (n == 0) return false;

@@ -42,7 +42,14 @@ inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + length;
     while (p < end) {
-        if (*p < 0x80) { cps.push_back(*p++); continue; }
+        const unsigned char c = *p;
+        if (c < 0x80) { cps.push_back(c); ++p; continue; }
+        if (c >= 0xC2 && c <= 0xDF) {   // two bytes, the most common
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+            cps.push_back(static_cast<char32_t>(c & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
         char32_t cp;
         const int n = decode_one(p, end, cp);
         if (n == 0) return false;
