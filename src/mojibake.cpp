@@ -191,7 +191,6 @@ public:
              std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter)
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
           marking_(marking), meter_(meter) {
-        lines_.resize(cps_.size() + 1);
         line_starts_.push_back(0);
         // One pass over the text: the lines, the stretches of non-ASCII
         // characters, and the charsets that read some sequence in them.
@@ -199,7 +198,6 @@ public:
         Masks previous;
         for (std::size_t i = 0; i < cps_.size(); ++i) {
             const char32_t c = cps_[i];
-            lines_[i] = line;
             if (c < 0x80) {
                 if (c == '\n') {
                     ++line;
@@ -218,7 +216,6 @@ public:
             previous = m;
         }
         for (const std::uint8_t r : stretch_readable_) readable_ |= r;
-        lines_[cps_.size()] = line;
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
         natural_at_.assign(cps_.size(), 0);
@@ -269,7 +266,7 @@ public:
         // may read only what an earlier pass wrote (a deeper layer), not
         // the input's own text, which that other charset reads as damaged
         // mojibake.
-        std::vector<std::array<std::size_t, kCharsetCount>> per_line(lines_.back() + 1);
+        std::vector<std::array<std::size_t, kCharsetCount>> per_line(line_starts_.size() - 1);
         for (const Support& s : support_) per_line[s.line][static_cast<std::size_t>(s.charset)] += s.length;
         for (const Candidate& c : all)
             if (c.strong) per_line[c.line][static_cast<std::size_t>(c.charset)] += c.end - c.begin;
@@ -345,7 +342,6 @@ private:
         bool marked;   // next to a "?" or U+FFFD, the marks of a lost byte
     };
     std::array<std::vector<Broken>, kCharsetCount> broken_;
-    std::vector<std::size_t> lines_;
     std::vector<std::size_t> line_starts_;   // where each line starts, and one past the end
     std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
     std::uint8_t readable_ = 0;   // charsets in which some lead character has a continuation after it
@@ -367,6 +363,12 @@ private:
     mutable std::vector<char32_t> texts_;
     mutable std::vector<std::uint8_t> natural_at_;   // per pair: 0 not yet known, 1 odd, 2 natural
     mutable std::vector<std::vector<char32_t>> levels_ = std::vector<std::vector<char32_t>>(kMaxLayers);
+
+    // The line of cps_[i] (the last line for i == cps_.size()).
+    std::size_t line_of(std::size_t i) const {
+        const auto starts_after = std::upper_bound(line_starts_.begin(), line_starts_.end() - 1, i);
+        return static_cast<std::size_t>(starts_after - line_starts_.begin()) - 1;
+    }
 
     char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
 
@@ -474,7 +476,7 @@ private:
         // one written as "?" or U+FFFD stood where the mark is. On a line
         // that marks its lost bytes, none was dropped without a trace.
         seq.option_count = 0;
-        if (!seq.marked && marking_[lines_[i]]) return seq.spaced != 0;
+        if (!seq.marked && marking_[line_of(i)]) return seq.spaced != 0;
         const int first = seq.marked ? lost_at : 1;
         for (int at = first; at <= lost_at; ++at) {
             // Without a mark the lost byte is the last one read
@@ -790,7 +792,7 @@ private:
             odd_before += extra;
             if (accept(begin, end, levels[level], odd_before, level + 1 < level_count, c)) {
                 c.charset = k;
-                c.line = lines_[begin];
+                c.line = line_of(begin);
                 if (traceless) c.needs_support = true;
                 return true;
             }
@@ -960,7 +962,7 @@ private:
     // one line: it holds no newline). Linear in the stretch, so that a
     // long line is read once, not once for each stretch on it.
     std::vector<int> line_languages(std::size_t begin, std::size_t end) const {
-        const LineLetters& l = line_letters(lines_[begin]);
+        const LineLetters& l = line_letters(line_of(begin));
         std::vector<int> counts = l.profile;
         std::vector<char32_t> inside;
         for (std::size_t q = begin; q < end; ++q)
