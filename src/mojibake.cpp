@@ -563,12 +563,15 @@ private:
         // Two characters of context on each side, so that every pair
         // counted sees the characters around it; 0 beyond the text.
         std::vector<char32_t>& w = window_;
-        w.clear();
         const std::size_t before = std::min<std::size_t>(begin, 2);
-        for (std::size_t j = begin - before; j < begin; ++j) w.push_back(cps_[j]);
-        w.insert(w.end(), text.begin(), text.end());
         const std::size_t after = std::min<std::size_t>(cps_.size() - end, 2);
-        for (std::size_t j = end; j < end + after; ++j) w.push_back(cps_[j]);
+        w.resize(before + text.size() + after);
+        std::copy(cps_.begin() + static_cast<std::ptrdiff_t>(begin - before),
+                  cps_.begin() + static_cast<std::ptrdiff_t>(begin), w.begin());
+        std::copy(text.begin(), text.end(), w.begin() + static_cast<std::ptrdiff_t>(before));
+        std::copy(cps_.begin() + static_cast<std::ptrdiff_t>(end),
+                  cps_.begin() + static_cast<std::ptrdiff_t>(end + after),
+                  w.begin() + static_cast<std::ptrdiff_t>(before + text.size()));
         const std::size_t first = before > 0 ? before - 1 : 0;
         const std::size_t last = w.size() - after + (after > 0 ? 1 : 0);  // one past the last char paired
         int odd = 0;
