@@ -61,8 +61,12 @@ bool sequence_plausible(const Tables& t, int k, const char32_t* history, const c
 
 } // namespace
 
+// The tables, made when the library is loaded, so that a scan asks for
+// them without the guard of a first use.
+const Tables& kScanTables = tables();
+
 Scan scan(const char* bytes, std::size_t length) {
-    const Tables& t = tables();
+    const Tables& t = kScanTables;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + length;
     // Charsets in which a sequence is open, waiting for 1, 2 or 3 more

@@ -11,6 +11,7 @@
 #include "r_api.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -47,7 +48,13 @@ bool needs_translation(SEXP s, bool native_utf8) {
 }
 
 bool plain_ascii(const char* bytes, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i)
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {   // 8 bytes at a time
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; i < length; ++i)
         if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
     return true;
 }
