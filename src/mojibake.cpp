@@ -207,6 +207,11 @@ public:
                 continue;
             }
             if (i == 0 || cps_[i - 1] < 0x80) {
+                if (stretches_.empty()) {
+                    // At most one stretch for every two characters from here.
+                    stretches_.reserve((cps_.size() - i) / 2 + 1);
+                    stretch_readable_.reserve((cps_.size() - i) / 2 + 1);
+                }
                 stretches_.push_back(i);
                 stretch_readable_.push_back(0);
             }
@@ -225,7 +230,7 @@ public:
     // `produced` marks the code points of cps_ an earlier pass wrote; it is
     // updated to match `out`.
     bool run(std::vector<char32_t>& out, Flags& produced) {
-        std::vector<Candidate> all;
+        std::vector<Candidate> all, found;
         // How much of the text each charset's strong candidates cover.
         std::array<std::size_t, kCharsetCount> strong_count{};
         // The lines (and scripts) of the strong repairs of earlier passes,
@@ -235,7 +240,7 @@ public:
         for (const Support& s : support_) add_support(earlier, s.line, s.charset, s.script);
         std::sort(earlier.begin(), earlier.end());
         for (int k = 0; k < kCharsetCount; ++k) {
-            std::vector<Candidate> found;
+            found.clear();   // one buffer for every charset's candidates
             // Without a lead followed by a continuation byte a charset
             // reads no sequence (unless lost bytes are read): nothing to
             // collect.
