@@ -1135,20 +1135,27 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
     Flags produced(cps.size(), 0);
     // Lines on which the writer marks what it lost, as the input has them:
     // a U+FFFD, or a "?" right after a character WINDOWS-1252 reads as a
-    // byte of a sequence. There no byte was dropped without a trace.
-    const Tables& t = tables();
-    std::vector<bool> marking(1, false);
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        const char32_t c = cps[i];
-        const std::uint8_t b = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
-        if (c == kReplacement || (c == '?' && b >= 0x80 && b <= 0xF4)) marking.back() = true;
-        if (c == '\n') marking.push_back(false);
-    }
+    // byte of a sequence. There no byte was dropped without a trace. Only
+    // a reading of lost bytes asks, so they are found before the first.
+    std::vector<bool> marking;
+    const auto find_marking = [&] {
+        const Tables& t = tables();
+        marking.assign(1, false);
+        for (std::size_t i = 0; i < cps.size(); ++i) {
+            const char32_t c = cps[i];
+            const std::uint8_t b = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
+            if (c == kReplacement || (c == '?' && b >= 0x80 && b <= 0xF4)) marking.back() = true;
+            if (c == '\n') marking.push_back(false);
+        }
+    };
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
         const Flags before = produced;
-        if (Repairer(current, before, false, support, marking, meter).run(next, produced) ||
-            (lossy_possible(current, before) &&
-             Repairer(current, before, true, support, marking, meter).run(next, produced))) {
+        const auto read_lost = [&] {
+            if (!lossy_possible(current, before)) return false;
+            if (marking.empty()) find_marking();
+            return Repairer(current, before, true, support, marking, meter).run(next, produced);
+        };
+        if (Repairer(current, before, false, support, marking, meter).run(next, produced) || read_lost()) {
             current.swap(next);
             if (implausible_count(current) <= allowed) {
                 kept = current;
