@@ -391,10 +391,15 @@ private:
     // A weak candidate stands only beside a strong one of the same charset,
     // on the same line, whose letters are of the same script: one of this
     // pass (`strong`, the candidate's own charset, keyed as charset 0) or
-    // of an earlier one (`earlier`). Both sorted.
+    // of an earlier one (`earlier`). Both sorted. A word of a script written
+    // without spaces (CJK, kana, Hangul, Thai), which meets any script,
+    // stands beside a strong one of any script ("å’Œ" for 和 amid repaired
+    // Cyrillic), unless it is a lone character read from letters alone
+    // (needs_support), which clean alphabets and box drawing look like.
     static bool supported(const Candidate& c, const std::vector<std::uint64_t>& strong,
                           const std::vector<std::uint64_t>& earlier) {
-        const int script = c.script == 0 ? -1 : c.script;
+        const bool meets_any = c.script != 0 && !c.needs_support && scripts_meet(c.script, 0);
+        const int script = c.script == 0 || meets_any ? -1 : c.script;
         return std::binary_search(strong.begin(), strong.end(), support_key(c.line, 0, script)) ||
                std::binary_search(earlier.begin(), earlier.end(), support_key(c.line, c.charset, script));
     }

@@ -257,6 +257,24 @@ test_that("bytes that are not UTF-8 are left with one warning that points to toU
   expect_silent(fixMojibake(c("caf\u00e9", "plain")))
 })
 
+test_that("a CJK word amid repaired words of another script is repaired on their line", {
+  through <- function(x, charset) iconv(list(iconv(x, "UTF-8", "UTF-8", toRaw = TRUE)[[1]]), charset, "UTF-8")
+  # "å’Œ" (和 through WINDOWS-1252) has no odd pair of its own: it stands
+  # beside the strong repairs of its line, of any script.
+  lines <- c(cyrillic = "\u041f\u0440\u0438\u0432\u0435\u0442 \u548c \u043c\u0438\u0440",
+             german = "Gr\u00fc\u00dfe \u548c Tsch\u00fc\u00df",
+             greek = "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u548c \u03bb\u03ad\u03be\u03b7")
+  for (charset in c("WINDOWS-1252", "WINDOWS-1251", "WINDOWS-1250")) {
+    damaged <- vapply(lines, through, "", charset = charset)
+    expect_identical(fixMojibake(damaged), lines, info = charset)
+  }
+  # On a line of its own, with nothing else to repair, it is left: clean
+  # text could hold it.
+  two <- paste0(lines[["german"]], "\nplain \u548c line")
+  expect_identical(fixMojibake(through(two, "WINDOWS-1252")),
+                   paste0(lines[["german"]], "\nplain \u00e5\u2019\u0152 line"))
+})
+
 test_that("values repeated across batches get the answer of their first reading", {
   # More values than one batch (8192), so that later repeats are answered
   # from the answer table: each must be what its own reading gives, a
