@@ -165,7 +165,10 @@ lookalike_rows <- do.call(rbind, lapply(names(lookalike_kinds), function(k) {
 # WINDOWS-1252 mojibake joined with spaces, repeated), at two lengths.
 damaged <- unlist(lapply(mojibake_pure_kinds(sentences)[grep("^whole ", names(mojibake_pure_kinds(sentences)))],
                          `[[`, "input"), use.names = FALSE)
-damaged <- rep(damaged, ceiling(20e6 / sum(nchar(damaged, "bytes"))))
+# Each copy numbered, so that no value repeats another (fixMojibake() takes
+# a repeat's answer from its answer table: that would be no repair).
+copies <- ceiling(20e6 / sum(nchar(damaged, "bytes")))
+damaged <- paste(rep(seq_len(copies), each = length(damaged)), rep(damaged, copies))
 damaged_mb <- sum(nchar(damaged, "bytes")) / 1e6
 best_of <- function(f, rounds = 3) min(vapply(seq_len(rounds), function(i) system.time(f())[["elapsed"]], 0))
 speed <- data.frame(
@@ -321,7 +324,9 @@ md <- c(md, "", "## By kind", "",
         "", "## Speed on damaged documents", "",
         sprintf("%.1f MB of documents through each charset of the pure kinds (%d values), best of",
                 damaged_mb, length(damaged)),
-        "three; a re-encode of the same values with `iconv()` is what one charset costs.", "",
+        "three; each copy of a document is numbered, so that no value repeats another and",
+        "each is repaired (not answered from the answer table). A re-encode of the same",
+        "values with `iconv()` is what one charset costs.", "",
         "| call | seconds | MB/s |", "|---|---:|---:|",
         sprintf("| %s | %.2f | %.1f |", speed$what, speed$seconds, speed$mb_s),
         "", sprintf("fixMojibake() on one thread takes %.1f times the re-encode.",
@@ -336,7 +341,9 @@ md <- c(md, "", "## By kind", "",
         "ASCII: words and 20-character fields of English, Dutch and Welsh sentences;",
         "non-ASCII: 20-character fields (that hold a non-ASCII character) of all the",
         "sentences, or of the languages of one script; the values are drawn from a few",
-        "thousand distinct strings, except in the *all distinct* row (a number appended).", "",
+        "thousand distinct strings (after the first batch of 8192 values, fixMojibake()",
+        "answers a repeat from its answer table), except in the *all distinct* row (a",
+        "number appended), where every value is scanned.", "",
         "| column | values | validUTF8() ms | fixMojibake() ms | ratio |", "|---|---:|---:|---:|---:|",
         sprintf("| %s | %s | %.1f | %.1f | %.2f |", cost$column, cost$values,
                 cost$validUTF8_ms, cost$fixMojibake_ms, cost$ratio))

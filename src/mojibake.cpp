@@ -123,7 +123,8 @@ struct Support {
 struct Candidate {
     std::size_t begin = 0;  // first code point replaced
     std::size_t end = 0;    // one past the last
-    std::vector<char32_t> text;
+    std::size_t text_at = 0;    // the repair: texts_[text_at, text_at + text_size) of its Repairer
+    std::size_t text_size = 0;
     int charset = 0;
     bool strong = false;
     int script = 0;         // of the repaired letters; 0 for none
@@ -190,7 +191,6 @@ public:
              std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter)
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
           marking_(marking), meter_(meter) {
-        lines_.resize(cps_.size() + 1);
         line_starts_.push_back(0);
         // One pass over the text: the lines, the stretches of non-ASCII
         // characters, and the charsets that read some sequence in them.
@@ -198,7 +198,6 @@ public:
         Masks previous;
         for (std::size_t i = 0; i < cps_.size(); ++i) {
             const char32_t c = cps_[i];
-            lines_[i] = line;
             if (c < 0x80) {
                 if (c == '\n') {
                     ++line;
@@ -207,12 +206,21 @@ public:
                 previous = Masks();
                 continue;
             }
-            if (i == 0 || cps_[i - 1] < 0x80) stretches_.push_back(i);
+            if (i == 0 || cps_[i - 1] < 0x80) {
+                if (stretches_.empty()) {
+                    // At most one stretch for every two characters from here.
+                    stretches_.reserve((cps_.size() - i) / 2 + 1);
+                    stretch_readable_.reserve((cps_.size() - i) / 2 + 1);
+                }
+                stretches_.push_back(i);
+                stretch_readable_.push_back(0);
+            }
             const Masks m = masks_of(t_, c);
-            readable_ |= static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
+            stretch_readable_.back() |=
+                static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
             previous = m;
         }
-        lines_[cps_.size()] = line;
+        for (const std::uint8_t r : stretch_readable_) readable_ |= r;
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
         natural_at_.assign(cps_.size(), 0);
@@ -222,7 +230,7 @@ public:
     // `produced` marks the code points of cps_ an earlier pass wrote; it is
     // updated to match `out`.
     bool run(std::vector<char32_t>& out, Flags& produced) {
-        std::vector<Candidate> all;
+        std::vector<Candidate> all, found;
         // How much of the text each charset's strong candidates cover.
         std::array<std::size_t, kCharsetCount> strong_count{};
         // The lines (and scripts) of the strong repairs of earlier passes,
@@ -232,7 +240,7 @@ public:
         for (const Support& s : support_) add_support(earlier, s.line, s.charset, s.script);
         std::sort(earlier.begin(), earlier.end());
         for (int k = 0; k < kCharsetCount; ++k) {
-            std::vector<Candidate> found;
+            found.clear();   // one buffer for every charset's candidates
             // Without a lead followed by a continuation byte a charset
             // reads no sequence (unless lost bytes are read): nothing to
             // collect.
@@ -263,7 +271,7 @@ public:
         // may read only what an earlier pass wrote (a deeper layer), not
         // the input's own text, which that other charset reads as damaged
         // mojibake.
-        std::vector<std::array<std::size_t, kCharsetCount>> per_line(lines_.back() + 1);
+        std::vector<std::array<std::size_t, kCharsetCount>> per_line(line_starts_.size() - 1);
         for (const Support& s : support_) per_line[s.line][static_cast<std::size_t>(s.charset)] += s.length;
         for (const Candidate& c : all)
             if (c.strong) per_line[c.line][static_cast<std::size_t>(c.charset)] += c.end - c.begin;
@@ -315,8 +323,9 @@ public:
                        cps_.begin() + static_cast<std::ptrdiff_t>(c->begin));
             marks.insert(marks.end(), produced.begin() + static_cast<std::ptrdiff_t>(i),
                          produced.begin() + static_cast<std::ptrdiff_t>(c->begin));
-            out.insert(out.end(), c->text.begin(), c->text.end());
-            marks.insert(marks.end(), c->text.size(), std::uint8_t(1));
+            const auto text = texts_.begin() + static_cast<std::ptrdiff_t>(c->text_at);
+            out.insert(out.end(), text, text + static_cast<std::ptrdiff_t>(c->text_size));
+            marks.insert(marks.end(), c->text_size, std::uint8_t(1));
             i = c->end;
         }
         out.insert(out.end(), cps_.begin() + static_cast<std::ptrdiff_t>(i), cps_.end());
@@ -338,10 +347,10 @@ private:
         bool marked;   // next to a "?" or U+FFFD, the marks of a lost byte
     };
     std::array<std::vector<Broken>, kCharsetCount> broken_;
-    std::vector<std::size_t> lines_;
     std::vector<std::size_t> line_starts_;   // where each line starts, and one past the end
     std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
     std::uint8_t readable_ = 0;   // charsets in which some lead character has a continuation after it
+    std::vector<std::uint8_t> stretch_readable_;   // the same for each stretch
     // For each line, once needed: its distinct Latin letters beyond ASCII
     // with how often each occurs, and for each alphabet how many of them
     // it holds.
@@ -354,8 +363,17 @@ private:
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     Meter& meter_;
     mutable std::vector<char32_t> window_;
+    // The repairs of all candidates, one after the other: a candidate
+    // holds where its own is, and costs no allocation of its own.
+    mutable std::vector<char32_t> texts_;
     mutable std::vector<std::uint8_t> natural_at_;   // per pair: 0 not yet known, 1 odd, 2 natural
     mutable std::vector<std::vector<char32_t>> levels_ = std::vector<std::vector<char32_t>>(kMaxLayers);
+
+    // The line of cps_[i] (the last line for i == cps_.size()).
+    std::size_t line_of(std::size_t i) const {
+        const auto starts_after = std::upper_bound(line_starts_.begin(), line_starts_.end() - 1, i);
+        return static_cast<std::size_t>(starts_after - line_starts_.begin()) - 1;
+    }
 
     char32_t at(std::size_t i) const { return i < cps_.size() ? cps_[i] : 0; }
 
@@ -373,10 +391,15 @@ private:
     // A weak candidate stands only beside a strong one of the same charset,
     // on the same line, whose letters are of the same script: one of this
     // pass (`strong`, the candidate's own charset, keyed as charset 0) or
-    // of an earlier one (`earlier`). Both sorted.
+    // of an earlier one (`earlier`). Both sorted. A word of a script written
+    // without spaces (CJK, kana, Hangul, Thai), which meets any script,
+    // stands beside a strong one of any script ("å’Œ" for 和 amid repaired
+    // Cyrillic), unless it is a lone character read from letters alone
+    // (needs_support), which clean alphabets and box drawing look like.
     static bool supported(const Candidate& c, const std::vector<std::uint64_t>& strong,
                           const std::vector<std::uint64_t>& earlier) {
-        const int script = c.script == 0 ? -1 : c.script;
+        const bool meets_any = c.script != 0 && !c.needs_support && scripts_meet(c.script, 0);
+        const int script = c.script == 0 || meets_any ? -1 : c.script;
         return std::binary_search(strong.begin(), strong.end(), support_key(c.line, 0, script)) ||
                std::binary_search(earlier.begin(), earlier.end(), support_key(c.line, c.charset, script));
     }
@@ -463,7 +486,7 @@ private:
         // one written as "?" or U+FFFD stood where the mark is. On a line
         // that marks its lost bytes, none was dropped without a trace.
         seq.option_count = 0;
-        if (!seq.marked && marking_[lines_[i]]) return seq.spaced != 0;
+        if (!seq.marked && marking_[line_of(i)]) return seq.spaced != 0;
         const int first = seq.marked ? lost_at : 1;
         for (int at = first; at <= lost_at; ++at) {
             // Without a mark the lost byte is the last one read
@@ -484,6 +507,13 @@ private:
         return seq.option_count > 0 || seq.spaced != 0;
     }
 
+    // Whether charset k may read a sequence in stretch s: one of its lead
+    // bytes followed by a continuation byte, or (reading lost bytes) any
+    // of its characters.
+    bool reads_stretch(int k, std::size_t s) const {
+        return ((stretch_readable_[s] >> k) & 1u) || (infer_lost_ && k == kLatin);
+    }
+
     // The candidates of charset k.
     void collect(int k, std::vector<Candidate>& found) {
         const std::size_t n = cps_.size();
@@ -494,9 +524,10 @@ private:
                 meter_.add(i - metered);
                 metered = i;
             }
-            if (cps_[i] < 0x80) {
-                // On to the next stretch of non-ASCII characters.
-                while (next < stretches_.size() && stretches_[next] <= i) ++next;
+            if (cps_[i] < 0x80 || (next < stretches_.size() && i == stretches_[next] && !reads_stretch(k, next))) {
+                // On to the next stretch of non-ASCII characters that
+                // charset k reads.
+                while (next < stretches_.size() && (stretches_[next] <= i || !reads_stretch(k, next))) ++next;
                 i = next < stretches_.size() ? stretches_[next] : n;
                 continue;
             }
@@ -542,12 +573,15 @@ private:
         // Two characters of context on each side, so that every pair
         // counted sees the characters around it; 0 beyond the text.
         std::vector<char32_t>& w = window_;
-        w.clear();
         const std::size_t before = std::min<std::size_t>(begin, 2);
-        for (std::size_t j = begin - before; j < begin; ++j) w.push_back(cps_[j]);
-        w.insert(w.end(), text.begin(), text.end());
         const std::size_t after = std::min<std::size_t>(cps_.size() - end, 2);
-        for (std::size_t j = end; j < end + after; ++j) w.push_back(cps_[j]);
+        w.resize(before + text.size() + after);
+        std::copy(cps_.begin() + static_cast<std::ptrdiff_t>(begin - before),
+                  cps_.begin() + static_cast<std::ptrdiff_t>(begin), w.begin());
+        std::copy(text.begin(), text.end(), w.begin() + static_cast<std::ptrdiff_t>(before));
+        std::copy(cps_.begin() + static_cast<std::ptrdiff_t>(end),
+                  cps_.begin() + static_cast<std::ptrdiff_t>(end + after),
+                  w.begin() + static_cast<std::ptrdiff_t>(before + text.size()));
         const std::size_t first = before > 0 ? before - 1 : 0;
         const std::size_t last = w.size() - after + (after > 0 ? 1 : 0);  // one past the last char paired
         int odd = 0;
@@ -730,8 +764,15 @@ private:
         for (int depth = 1; depth < kMaxLayers; ++depth) {
             bool found = false;
             std::vector<char32_t>& deeper = levels[level_count];
+            const std::vector<char32_t>& upper = levels[level_count - 1];
+            // Only a charset that reads the first character as a lead byte
+            // and the second as a continuation byte can read all of it.
+            if (upper.size() < 2) break;
+            const Masks first = masks_of(t_, upper[0]);
+            const std::uint8_t readers = static_cast<std::uint8_t>(
+                (first.lead2 | first.lead3 | first.lead4) & masks_of(t_, upper[1]).cont);
             for (int k2 = 0; k2 < kCharsetCount && !found; ++k2) {
-                if (!read_whole(t_, k2, levels[level_count - 1], deeper)) continue;
+                if (((readers >> k2) & 1u) == 0 || !read_whole(t_, k2, upper, deeper)) continue;
                 bool fine = true;
                 for (std::size_t q = 0; q < deeper.size() && fine; ++q) {
                     const char32_t cp = deeper[q];
@@ -764,7 +805,7 @@ private:
             odd_before += extra;
             if (accept(begin, end, levels[level], odd_before, level + 1 < level_count, c)) {
                 c.charset = k;
-                c.line = lines_[begin];
+                c.line = line_of(begin);
                 if (traceless) c.needs_support = true;
                 return true;
             }
@@ -934,7 +975,7 @@ private:
     // one line: it holds no newline). Linear in the stretch, so that a
     // long line is read once, not once for each stretch on it.
     std::vector<int> line_languages(std::size_t begin, std::size_t end) const {
-        const LineLetters& l = line_letters(lines_[begin]);
+        const LineLetters& l = line_letters(line_of(begin));
         std::vector<int> counts = l.profile;
         std::vector<char32_t> inside;
         for (std::size_t q = begin; q < end; ++q)
@@ -1052,7 +1093,9 @@ private:
         if (odd_after > odd_before) return false;
         c.begin = begin;
         c.end = end;
-        c.text = text;
+        c.text_at = texts_.size();
+        c.text_size = text.size();
+        texts_.insert(texts_.end(), text.begin(), text.end());
         c.strong = odd_before > odd_after;
         c.needs_support = lone_unspaced(begin, end, text) || inside_word(begin);
         c.script = script;
@@ -1097,20 +1140,27 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
     Flags produced(cps.size(), 0);
     // Lines on which the writer marks what it lost, as the input has them:
     // a U+FFFD, or a "?" right after a character WINDOWS-1252 reads as a
-    // byte of a sequence. There no byte was dropped without a trace.
-    const Tables& t = tables();
-    std::vector<bool> marking(1, false);
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        const char32_t c = cps[i];
-        const std::uint8_t b = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
-        if (c == kReplacement || (c == '?' && b >= 0x80 && b <= 0xF4)) marking.back() = true;
-        if (c == '\n') marking.push_back(false);
-    }
+    // byte of a sequence. There no byte was dropped without a trace. Only
+    // a reading of lost bytes asks, so they are found before the first.
+    std::vector<bool> marking;
+    const auto find_marking = [&] {
+        const Tables& t = tables();
+        marking.assign(1, false);
+        for (std::size_t i = 0; i < cps.size(); ++i) {
+            const char32_t c = cps[i];
+            const std::uint8_t b = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
+            if (c == kReplacement || (c == '?' && b >= 0x80 && b <= 0xF4)) marking.back() = true;
+            if (c == '\n') marking.push_back(false);
+        }
+    };
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
         const Flags before = produced;
-        if (Repairer(current, before, false, support, marking, meter).run(next, produced) ||
-            (lossy_possible(current, before) &&
-             Repairer(current, before, true, support, marking, meter).run(next, produced))) {
+        const auto read_lost = [&] {
+            if (!lossy_possible(current, before)) return false;
+            if (marking.empty()) find_marking();
+            return Repairer(current, before, true, support, marking, meter).run(next, produced);
+        };
+        if (Repairer(current, before, false, support, marking, meter).run(next, produced) || read_lost()) {
             current.swap(next);
             if (implausible_count(current) <= allowed) {
                 kept = current;

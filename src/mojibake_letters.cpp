@@ -15,6 +15,24 @@ const CharTable kChars = CharTable::get();
 
 namespace {
 
+// Whether plausible_by_ranges(c, previous) asks what `previous` is.
+bool asks_previous(char32_t c) {
+    return (c >= 0x300 && c < 0x370) || (c >= 0x5B0 && c <= 0x5C7) || (c >= 0x64B && c <= 0x65F);
+}
+
+const std::uint8_t* plausible_table() {
+    static std::uint8_t table[kPlausibleLookedUp];
+    for (char32_t c = 0; c < kPlausibleLookedUp; ++c)
+        table[c] = asks_previous(c) ? 2 : plausible_by_ranges(c, 0) ? 1 : 0;
+    return table;
+}
+
+} // namespace
+
+const std::uint8_t* const kPlausibleBelow = plausible_table();
+
+namespace {
+
 // The capital of a small Latin letter beyond ASCII (itself for others).
 char32_t upper_latin(char32_t c) {
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;

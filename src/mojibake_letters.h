@@ -39,7 +39,7 @@ inline bool scripts_meet(int a, int b) {
 // the character before it, for combining marks. (Here in the header, so
 // that its first tests are inlined where the rule asks it of every
 // character.)
-inline bool plausible(char32_t c, char32_t previous) {
+inline bool plausible_by_ranges(char32_t c, char32_t previous) {
     if (c < 0xA0) return false;
     if (c < 0x180) return true;
     if (c < 0x250)
@@ -133,6 +133,21 @@ inline bool plausible(char32_t c, char32_t previous) {
     if (c < 0x1FB00) return true;        // emoji and pictographs
     if (c < 0x20000) return false;
     return c < 0x2FA20;                  // CJK extensions
+}
+
+// plausible_by_ranges() below U+3000, the alphabets, punctuation and
+// symbols most text is made of, looked up: 0 no, 1 yes, 2 it depends on
+// the character before (combining marks, Hebrew and Arabic points). Made
+// when the library is loaded.
+constexpr char32_t kPlausibleLookedUp = 0x3000;
+extern const std::uint8_t* const kPlausibleBelow;
+
+inline bool plausible(char32_t c, char32_t previous) {
+    if (c < kPlausibleLookedUp) {
+        const std::uint8_t v = kPlausibleBelow[c];
+        if (v != 2) return v != 0;
+    }
+    return plausible_by_ranges(c, previous);
 }
 
 // The languages (one bit each) whose alphabets hold a Latin letter beyond

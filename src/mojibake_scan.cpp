@@ -16,7 +16,13 @@ namespace {
 // Whether the bytes from p on are valid UTF-8.
 bool valid_rest(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
-        if (*p < 0x80) { ++p; continue; }
+        const unsigned char c = *p;
+        if (c < 0x80) { ++p; continue; }
+        if (c >= 0xC2 && c <= 0xDF) {   // two bytes, the most common
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+            p += 2;
+            continue;
+        }
         char32_t cp;
         const int n = decode_one(p, end, cp);
         if (n == 0) return false;
@@ -55,8 +61,12 @@ bool sequence_plausible(const Tables& t, int k, const char32_t* history, const c
 
 } // namespace
 
+// The tables, made when the library is loaded, so that a scan asks for
+// them without the guard of a first use.
+const Tables& kScanTables = tables();
+
 Scan scan(const char* bytes, std::size_t length) {
-    const Tables& t = tables();
+    const Tables& t = kScanTables;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + length;
     // Charsets in which a sequence is open, waiting for 1, 2 or 3 more

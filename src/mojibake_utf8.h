@@ -37,18 +37,26 @@ inline int decode_one(const unsigned char* p, const unsigned char* end, char32_t
 }
 
 inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
-    cps.clear();
-    cps.reserve(length);   // never more code points than bytes
+    cps.resize(length);   // never more code points than bytes
+    char32_t* out = cps.data();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + length;
     while (p < end) {
-        if (*p < 0x80) { cps.push_back(*p++); continue; }
+        const unsigned char c = *p;
+        if (c < 0x80) { *out++ = c; ++p; continue; }
+        if (c >= 0xC2 && c <= 0xDF) {   // two bytes, the most common
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+            *out++ = static_cast<char32_t>(c & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+            continue;
+        }
         char32_t cp;
         const int n = decode_one(p, end, cp);
         if (n == 0) return false;
-        cps.push_back(cp);
+        *out++ = cp;
         p += n;
     }
+    cps.resize(static_cast<std::size_t>(out - cps.data()));
     return true;
 }
 

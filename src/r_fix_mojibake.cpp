@@ -11,6 +11,7 @@
 #include "r_api.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -47,7 +48,13 @@ bool needs_translation(SEXP s, bool native_utf8) {
 }
 
 bool plain_ascii(const char* bytes, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i)
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {   // 8 bytes at a time
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; i < length; ++i)
         if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
     return true;
 }
@@ -76,23 +83,36 @@ public:
     Results(const Results&) = delete;
     Results& operator=(const Results&) = delete;
 
-    void take(const Job& job) {
+    // Takes what became of a job's element s; returns the element the
+    // result holds for it (s itself when it is left as it is), or nullptr
+    // for an invalid one.
+    SEXP take(const Job& job, SEXP s) {
         const char* out = nullptr;
         std::size_t length = 0;
         switch (job.outcome) {
-        case Job::Outcome::same: return;
-        case Job::Outcome::invalid: invalid_ += 1; return;
+        case Job::Outcome::same: return s;
+        case Job::Outcome::invalid: invalid_ += 1; return nullptr;
         case Job::Outcome::repaired: out = job.text.data(); length = job.text.size(); break;
         case Job::Outcome::translated: out = job.bytes; length = job.length; break;
         }
         if (length > static_cast<std::size_t>(R_LEN_T_MAX))
             throw std::length_error("a repaired element is too long for an R string");
+        const SEXP made = lorvane::make_utf8(out, static_cast<int>(length));
+        put(job.index, made);
+        return made;
+    }
+
+    // Element i of the result becomes `answer` (protected by the caller
+    // or by the result itself).
+    void put(R_xlen_t i, SEXP answer) {
         if (!copied_) {
+            PROTECT(answer);
             lorvane::r_call([&] { result_ = Rf_shallow_duplicate(x_); });
             REPROTECT(result_, at_);
+            UNPROTECT(1);
             copied_ = true;
         }
-        SET_STRING_ELT(result_, job.index, lorvane::make_utf8(out, static_cast<int>(length)));
+        SET_STRING_ELT(result_, i, answer);
     }
 
     double invalid() const { return invalid_; }
@@ -105,25 +125,26 @@ private:
     double invalid_ = 0;
 };
 
-// Prepares job.bytes for element s; false when it is NA or plain ASCII
-// (left as it is, nothing to do).
-bool prepare(SEXP s, bool native_utf8, Job& job) {
+// Sets job.bytes to element s; false when it is NA or plain ASCII (left
+// as it is, nothing to do).
+bool worth_a_job(SEXP s, Job& job) {
     if (s == NA_STRING) return false;
     job.bytes = CHAR(s);
     job.length = static_cast<std::size_t>(LENGTH(s));
     job.translated = false;
     // Plain ASCII, most values of most columns, is seen here and never
     // becomes a job.
-    if (plain_ascii(job.bytes, job.length)) return false;
-    if (needs_translation(s, native_utf8)) {
-        // Text of a known other charset is UTF-8 text once translated.
-        const char* bytes = nullptr;
-        lorvane::r_call([&] { bytes = Rf_translateCharUTF8(s); });
-        job.bytes = bytes;
-        job.length = std::strlen(bytes);
-        job.translated = true;
-    }
-    return true;
+    return !plain_ascii(job.bytes, job.length);
+}
+
+// Text of a known other charset is UTF-8 text once translated.
+void translate(SEXP s, bool native_utf8, Job& job) {
+    if (!needs_translation(s, native_utf8)) return;
+    const char* bytes = nullptr;
+    lorvane::r_call([&] { bytes = Rf_translateCharUTF8(s); });
+    job.bytes = bytes;
+    job.length = std::strlen(bytes);
+    job.translated = true;
 }
 
 // Values per batch, and the most bytes a batch hands the workers.
@@ -139,6 +160,14 @@ void fix(SEXP x, bool native_utf8, int threads, Results& results) {
     lorvane::ThreadPool pool(lorvane::ThreadPool::count_for(threads, static_cast<std::size_t>(n)));
     // Elements made on demand stay alive while their batch is worked on.
     const bool made = lorvane::stored_elements(x) == nullptr;
+    // A value that repeats one of an earlier batch takes that one's answer
+    // from the answer table (elements R holds for the whole call only, whose
+    // string objects key it soundly). A column whose values hardly repeat
+    // stops asking after two batches.
+    lorvane::AnswerCache cache(made ? 0 : n);
+    bool caching = cache.enabled();
+    R_xlen_t asked = 0, answered = 0;
+    std::vector<SEXP> job_element;
     SEXP kept = PROTECT(lorvane::allocate_vector(STRSXP, made ? std::min(kBatch, n) : 0));
     lorvane::Pace pace;
     // Jobs are kept from batch to batch, so that their buffers are reused.
@@ -161,16 +190,33 @@ void fix(SEXP x, bool native_utf8, int threads, Results& results) {
             if (made) SET_STRING_ELT(kept, count, s);
             if (used == jobs.size()) jobs.emplace_back();
             Job& job = jobs[used];
-            if (!prepare(s, native_utf8, job)) {
+            if (!worth_a_job(s, job)) {
                 pace.spend(0);
                 continue;
             }
+            if (caching) {
+                ++asked;
+                const SEXP answer = cache.find(s);
+                if (answer != nullptr) {
+                    ++answered;
+                    if (answer != s) results.put(start + count, answer);
+                    pace.spend(0);
+                    continue;
+                }
+            }
+            translate(s, native_utf8, job);
             job.index = start + count;
+            if (job_element.size() <= used) job_element.resize(used + 1);
+            job_element[used] = s;
             bytes += job.length;
             ++used;
         }
         pool.run(used, 16, task);
-        for (std::size_t k = 0; k < used; ++k) results.take(jobs[k]);
+        for (std::size_t k = 0; k < used; ++k) {
+            const SEXP answer = results.take(jobs[k], job_element[k]);
+            if (caching && answer != nullptr) cache.store(job_element[k], answer);
+        }
+        if (caching && asked >= 2 * kBatch && answered * 8 < asked) caching = false;
         start += count;
         lorvane::check_interrupt();
     }

@@ -257,6 +257,43 @@ test_that("bytes that are not UTF-8 are left with one warning that points to toU
   expect_silent(fixMojibake(c("caf\u00e9", "plain")))
 })
 
+test_that("a CJK word amid repaired words of another script is repaired on their line", {
+  through <- function(x, charset) iconv(list(iconv(x, "UTF-8", "UTF-8", toRaw = TRUE)[[1]]), charset, "UTF-8")
+  # "å’Œ" (和 through WINDOWS-1252) has no odd pair of its own: it stands
+  # beside the strong repairs of its line, of any script.
+  lines <- c(cyrillic = "\u041f\u0440\u0438\u0432\u0435\u0442 \u548c \u043c\u0438\u0440",
+             german = "Gr\u00fc\u00dfe \u548c Tsch\u00fc\u00df",
+             greek = "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u548c \u03bb\u03ad\u03be\u03b7")
+  for (charset in c("WINDOWS-1252", "WINDOWS-1251", "WINDOWS-1250")) {
+    damaged <- vapply(lines, through, "", charset = charset)
+    expect_identical(fixMojibake(damaged), lines, info = charset)
+  }
+  # On a line of its own, with nothing else to repair, it is left: clean
+  # text could hold it.
+  two <- paste0(lines[["german"]], "\nplain \u548c line")
+  expect_identical(fixMojibake(through(two, "WINDOWS-1252")),
+                   paste0(lines[["german"]], "\nplain \u00e5\u2019\u0152 line"))
+})
+
+test_that("values repeated across batches get the answer of their first reading", {
+  # More values than one batch (8192), so that later repeats are answered
+  # from the answer table: each must be what its own reading gives, a
+  # latin1 repeat is translated, and every invalid repeat is counted.
+  latin1 <- "caf\xe9"
+  Encoding(latin1) <- "latin1"
+  pool <- c("caf\u00c3\u00a9", "\u00d0\u00bf\u00d1\u20ac\u00d0\u00b8", "S\u00c3O PAULO", "caf\u00e9",
+            "plain", NA, latin1, "\xff\xfe")
+  x <- rep(pool, length.out = 30000)
+  expect_warning(fixed <- fixMojibake(x), "3750 values that are not valid UTF-8", class = "lorvane_warning")
+  alone <- suppressWarnings(vapply(pool, fixMojibake, "", USE.NAMES = FALSE))
+  expect_identical(fixed, rep(alone, length.out = 30000))
+  expect_identical(alone[1:5], c("caf\u00e9", "\u043f\u0440\u0438", "S\u00c3O PAULO", "caf\u00e9", "plain"))
+  expect_identical(unique(Encoding(fixed[seq(7, 30000, by = 8)])), "UTF-8")
+  # Values that hardly repeat read the same as when each is read alone.
+  distinct <- paste(rep(pool[1:4], length.out = 20000), seq_len(20000))
+  expect_identical(fixMojibake(distinct), vapply(distinct, fixMojibake, "", USE.NAMES = FALSE))
+})
+
 test_that("x that is no character vector or data frame is refused, naming x", {
   for (bad in list(1:3, NULL, list("a"), factor("caf\u00c3\u00a9"), TRUE)) {
     expect_error(fixMojibake(bad), class = "lorvane_error")
