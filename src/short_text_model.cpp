@@ -16,7 +16,7 @@ namespace {
 
 // The symbols that tools/make-short-text-model.R gives characters.
 constexpr std::uint32_t kBreak = 0;       // ASCII that is no letter
-constexpr std::uint32_t kOddSign = 0x80;  // non-ASCII symbol or control
+constexpr std::uint32_t kOddSign = 0x80;  // non-ASCII symbol, control or digit
 constexpr std::uint32_t kNonAsciiBreak = 0x81; // non-ASCII punctuation, quote, space
 constexpr std::uint32_t kModelRange = 0x3000;  // symbols of the model lie below
 
@@ -26,8 +26,8 @@ std::uint32_t symbol_of(std::uint32_t cp, const CharInfo& info) {
     if (is_letter(info.kind) || info.kind == CharClass::mark)
         return cp > 127 && info.lower < 128 ? cp : info.lower;
     if (cp < 128) return kBreak;
-    if (info.kind == CharClass::symbol || info.kind == CharClass::control) return kOddSign;
-    return kNonAsciiBreak;
+    if (info.kind == CharClass::punctuation || info.kind == CharClass::quote) return kNonAsciiBreak;
+    return kOddSign; // symbols, controls, and digits of other scripts
 }
 
 // Interpolated pair model per language:
@@ -48,6 +48,7 @@ struct Tables {
     // those of script s at [first[s], first[s + 1]).
     std::size_t first[kScripts + 1] = {0};
     // [symbol * languages + language]
+    std::vector<float> log_single;    // log P(b)
     std::vector<float> log_context;   // log(count(a) + kPull)
     std::vector<float> log_unseen;    // log(kPull * P(b)): a pair never seen
     // Pairs seen, in an open-addressing table by key a * symbols + b: the
@@ -129,6 +130,7 @@ struct Tables {
         }
         first[kScripts] = next_place;
 
+        log_single.resize(symbols * languages);
         log_context.resize(symbols * languages);
         log_unseen.resize(symbols * languages);
         std::vector<double> single(symbols * languages);
@@ -137,6 +139,7 @@ struct Tables {
                 const std::size_t k = s * languages + l;
                 const std::size_t to = s * languages + place[l];
                 single[k] = (counts[k] + kFloor) / (totals[l] + kFloor * symbols);
+                log_single[to] = static_cast<float>(std::log(single[k]));
                 log_context[to] = static_cast<float>(std::log(counts[k] + kPull));
                 log_unseen[to] = static_cast<float>(std::log(kPull * single[k]));
             }
@@ -213,9 +216,22 @@ double plausibility(const std::vector<std::uint32_t>& text) {
     // The pair (i, i + 1) of the padded text is weighed when either side is
     // a non-ASCII character.
     const auto high = [&](std::size_t i) { return i >= 1 && i <= n && text[i - 1] > 127; };
+    // Each run of weighed pairs is weighed whole: the likelihood of its
+    // first symbol, then of each next one given the one before (so that
+    // ASCII letters beside a Cyrillic reading count against Russian).
+    bool in_run = false;
     for (std::size_t i = 0; i + 1 < n + 2; ++i) {
-        if (!high(i) && !high(i + 1)) continue;
+        if (!high(i) && !high(i + 1)) {
+            in_run = false;
+            continue;
+        }
         const std::uint32_t a = sym[i], b = sym[i + 1];
+        if (!in_run) {
+            const float* single = &t.log_single[a * langs];
+            for (std::size_t r = 0; r < range_count; r += 2)
+                for (std::size_t l = ranges[r]; l < ranges[r + 1]; ++l) score[l] += single[l];
+            in_run = true;
+        }
         const float* unseen = &t.log_unseen[b * langs];
         const float* context = &t.log_context[a * langs];
         for (std::size_t r = 0; r < range_count; r += 2)

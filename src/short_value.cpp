@@ -25,6 +25,9 @@ const char* const kCandidates[] = {
 // log units) another reading must be than the detector's to be taken.
 constexpr double kOddSpotCost = 3.0;
 constexpr double kMargin = 2.0;
+// Readings with more odd spots than the fewest by more than this are not
+// weighed by the letter model at all.
+constexpr int kOddSlack = 0;
 
 } // namespace
 
@@ -57,13 +60,19 @@ Charset ShortValueJudge::choose(const char* bytes, std::size_t length, Charset o
     int own_at = -1;
     for (std::size_t k = 0; k < candidates_.size(); ++k)
         if (candidates_[k].code == own) own_at = static_cast<int>(k);
+    // An answer outside the candidates: a multi-byte one that reads the
+    // bytes stays (the model does not weigh those scripts); a single-byte
+    // one that reads them is weighed as the candidates are.
+    double own_other = -std::numeric_limits<double>::infinity();
     if (own_at < 0 && own != kNoCharset) {
-        // A multi-byte answer that reads the bytes stays: the model does
-        // not weigh those scripts.
         const std::size_t at = static_cast<std::size_t>(own);
         if (at >= others_.size()) others_.resize(at + 1);
         if (!others_[at]) others_[at].reset(new CharsetReader(charset_name(own)));
-        if (others_[at]->read(bytes, length, readings_[0])) return own;
+        if (others_[at]->read(bytes, length, own_reading_)) {
+            if (!others_[at]->single_byte()) return own;
+            code_points(own_reading_, own_points_);
+            own_other = short_text::plausibility(own_points_) - kOddSpotCost * odd_spots(own_points_);
+        }
     }
     // The odd spots of each distinct reading first: the letter model only
     // weighs readings with at most one odd spot more than the fewest, which
@@ -87,10 +96,10 @@ Charset ShortValueJudge::choose(const char* bytes, std::size_t length, Charset o
         fewest = std::min(fewest, odd_[k]);
     }
     const double none = -std::numeric_limits<double>::infinity();
-    double own_figure = none, best_figure = none;
+    double own_figure = own_other, best_figure = none;
     int best = -1;
     for (std::size_t k = 0; k < count; ++k) {
-        if (odd_[k] < 0 || (odd_[k] > fewest + 1 && static_cast<int>(k) != own_at)) continue;
+        if (odd_[k] < 0 || (odd_[k] > fewest + kOddSlack && static_cast<int>(k) != own_at)) continue;
         const double figure = short_text::plausibility(points_[k]) - kOddSpotCost * odd_[k];
         if (static_cast<int>(k) == own_at) own_figure = figure;
         if (figure > best_figure) {

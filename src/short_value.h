@@ -47,6 +47,8 @@ private:
     std::vector<std::string> readings_;
     std::vector<int> odd_; // odd spots of each candidate's reading; -1: none or alike an earlier
     std::vector<std::vector<std::uint32_t>> points_; // code points of each reading
+    std::string own_reading_;                 // an answer outside the candidates
+    std::vector<std::uint32_t> own_points_;
 };
 
 } // namespace lorvane

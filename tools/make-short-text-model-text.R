@@ -82,7 +82,10 @@ short_text_more <- list(
     "Co niedzielę chodzimy z dziadkiem na spacer nad rzekę. Opowiada nam o czasach, gdy jeździł pociągiem parowym do pracy.",
     "Zupa pomidorowa z ryżem to ulubione danie mojej córki. Gotuję ją w każdy czwartek, a ona zjada dwa talerze.",
     "Jesienią w górach robi się zimno i mgliście. Turyści zakładają ciepłe kurtki i piją gorącą herbatę w schroniskach.",
-    "Księgarnia na rogu ulicy sprzedaje też stare mapy i pocztówki. Właściciel zna historię każdej z nich."),
+    "Księgarnia na rogu ulicy sprzedaje też stare mapy i pocztówki. Właściciel zna historię każdej z nich.",
+    "Jesień przyszła wcześnie. Co dzień rano na łąkach leży szron, a koń sąsiada stoi pod kasztanem i czeka na słońce.",
+    "Dzień dobry, poproszę dwie bułki i kawałek sera. Czy ma pani też świeże jabłka? Niestety, dziś już nie ma.",
+    "Ćwiczenia z gramatyki zajęły mi cały wieczór. Źle odmieniłem kilka słów, ale nauczycielka była zadowolona."),
   hungarian = c(
     "Nyáron a Balatonnál nyaralunk. A gyerekek egész nap a vízben játszanak, este pedig lángost eszünk a parton.",
     "A nagymamám minden vasárnap húslevest főz, és utána mákos süteményt süt. Az egész család összegyűlik az ebédnél.",

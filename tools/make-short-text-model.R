@@ -11,8 +11,9 @@
 # readings of the same bytes in ASCII-compatible charsets). A symbol is a
 # letter or mark in lower case (as src/unicode_class_data.cpp lowers it:
 # R's tolower(); a non-ASCII letter whose lower case is ASCII stays itself),
-# 0 for ASCII that is no letter, 0x80 for a non-ASCII symbol or control and
-# 0x81 for non-ASCII punctuation, quotes and spaces; symbol_of() in
+# 0 for ASCII that is no letter, 0x81 for non-ASCII punctuation, quotes and
+# spaces, and 0x80 for any other non-ASCII character (symbols, controls,
+# digits of other scripts); symbol_of() in
 # src/short_text_model.cpp does the same from the package's Unicode table.
 # Only the languages of the scripts a single-byte charset reads are kept.
 
@@ -29,9 +30,8 @@ symbol_of <- function(cp) {
   is <- function(re) grepl(re, ch, perl = TRUE)
   letter <- is("^[\\p{L}\\p{M}]$")
   cased <- is("^[\\p{Lu}\\p{Lt}\\p{Ll}]$")
-  out <- ifelse(cp < 128, 0L, 0x81L)
-  out[cp > 127 & is("^\\p{S}$")] <- 0x80L
-  out[cp > 127 & is("^[\\p{Cc}\\p{Co}\\p{Cn}]$")] <- 0x80L
+  out <- ifelse(cp < 128, 0L, 0x80L)
+  out[cp > 127 & is("^[\\p{P}\\p{No}\\p{Z}]$") & !is("^\\p{S}$")] <- 0x81L
   low <- cp
   low[cased] <- vapply(ch[cased], function(c) utf8ToInt(tolower(c))[1], 0L)
   low[cp > 127 & low < 128] <- cp[cp > 127 & low < 128]
