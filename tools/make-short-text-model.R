@@ -79,20 +79,7 @@ for (language in names(points)) {
   pairs[[language]] <- table(key)
 }
 
-varint <- function(x) {
-  x <- as.numeric(x)
-  stopifnot(all(x >= 0), all(x == floor(x)))
-  unlist(lapply(x, function(v) {
-    out <- integer()
-    repeat {
-      byte <- v %% 128
-      v <- v %/% 128
-      if (v > 0) out <- c(out, byte + 128) else return(c(out, byte))
-    }
-  }))
-}
-deltas <- function(keys) if (length(keys)) c(keys[1], diff(keys)) else numeric()
-interleave <- function(...) as.vector(do.call(rbind, list(...)))
+source(file.path("tools", "model-bytes.R"))  # varint(), deltas(), interleave(), block()
 bytes <- varint(deltas(symbols))
 for (language in names(points)) {
   u <- unigram[[language]]
@@ -104,10 +91,6 @@ for (language in names(points)) {
              varint(length(pk)), varint(interleave(deltas(pk), as.integer(p))))
 }
 
-block <- function(values, per_line = 20) {
-  lines <- split(values, ceiling(seq_along(values) / per_line))
-  paste0("    ", vapply(lines, paste, "", collapse = ","), ",")
-}
 out <- c(
   "// Written by tools/make-short-text-model.R from tools/make-mojibake-model-text.R",
   "// and tools/make-short-text-model-text.R: do not edit. See short_text_model.h.",
