@@ -18,7 +18,10 @@
 namespace lorvane {
 
 // Values of at most this many bytes are short: longer ones give the
-// detector enough text of their own (bench/accuracy.R measures the bound).
+// detector enough text of their own. On the sentences of bench/accuracy.R
+// not in HZ (17 to 186 characters) a bound of 64 bytes read 905 of 936
+// right, 128 read 926 and 256 read 930, with short fields, snippets,
+// paragraphs and documents alike for all three.
 constexpr std::size_t kShortValueBytes = 128;
 
 // Whether a value that is neither plain ASCII nor valid UTF-8 is weighed as
