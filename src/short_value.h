@@ -21,8 +21,9 @@ namespace lorvane {
 // detector enough text of their own. On the sentences of bench/accuracy.R
 // not in HZ (17 to 186 characters) a bound of 64 bytes read 905 of 936
 // right, 128 read 926 and 256 read 930, with short fields, snippets,
-// paragraphs and documents alike for all three.
-constexpr std::size_t kShortValueBytes = 128;
+// paragraphs and documents alike for all three. 256 is also where a
+// column's judgement (SharedRules::long_bytes) stops calling a value short.
+constexpr std::size_t kShortValueBytes = 256;
 
 // Whether a value that is neither plain ASCII nor valid UTF-8 is weighed as
 // a short value: at most kShortValueBytes, with a byte of 0x80 or above.

@@ -57,8 +57,8 @@ test_that("a value too long to be short keeps the detector's answer", {
   # value is the detector's to judge, whatever a short piece of it reads as.
   piece <- short_bytes(
     "\u00c1rv\u00edzt\u0171r\u0151 t\u00fck\u00f6rf\u00far\u00f3g\u00e9p", "MAC-CENTRALEUROPE")
-  long <- paste(rep(piece, 8), collapse = " ")
-  expect_gt(nchar(long, type = "bytes"), 128)
+  long <- paste(rep(piece, 16), collapse = " ")
+  expect_gt(nchar(long, type = "bytes"), 256)
   own <- detectEncoding(long)
   got <- suppressWarnings(toUTF8(long, pool = FALSE))
   expect_identical(attr(got, "from"), if (nzchar(own)) own else NA_character_)
