@@ -14,6 +14,13 @@
 # charset_normalizer (their guess + bytes.decode(), in a process of their
 # own). A peer that is not installed is left out with a note.
 #
+# Snippets of at most 60 bytes, cut from the documents in their charsets
+# at a character boundary, are judged alone too. With LORVANE_BEFORE_LIB
+# set to a library that holds another build of Lorvane (main's, say), that
+# build's toUTF8(pool = FALSE) is scored beside this one ("before"), in a
+# process of its own, and the two are timed on the distinct short fields
+# that are neither plain ASCII nor UTF-8, one thread, in turns.
+#
 # Writes bench/accuracy.md and bench/summary-accuracy.md, and puts the
 # summary into README.md between its accuracy table markers when it has
 # them.
@@ -55,6 +62,15 @@ encode_hz <- function(text) {
 encode_in <- function(text, charset) {
   if (charset == "HZ-GB-2312") vapply(text, encode_hz, "", USE.NAMES = FALSE)
   else iconv(text, "UTF-8", charset)
+}
+# Each text in its own charset.
+encode_each <- function(text, charset) {
+  out <- rep(NA_character_, length(text))
+  for (cs in unique(charset)) {
+    at <- which(charset == cs)
+    out[at] <- encode_in(text[at], cs)
+  }
+  out
 }
 # Whether the original text can be had back from the bytes at all, given
 # the right charset: with iconv() or with toUTF8(from =) (iconv knows no
@@ -139,13 +155,42 @@ sentence_rows <- do.call(rbind, lapply(seq_len(nrow(paras)), function(k) {
              language = paras$language[k], stringsAsFactors = FALSE)
 }))
 sentence_rows <- sentence_rows[!duplicated(sentence_rows[c("source", "truth")]), ]
-sentence_value <- rep(NA_character_, nrow(sentence_rows))
-for (cs in unique(sentence_rows$charset)) {
-  at <- which(sentence_rows$charset == cs)
-  sentence_value[at] <- encode_in(sentence_rows$truth[at], cs)
-}
+sentence_value <- encode_each(sentence_rows$truth, sentence_rows$charset)
 dropped["sentences"] <- add_items("sentences", sentence_value, sentence_rows$truth,
                                   sentence_rows$charset, sentence_rows$language)
+
+# Snippets: each document cut, from its start, into runs of as many
+# characters as fit in 60 bytes in its charset (each character's bytes
+# counted alone, which for ISO-2022-JP and HZ counts their shifts more than
+# once, so those snippets may be shorter); a last run shorter than that is
+# left out.
+cut_snippets <- function(text, charset, most = 60) {
+  chars <- strsplit(text, "")[[1]]
+  size <- vapply(chars, function(ch) {
+    b <- encode_in(ch, charset)
+    if (is.na(b)) most + 1L else nchar(b, type = "bytes")
+  }, 0L, USE.NAMES = FALSE)
+  out <- character()
+  start <- 1L
+  while (start <= length(chars)) {
+    total <- cumsum(size[start:length(chars)])
+    fit <- sum(total <= most)
+    if (fit == 0L || (start + fit - 1L == length(chars) && total[fit] < most)) break
+    out <- c(out, paste(chars[start:(start + fit - 1L)], collapse = ""))
+    start <- start + fit
+  }
+  out
+}
+snippet_rows <- do.call(rbind, lapply(seq_along(by_source), function(k) {
+  at <- first[[k]]
+  cut <- cut_snippets(doc_truth[[k]], paras$charset[at])
+  if (!length(cut)) return(NULL)
+  data.frame(truth = cut, charset = paras$charset[at], language = paras$language[at],
+             stringsAsFactors = FALSE)
+}))
+snippet_value <- encode_each(snippet_rows$truth, snippet_rows$charset)
+dropped["60-byte snippets"] <- add_items("60-byte snippets", snippet_value, snippet_rows$truth,
+                                         snippet_rows$charset, snippet_rows$language)
 
 # Short fields: the fixture's fields (8 to 24 characters), each alone. Every
 # field converts back with its charset (the fixture keeps no other).
@@ -197,6 +242,28 @@ x <- values$value
 alone <- list()
 cat("toUTF8(pool = FALSE)...\n")
 alone[["Lorvane toUTF8()"]] <- suppressWarnings(toUTF8(x, pool = FALSE))
+before_lib <- Sys.getenv("LORVANE_BEFORE_LIB")
+before_name <- "Lorvane toUTF8(), before"
+# Runs `code` (which sees `x`) in another R process with the before build of
+# Lorvane loaded, and gives back its value.
+run_before <- function(code, x) {
+  io <- tempfile(fileext = c(".rds", ".rds", ".R"))
+  on.exit(unlink(io))
+  saveRDS(x, io[1])
+  writeLines(c(sprintf("suppressPackageStartupMessages(library(Lorvane, lib.loc = %s))",
+                       deparse(before_lib)),
+               "options(Lorvane.threads = 1L)",
+               sprintf("x <- readRDS(%s)", deparse(io[1])),
+               sprintf("saveRDS({%s}, %s)", code, deparse(io[2]))), io[3])
+  if (system2(file.path(R.home("bin"), "Rscript"), io[3]) != 0) stop("the before build failed")
+  readRDS(io[2])
+}
+before_version <- NULL
+if (nzchar(before_lib)) {
+  cat("toUTF8(pool = FALSE), before...\n")
+  alone[[before_name]] <- run_before("as.vector(suppressWarnings(toUTF8(x, pool = FALSE)))", x)
+  before_version <- run_before("as.character(packageVersion('Lorvane'))", 0)
+}
 cat("detectEncoding() + iconv()...\n")
 alone[["detectEncoding() + iconv()"]] <- detect_then_iconv(x, detectEncoding(x))
 if (have_stringi) {
@@ -213,6 +280,22 @@ for (tool in python_tools) {
 }
 right_alone <- lapply(alone, same, truth = values$truth)
 contenders <- names(alone)
+
+# ---- the cost of judging short values alone --------------------------------------
+# toUTF8(pool = FALSE) on the distinct short fields that are neither plain
+# ASCII nor UTF-8, one thread: the median of five timings, this build and
+# the before build in turns, three turns each.
+cost <- NULL
+if (nzchar(before_lib)) {
+  short_x <- unique(values$value[values$kind == "short fields"])
+  short_x <- short_x[!validUTF8(short_x)]
+  time_code <- "median(replicate(5, system.time(suppressWarnings(toUTF8(x, pool = FALSE)))[['elapsed']]))"
+  rounds <- replicate(3, c(
+    now = median(replicate(5, system.time(suppressWarnings(toUTF8(short_x, pool = FALSE)))[["elapsed"]])),
+    before = run_before(time_code, short_x)))
+  cost <- list(values = length(short_x), now = median(rounds["now", ]),
+               before = median(rounds["before", ]))
+}
 
 # ---- columns -----------------------------------------------------------------------
 # Lorvane judges a column with toUTF8() (pool = TRUE). Each other contender
@@ -261,7 +344,8 @@ columns <- do.call(rbind, column_rows)
 
 # ---- tables ------------------------------------------------------------------------------
 pct <- function(k, n) sprintf("%.1f", 100 * k / n)
-kinds <- c("sample texts", "documents", "paragraphs", "sentences", "short fields")
+kinds <- c("sample texts", "documents", "paragraphs", "sentences", "60-byte snippets",
+           "short fields")
 header <- function(first) c(
   paste0("| ", paste(c(first, contenders), collapse = " | "), " |"),
   paste0("|", paste(c(rep("---", length(first) - 1), "---:",
@@ -322,6 +406,7 @@ report <- c(
   "A value counts as right only when the tool's UTF-8 text is exactly the original text, byte for byte; a value the tool names no charset for, converts to NA, or converts to other letters counts as wrong. Each contender is used as its documentation shows:",
   "",
   "- Lorvane toUTF8(): `toUTF8(x, pool = FALSE)` for values judged each alone; `toUTF8(x)` (pool = TRUE, the default) for a column.",
+  if (nzchar(before_lib)) sprintf("- Lorvane toUTF8(), before: `toUTF8(x, pool = FALSE)` of the build in %s (Lorvane %s), run in a process of its own.", before_lib, before_version),
   "- detectEncoding() + iconv(): the detected name given to base R's `iconv(from =)`, one value at a time (given several values, R's iconv() carries a letter from the end of one into the next with WINDOWS-1255 and WINDOWS-1258, which toUTF8() does not); `\"\"` and names iconv does not know (HZ-GB-2312) give NA.",
   "- stringi: the first guess of `stri_enc_detect()`, then `stri_encode(from = guess, to = \"UTF-8\")` (NA where stringi's ICU has no converter of that name).",
   "- readr: the first guess of `guess_encoding()` on the value's bytes (with its default threshold 0.2: no guess counts as wrong), then base `iconv()` from it, one value at a time. Its guesses are ICU's names, and iconv does not know some of them (ISO-8859-8-I, IBM420_ltr).",
@@ -329,7 +414,7 @@ report <- c(
   "",
   paste0("The values: the sample texts of inst/extdata (their UTF-8 originals are those in tools/make-samples.R, encoded with iconv); and, from the column fixtures (tests/testthat/fixtures/columns.rds: everyday prose written for them in ",
          length(unique(fx$sources$language)), " languages, in the ", nrow(fx$sources),
-         " pairs of language and charset of tools/make-column-fixtures.R), whole documents (all the paragraphs of one source as one text), paragraphs, sentences cut from the paragraphs, and short fields of 8 to 24 characters. A value is kept only if its original comes back from its bytes given its true charset, by iconv() or by toUTF8(from =) (iconv has no HZ); that left out ",
+         " pairs of language and charset of tools/make-column-fixtures.R), whole documents (all the paragraphs of one source as one text), paragraphs, sentences cut from the paragraphs, snippets of the documents of at most 60 bytes each in their charset (as many characters as fit, cut at a character boundary; each character's bytes counted alone, so ISO-2022-JP and HZ snippets, whose shifts are counted more than once, may be shorter), and short fields of 8 to 24 characters. A value is kept only if its original comes back from its bytes given its true charset, by iconv() or by toUTF8(from =) (iconv has no HZ); that left out ",
          paste(sprintf("%d %s", dropped, names(dropped)), collapse = ", "), "."),
   "",
   paste0("- ", vapply(kinds, kind_info, "")),
@@ -338,6 +423,13 @@ report <- c(
   "",
   by_kind_md,
   "",
+  if (!is.null(cost)) c(
+    "## The cost of judging short values alone",
+    "",
+    sprintf("`toUTF8(x, pool = FALSE)` on the %s distinct short fields that are neither plain ASCII nor UTF-8, one thread, the median of three turns of five timings each: %.3f s now, %.3f s before (%.2f times; %.1f and %.1f microseconds a value).",
+            format(cost$values, big.mark = ","), cost$now, cost$before, cost$now / cost$before,
+            1e6 * cost$now / cost$values, 1e6 * cost$before / cost$values),
+    ""),
   "## Columns (% right)",
   "",
   "Single-source columns hold all the fields of one cut of one source's text (one language, one charset); mixed columns draw fields from two or three sources of different charsets (20 fields each, or 200 and 10). Judged as a column: Lorvane's `toUTF8(x)`, which pools the column's values; every other contender gets all the values of the column joined, one per line, as one text (what a file of the column would give it), and its one guess converts every value. Whole columns right: every value of the column right.",
@@ -359,6 +451,7 @@ cat(report, sep = "\n")
 
 # ---- the summary for the README -----------------------------------------------------------
 summary_row <- function(label, cells) paste0("| ", paste(c(label, cells), collapse = " | "), " |")
+contenders <- setdiff(contenders, before_name)
 col_cells <- function(set) vapply(contenders, function(c) {
   r <- columns[columns$set == set & columns$contender == c, ]
   paste0(pct(r$right, r$values), "%")
@@ -374,6 +467,9 @@ summary_md <- c(
   summary_row(sprintf("paragraphs (%d)", sum(values$kind == "paragraphs")), alone_cells("paragraphs")),
   summary_row(sprintf("sentences (%s)", format(sum(values$kind == "sentences"), big.mark = ",")),
               alone_cells("sentences")),
+  summary_row(sprintf("60-byte snippets, each alone (%s)",
+                      format(sum(values$kind == "60-byte snippets"), big.mark = ",")),
+              alone_cells("60-byte snippets")),
   summary_row(sprintf("short fields, each alone (%s)",
                       format(sum(values$kind == "short fields"), big.mark = ",")),
               alone_cells("short fields")),

@@ -7,6 +7,7 @@
 #include "converter_names.h"
 #include "nul_padding.h"
 #include "plain_ascii.h"
+#include "short_value.h"
 #include "utf8_check.h"
 
 namespace lorvane {
@@ -85,7 +86,12 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
             pace.spend(job.length);
             return;
         }
-        if (code < 0) code = judge().text(reinterpret_cast<const char*>(job.data), job.length);
+        if (code < 0) {
+            const char* text = reinterpret_cast<const char*>(job.data);
+            code = judge().text(text, job.length);
+            if (code != Detector::kFailed)
+                code = ShortValueJudge::here().choose(text, job.length, code);
+        }
     } else {
         const Span core = without_padding(job.data, job.length);
         if (!holds_nul(job.data + core.start, core.length)) {
@@ -100,7 +106,14 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
                 return;
             }
         }
-        if (code < 0) code = judge().bytes(job.data, job.length);
+        if (code < 0) {
+            code = judge().bytes(job.data, job.length);
+            // Bytes without NUL inside are a value of text, read as one.
+            const Span core = without_padding(job.data, job.length);
+            const char* text = reinterpret_cast<const char*>(job.data + core.start);
+            if (code != Detector::kFailed && !holds_nul(text, core.length))
+                code = ShortValueJudge::here().choose(text, core.length, code);
+        }
     }
     if (code == Detector::kFailed) throw std::runtime_error("the charset detector failed");
     job.read_in = code;

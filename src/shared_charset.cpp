@@ -21,6 +21,7 @@
 #include "letter_pairs.h"
 #include "odd_spots.h"
 #include "plain_ascii.h"
+#include "short_value.h"
 #include "unicode_classes.h"
 #include "utf8_check.h"
 
@@ -774,6 +775,10 @@ ColumnCharsets ColumnJudgement::run() {
             if (!is_short_[j]) assigned_[j] = own_[j];
     }
 
+    // A column of one distinct value reads it as toUTF8(pool = FALSE) does.
+    if (values_.size() == 1 && short_.size() == 1 && is_short_value(x_[0].data, x_[0].length))
+        assigned_[0] = slot_of(ShortValueJudge::here().choose(x_[0].data, x_[0].length,
+                                                              slots_[own_[0]]->code));
     for (std::size_t j = 0; j < n; ++j) result.values[x_input_[j]] = slots_[assigned_[j]]->code;
     const std::vector<std::size_t> moved = plausible_utf8(utf8_values, result);
     // A column that holds valid UTF-8 besides other values has no one name.

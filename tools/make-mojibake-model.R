@@ -129,31 +129,14 @@ stopifnot(length(letters_seen) < 65535, max(counts) < 65535, max(pair_table) < 6
 # byte, low first, the high bit set on all but the last), sorted keys as
 # the difference from the key before. See model_tables() in
 # src/mojibake_letter_model.cpp, which reads them back.
-varint <- function(x) {
-  x <- as.numeric(x)
-  stopifnot(all(x >= 0), all(x == floor(x)))
-  unlist(lapply(x, function(v) {
-    out <- integer()
-    repeat {
-      byte <- v %% 128
-      v <- v %/% 128
-      if (v > 0) out <- c(out, byte + 128) else return(c(out, byte))
-    }
-  }))
-}
-deltas <- function(keys) c(keys[1], diff(keys))
+source(file.path("tools", "model-bytes.R"))  # varint(), deltas(), interleave(), block()
 stopifnot(length(letters_seen) + 1 < 4096, !is.unsorted(pair_keys), !is.unsorted(triple_keys))
 pair_code <- (pair_keys %/% 65536) * 4096 + pair_keys %% 65536
-interleave <- function(...) as.vector(do.call(rbind, list(...)))
 bytes <- c(
   varint(interleave(deltas(letters_seen), counts, followers_of[-1])),
   varint(interleave(deltas(pair_code[kept]), as.integer(pair_table)[kept],
                     as.integer(pair_followers)[kept])),
   varint(interleave(deltas(triple_keys[triple_kept]), as.integer(triple_table)[triple_kept])))
-block <- function(values, per_line = 20) {
-  lines <- split(values, ceiling(seq_along(values) / per_line))
-  paste0("    ", vapply(lines, paste, "", collapse = ","), ",")
-}
 out <- c(
   "// Written by tools/make-mojibake-model.R from tools/make-mojibake-model-text.R:",
   "// do not edit. See mojibake_model.h.",

@@ -13,12 +13,14 @@ mixed_column <- function(sources) {
   fixtures$fields[fixtures$mixed[[which(names == sources)[1]]]$ids, ]
 }
 
-test_that("short fields of one source: wrong value by value, right pooled", {
+test_that("short fields of one source: misnamed by the detector value by value, right pooled", {
   cases <- c("romanian/ISO-8859-16" = "ISO-8859-16", "esperanto/ISO-8859-3" = "ISO-8859-3",
              "czech/IBM852" = "IBM852", "polish/ISO-8859-2" = "ISO-8859-2")
   for (source in names(cases)) {
     col <- single_column(source)
-    alone <- suppressWarnings(toUTF8(col$value, pool = FALSE))
+    own <- detectEncoding(col$value)
+    alone <- vapply(seq_along(own), function(i) if (!nzchar(own[i])) NA_character_ else
+      as.vector(suppressWarnings(toUTF8(col$value[i], from = own[i]))), "")
     expect_gt(sum(is.na(alone) | alone != col$truth), 10)
     expect_identical(without_problems(suppressWarnings(toUTF8(col$value))), col$truth, info = source)
     expect_identical(detectSharedEncoding(col$value), cases[[source]], info = source)

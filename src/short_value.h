@@ -1,0 +1,60 @@
+// The charset to read a short value in when it comes alone (toUTF8(x,
+// pool = FALSE), or a column of one distinct value): the detector's
+// answer, unless another single-byte charset reads the bytes as clearly
+// more plausible text. Readings (charset_reader.h) are weighed by the
+// short-value letter model (short_text_model.h) less their odd spots
+// (odd_spots.h). Uses no R API; one judge per thread.
+#ifndef LORVANE_SHORT_VALUE_H
+#define LORVANE_SHORT_VALUE_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charset_codes.h"
+#include "charset_reader.h"
+
+namespace lorvane {
+
+// Values of at most this many bytes are short: longer ones give the
+// detector enough text of their own. On the sentences of bench/accuracy.R
+// not in HZ (17 to 186 characters) a bound of 64 bytes read 905 of 936
+// right, 128 read 926 and 256 read 930, with short fields, snippets,
+// paragraphs and documents alike for all three. 256 is also where a
+// column's judgement (SharedRules::long_bytes) stops calling a value short.
+constexpr std::size_t kShortValueBytes = 256;
+
+// Whether a value that is neither plain ASCII nor valid UTF-8 is weighed as
+// a short value: at most kShortValueBytes, with a byte of 0x80 or above.
+bool is_short_value(const char* bytes, std::size_t length);
+
+class ShortValueJudge {
+public:
+    // The charset to read `bytes` in, given the detector's own answer `own`
+    // for them (which is kept for values that are not short, for readings
+    // in the multi-byte charsets the model does not weigh, and on ties).
+    Charset choose(const char* bytes, std::size_t length, Charset own);
+
+    // The judge of this thread.
+    static ShortValueJudge& here();
+
+private:
+    struct Candidate {
+        Charset code;
+        std::unique_ptr<CharsetReader> reader;
+    };
+    void open();
+
+    std::vector<Candidate> candidates_;
+    std::vector<std::unique_ptr<CharsetReader>> others_; // other answers' readers, by code
+    std::vector<std::string> readings_;
+    std::vector<int> odd_; // odd spots of each candidate's reading; -1: none or alike an earlier
+    std::vector<std::vector<std::uint32_t>> points_; // code points of each reading
+    std::string own_reading_;                 // an answer outside the candidates
+    std::vector<std::uint32_t> own_points_;
+};
+
+} // namespace lorvane
+
+#endif
