@@ -78,6 +78,7 @@ private:
         std::int8_t valid = -1;    // -1: not read yet
         std::int8_t supports = 0;  // equal to the reading in its own answer
         std::int32_t odd = -1;     // odd spots of the reading; -1: not counted yet
+        std::int32_t symbols = 0;  // its misread signs (letter_pairs.h), counted with `odd`
     };
     struct Slot {
         Charset code = kNoCharset;
@@ -85,12 +86,14 @@ private:
         std::vector<Cell> cells;     // per judged value, made on first use
         bool accepted = false;
         PairModel model;
+        PairModel letters;           // the single letters of the same readings
         std::vector<char> member;    // values whose reading is in the model
         std::size_t supporters = 0;  // how many
         // Of the distinct pairs of a member's reading, the share that the
         // model has from the other members: how well the charset's own
         // values are known to its model, against which a group is measured.
         double baseline = 0;
+        double letter_baseline = 0;  // the same share for single letters
     };
 
     int slot_of(Charset code);
@@ -100,8 +103,21 @@ private:
     bool valid(std::size_t j, int slot) { return cell(j, slot).valid == 1; }
     bool supports(std::size_t j, int slot) { return cell(j, slot).supports == 1; }
     int odd(std::size_t j, int slot);
+    // Odd spots and misread signs of value j's reading in `slot`: what speaks
+    // against a reading when two charsets' readings are weighed.
+    int spots(std::size_t j, int slot) {
+        const int o = odd(j, slot);
+        return o + cell(j, slot).symbols;
+    }
     // The letter pairs of value j's reading in `slot` (which reads it).
     void pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys);
+    // The single letters of the same reading (single_letters()).
+    void letters(std::size_t j, int slot, std::vector<std::uint64_t>& keys);
+    // Whether the letters of the values' readings in accepted charset `a`
+    // that their readings in `label` lack are letters of a's text: kFit,
+    // kMisfit, or kUntold when too few letters differ to tell.
+    enum Fit { kMisfit, kUntold, kFit };
+    Fit letters_fit(const std::vector<std::size_t>& values, int label, int a, bool strict);
     // Copies value j's reading in its own answer into `out`.
     void own_text(std::size_t j, std::string& out) const {
         out.assign(own_text_, own_start_[j], own_start_[j + 1] - own_start_[j]);
@@ -198,6 +214,7 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
     if (c.odd >= 0) return c.odd;
     if (c.supports && slot != own_[j]) {
         c.odd = odd(j, own_[j]);
+        c.symbols = cell(j, own_[j]).symbols;
         return c.odd;
     }
     if (c.supports) {
@@ -207,6 +224,7 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
     }
     code_points(scratch_, points_);
     c.odd = odd_spots(points_);
+    c.symbols = static_cast<std::int32_t>(misread_signs(points_));
     return c.odd;
 }
 
@@ -219,6 +237,16 @@ void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>&
     }
     code_points(scratch_, points_);
     letter_pairs(points_, keys);
+}
+
+void ColumnJudgement::letters(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+    if (supports(j, slot)) {
+        own_text(j, scratch_);
+    } else {
+        read(j, slot, scratch_);
+    }
+    code_points(scratch_, points_);
+    single_letters(points_, keys);
 }
 
 bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
@@ -280,6 +308,8 @@ void ColumnJudgement::accept(int slot) {
         if (!supports(j, slot)) continue;
         pairs(j, slot, keys);
         s.model.add(keys);
+        letters(j, slot, keys);
+        s.letters.add(keys);
         s.member[j] = 1;
         ++s.supporters;
         if (!covered_[j]) {
@@ -298,6 +328,16 @@ void ColumnJudgement::accept(int slot) {
         total += set.size();
     }
     s.baseline = total ? double(seen) / double(total) : 0;
+    seen = total = 0;
+    for (std::size_t j : short_) {
+        if (!s.member[j]) continue;
+        letters(j, slot, keys);
+        set = keys;
+        distinct_pairs(set);
+        seen += seen_without(s.letters, set, keys, true);
+        total += set.size();
+    }
+    s.letter_baseline = total ? double(seen) / double(total) : 0;
 }
 
 // The first charset again: the pooled answer, unless its readings of the
@@ -349,6 +389,34 @@ int ColumnJudgement::plainest_first(int first) {
     return chosen;
 }
 
+// The letter test: of the distinct letters that a's readings give and
+// label's do not, at least BASELINE_PART of the share a's own values reach
+// in its letter model must be in it (with fewer than MIN_GROUP supporters,
+// SAME_TEXT_SHARE). Fewer than MIN_LETTERS such letters cannot tell (none,
+// when strict). Russian read as ISO-8859-9 beside five Turkish fields
+// gives à, ò, å and ë, which no Turkish field has: the pairs alone cannot
+// tell, for five fields of three to eight letters share no pair.
+ColumnJudgement::Fit ColumnJudgement::letters_fit(const std::vector<std::size_t>& values,
+                                                  int label, int a, bool strict) {
+    std::vector<std::uint64_t> mine, theirs, missing;
+    for (std::size_t j : values) {
+        if (!valid(j, a)) continue;
+        letters(j, a, theirs);
+        distinct_pairs(theirs);
+        letters(j, label, mine);
+        distinct_pairs(mine);
+        pairs_missing(theirs, mine, missing);
+    }
+    distinct_pairs(missing);
+    if (strict ? missing.empty() : missing.size() < rules_.min_letters) return kUntold;
+    std::size_t seen = 0;
+    for (std::uint64_t key : missing) seen += slots_[a]->letters.count(key) > 0;
+    const Slot& to = *slots_[a];
+    const double wanted = to.supporters < rules_.min_group ? rules_.same_text_share
+                                                           : rules_.letter_part * to.letter_baseline;
+    return double(seen) >= wanted * double(missing.size()) ? kFit : kMisfit;
+}
+
 bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int label, int a,
                                  double& score, bool strict) {
     std::size_t readable = 0;
@@ -356,8 +424,8 @@ bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int lab
     for (std::size_t j : values) {
         if (!valid(j, a)) continue;
         ++readable;
-        odd_own += odd(j, label);
-        odd_here += odd(j, a);
+        odd_own += spots(j, label);
+        odd_here += spots(j, a);
     }
     if (readable == 0 || 2 * readable < values.size()) return false;
     const double gain = double(odd_own - odd_here) / double(readable);
@@ -365,6 +433,17 @@ bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int lab
     if (gain >= rules_.odd_margin) {
         score = 1 + gain;
         return true;
+    }
+    if (rules_.letter_test) {
+        // Readings that differ in a letter or two (Spanish ñ read as
+        // ISO-8859-4's ņ) cannot be told apart by text, however many
+        // values share that letter: they are one source's.
+        const Fit fit = letters_fit(values, label, a, strict);
+        if (fit == kMisfit) return false;
+        if (fit == kUntold && !strict) {
+            score = 0;
+            return true;
+        }
     }
     std::vector<std::uint64_t> mine, theirs, missing;
     for (std::size_t j : values) {
@@ -486,7 +565,7 @@ void ColumnJudgement::leftovers() {
             // for another charset is read in the column's when that reading
             // has no more odd spots than its own answer's.
             bool tiny = high_bytes(x_[j]) <= rules_.tiny_high_bytes && own_valid_[j] &&
-                        odd(j, a) <= odd(j, own_[j]);
+                        spots(j, a) <= spots(j, own_[j]);
             if (tiny && slots_[a]->supporters >= rules_.min_group) {
                 // With enough values to know the column's text, the reading
                 // must also look like it: its pairs seen in the model about
@@ -497,6 +576,7 @@ void ColumnJudgement::leftovers() {
                 for (std::uint64_t key : keys) seen += slots_[a]->model.count(key) > 0;
                 tiny = keys.empty() ||
                        double(seen) >= rules_.baseline_part * slots_[a]->baseline * double(keys.size());
+                if (tiny && rules_.letter_test) tiny = letters_fit(alone, own_[j], a, true) != kMisfit;
             }
             if (rules_.leftover_test && own_valid_[j] && !tiny &&
                 !join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))

@@ -51,6 +51,14 @@ struct SharedRules {
     // Values with at most this many bytes of 0x80 and above are "tiny":
     // their own answer alone is no evidence of another charset.
     std::size_t tiny_high_bytes = 10;
+    // A group or value joins a charset only if the letters its reading
+    // there gives are letters of that charset's text (letters_fit() in
+    // shared_charset.cpp); fewer than MIN_LETTERS of them cannot tell.
+    bool letter_test = true;
+    std::size_t min_letters = 3;
+    // The letter test asks for this part of the share of letters the
+    // charset's own values reach in its letter model.
+    double letter_part = 0.5;
 };
 
 struct ColumnCharsets {
