@@ -135,6 +135,7 @@ private:
     void group_step();
     void leftovers();
     void final_pass();
+    void plainer_siblings();
     bool column_charset(Charset& out);
     std::vector<std::size_t> plausible_utf8(const std::vector<std::size_t>& utf8_values,
                                             ColumnCharsets& result);
@@ -653,6 +654,49 @@ void ColumnJudgement::final_pass() {
     }
 }
 
+// Step 6b: charsets that read most bytes alike (a Windows code page and
+// the ISO one of the same letters) often give the same reading of a whole
+// column but one or two values, and the detector may name either: Polish
+// "głąb" in ISO-8859-2 is named WINDOWS-1250, which reads it "gł±b".
+// The values given an accepted charset move together to its sibling when
+// the sibling reads each of them with no more odd spots and misread signs,
+// and some with fewer.
+void ColumnJudgement::plainer_siblings() {
+    static const char* const families[][3] = {
+        {"WINDOWS-1250", "ISO-8859-2", nullptr},
+        {"WINDOWS-1252", "ISO-8859-1", "ISO-8859-15"},
+        {"WINDOWS-1253", "ISO-8859-7", nullptr},
+        {"WINDOWS-1254", "ISO-8859-9", nullptr},
+        {"WINDOWS-1255", "ISO-8859-8", nullptr},
+        {"WINDOWS-1257", "ISO-8859-13", nullptr},
+    };
+    const std::vector<int> accepted = accepted_;
+    for (int a : accepted) {
+        const char* own_name = name(a);
+        for (const auto& family : families) {
+            bool in = false;
+            for (const char* member : family) in = in || (member && std::strcmp(member, own_name) == 0);
+            if (!in) continue;
+            for (const char* member : family) {
+                if (!member || std::strcmp(member, own_name) == 0) continue;
+                const int sib = slot_of(charset_code(member));
+                bool fits = true, fewer = false;
+                for (std::size_t j : short_) {
+                    if (assigned_[j] != a) continue;
+                    if (!valid(j, sib)) { fits = false; break; }
+                    const int here = spots(j, a), there = spots(j, sib);
+                    if (there > here) { fits = false; break; }
+                    fewer = fewer || there < here;
+                }
+                if (!fits || !fewer) continue;
+                for (std::size_t j : short_)
+                    if (assigned_[j] == a) assigned_[j] = sib;
+                break;
+            }
+        }
+    }
+}
+
 // Step 7: the column's charset is the first chosen charset (values in byte
 // order) that reads every judged value exactly as that value's chosen
 // charset does; there is none when a value's chosen charset cannot read it.
@@ -849,6 +893,7 @@ ColumnCharsets ColumnJudgement::run() {
         group_step();
         leftovers();
         if (rules_.final_pass && accepted_.size() > 1) final_pass();
+        plainer_siblings();
         // Values that are not short keep their own answer.
         for (std::size_t j = 0; j < n; ++j)
             if (!is_short_[j]) assigned_[j] = own_[j];
