@@ -136,6 +136,9 @@ private:
     void leftovers();
     void final_pass();
     void plainer_siblings();
+    // The charsets that read most bytes as `slot` does: the Windows code
+    // page and the ISO charsets of the same letters.
+    std::vector<int> siblings(int slot);
     bool column_charset(Charset& out);
     std::vector<std::size_t> plausible_utf8(const std::vector<std::size_t>& utf8_values,
                                             ColumnCharsets& result);
@@ -372,7 +375,7 @@ int ColumnJudgement::plainest_first(int first) {
     std::size_t chosen_spotted = first_spotted;
     for (int k = 0; k < 3; ++k) {
         int best = -1;
-        for (int c = 0; c < static_cast<int>(slots_.size()); ++c) {
+        for (int c = 0; c < static_cast<int>(counts.size()); ++c) { // siblings add slots
             if (counts[c] == 0) continue;
             if (best < 0 || counts[c] > counts[best] ||
                 (counts[c] == counts[best] && std::strcmp(name(c), name(best)) < 0))
@@ -380,11 +383,18 @@ int ColumnJudgement::plainest_first(int first) {
         }
         if (best < 0) break;
         counts[best] = 0;
-        std::size_t readable;
-        const std::size_t here = spotted(best, readable);
-        if (readable >= first_readable && 10 * here <= short_.size() && here < chosen_spotted) {
-            chosen = best;
-            chosen_spotted = here;
+        // Its siblings too: few Polish town names in ISO-8859-2 are named
+        // WINDOWS-1250 one by one, which reads "Łódź" as "ŁódĽ".
+        std::vector<int> tries = siblings(best);
+        tries.insert(tries.begin(), best);
+        for (int c : tries) {
+            if (c == first) continue;
+            std::size_t readable;
+            const std::size_t here = spotted(c, readable);
+            if (readable >= first_readable && 10 * here <= short_.size() && here < chosen_spotted) {
+                chosen = c;
+                chosen_spotted = here;
+            }
         }
     }
     return chosen;
@@ -654,14 +664,7 @@ void ColumnJudgement::final_pass() {
     }
 }
 
-// Step 6b: charsets that read most bytes alike (a Windows code page and
-// the ISO one of the same letters) often give the same reading of a whole
-// column but one or two values, and the detector may name either: Polish
-// "głąb" in ISO-8859-2 is named WINDOWS-1250, which reads it "gł±b".
-// The values given an accepted charset move together to its sibling when
-// the sibling reads each of them with no more odd spots and misread signs,
-// and some with fewer.
-void ColumnJudgement::plainer_siblings() {
+std::vector<int> ColumnJudgement::siblings(int slot) {
     static const char* const families[][3] = {
         {"WINDOWS-1250", "ISO-8859-2", nullptr},
         {"WINDOWS-1252", "ISO-8859-1", "ISO-8859-15"},
@@ -670,29 +673,47 @@ void ColumnJudgement::plainer_siblings() {
         {"WINDOWS-1255", "ISO-8859-8", nullptr},
         {"WINDOWS-1257", "ISO-8859-13", nullptr},
     };
+    std::vector<int> out;
+    const char* own_name = name(slot);
+    for (const auto& family : families) {
+        bool in = false;
+        for (const char* member : family) in = in || (member && std::strcmp(member, own_name) == 0);
+        if (!in) continue;
+        for (const char* member : family)
+            if (member && std::strcmp(member, own_name) != 0) out.push_back(slot_of(charset_code(member)));
+    }
+    return out;
+}
+
+// Step 6b: charsets that read most bytes alike (a Windows code page and
+// the ISO one of the same letters) often give the same reading of a whole
+// column but one or two values, and the detector may name either: Polish
+// "głąb" in ISO-8859-2 is named WINDOWS-1250, which reads it "gł±b".
+// The values given an accepted charset move together to its sibling when
+// the sibling reads each of them with no more odd spots and misread signs,
+// and some with fewer.
+void ColumnJudgement::plainer_siblings() {
     const std::vector<int> accepted = accepted_;
     for (int a : accepted) {
-        const char* own_name = name(a);
-        for (const auto& family : families) {
-            bool in = false;
-            for (const char* member : family) in = in || (member && std::strcmp(member, own_name) == 0);
-            if (!in) continue;
-            for (const char* member : family) {
-                if (!member || std::strcmp(member, own_name) == 0) continue;
-                const int sib = slot_of(charset_code(member));
-                bool fits = true, fewer = false;
-                for (std::size_t j : short_) {
-                    if (assigned_[j] != a) continue;
-                    if (!valid(j, sib)) { fits = false; break; }
-                    const int here = spots(j, a), there = spots(j, sib);
-                    if (there > here) { fits = false; break; }
-                    fewer = fewer || there < here;
+        for (int sib : siblings(a)) {
+            bool fits = true, fewer = false;
+            for (std::size_t j : short_) {
+                if (assigned_[j] != a) continue;
+                if (!valid(j, sib)) {
+                    fits = false;
+                    break;
                 }
-                if (!fits || !fewer) continue;
-                for (std::size_t j : short_)
-                    if (assigned_[j] == a) assigned_[j] = sib;
-                break;
+                const int here = spots(j, a), there = spots(j, sib);
+                if (there > here) {
+                    fits = false;
+                    break;
+                }
+                fewer = fewer || there < here;
             }
+            if (!fits || !fewer) continue;
+            for (std::size_t j : short_)
+                if (assigned_[j] == a) assigned_[j] = sib;
+            break;
         }
     }
 }
