@@ -70,9 +70,9 @@
 #' source repository, `bench/columns.md`; see
 #' `vignette("columns-files", package = "Lorvane")`): for fields of 8 to
 #' 24 characters, 97.4% of single-source columns get a charset that
-#' converts every value right (78.9% before this judgement), and 98.9% of
+#' converts every value right (78.9% before this judgement), and 99.4% of
 #' columns that mix 2, 3 or 5 sources (that no one charset converts) get
-#' `NA`; for fields of 3 to 8 characters, 93.4% and 95.0%.
+#' `NA`; for fields of 3 to 8 characters, 92.8% and 95.5%.
 #'
 #' @param x A character vector, a raw vector (one value) or a list of raw
 #'   vectors (one column), or a data frame, whose character columns and

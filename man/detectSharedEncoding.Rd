@@ -98,9 +98,9 @@ judgement was not tuned on (the columns benchmark of the package's
 source repository, \code{bench/columns.md}; see
 \code{vignette("columns-files", package = "Lorvane")}): for fields of 8 to
 24 characters, 97.4\% of single-source columns get a charset that
-converts every value right (78.9\% before this judgement), and 98.9\% of
+converts every value right (78.9\% before this judgement), and 99.4\% of
 columns that mix 2, 3 or 5 sources (that no one charset converts) get
-\code{NA}; for fields of 3 to 8 characters, 93.4\% and 95.0\%.
+\code{NA}; for fields of 3 to 8 characters, 92.8\% and 95.5\%.
 }
 
 \examples{
