@@ -109,6 +109,8 @@ private:
         const int o = odd(j, slot);
         return o + cell(j, slot).symbols;
     }
+    // The code points of value j's reading in `slot` (which reads it), in points_.
+    void reading_points(std::size_t j, int slot);
     // The letter pairs of value j's reading in `slot` (which reads it).
     void pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys);
     // The single letters of the same reading (single_letters()).
@@ -117,6 +119,10 @@ private:
     // that their readings in `label` lack are letters of a's text: kFit,
     // kMisfit, or kUntold when too few letters differ to tell.
     enum Fit { kMisfit, kUntold, kFit };
+    // Appends, per value that `a` reads, the distinct letters (`single`) or
+    // letter pairs of its reading in `a` that its reading in `label` lacks.
+    void differing_keys(const std::vector<std::size_t>& values, int label, int a, bool single,
+                        std::vector<std::uint64_t>& missing);
     Fit letters_fit(const std::vector<std::size_t>& values, int label, int a, bool strict);
     // Copies value j's reading in its own answer into `out`.
     void own_text(std::size_t j, std::string& out) const {
@@ -232,7 +238,7 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
     return c.odd;
 }
 
-void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+void ColumnJudgement::reading_points(std::size_t j, int slot) {
     // A supporter reads as its own answer does: no need to read it again.
     if (supports(j, slot)) {
         own_text(j, scratch_);
@@ -240,16 +246,15 @@ void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>&
         read(j, slot, scratch_);
     }
     code_points(scratch_, points_);
+}
+
+void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+    reading_points(j, slot);
     letter_pairs(points_, keys);
 }
 
 void ColumnJudgement::letters(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
-    if (supports(j, slot)) {
-        own_text(j, scratch_);
-    } else {
-        read(j, slot, scratch_);
-    }
-    code_points(scratch_, points_);
+    reading_points(j, slot);
     single_letters(points_, keys);
 }
 
@@ -321,27 +326,24 @@ void ColumnJudgement::accept(int slot) {
             covered_[j] = 1;
         }
     }
-    std::vector<std::uint64_t> set;
-    std::size_t seen = 0, total = 0;
-    for (std::size_t j : short_) {
-        if (!s.member[j]) continue;
-        pairs(j, slot, keys);
-        set = keys;
-        distinct_pairs(set);
-        seen += seen_without(s.model, set, keys, true);
-        total += set.size();
-    }
-    s.baseline = total ? double(seen) / double(total) : 0;
-    seen = total = 0;
-    for (std::size_t j : short_) {
-        if (!s.member[j]) continue;
-        letters(j, slot, keys);
-        set = keys;
-        distinct_pairs(set);
-        seen += seen_without(s.letters, set, keys, true);
-        total += set.size();
-    }
-    s.letter_baseline = total ? double(seen) / double(total) : 0;
+    // The share of each member's distinct keys that the other members put
+    // into the model, over all members.
+    auto own_share = [&](const PairModel& model, bool single) {
+        std::vector<std::uint64_t> set;
+        std::size_t seen = 0, total = 0;
+        for (std::size_t j : short_) {
+            if (!s.member[j]) continue;
+            if (single) letters(j, slot, keys);
+            else pairs(j, slot, keys);
+            set = keys;
+            distinct_pairs(set);
+            seen += seen_without(model, set, keys, true);
+            total += set.size();
+        }
+        return total ? double(seen) / double(total) : 0;
+    };
+    s.baseline = own_share(s.model, false);
+    s.letter_baseline = own_share(s.letters, true);
 }
 
 // The first charset again: the pooled answer, unless its readings of the
@@ -407,17 +409,26 @@ int ColumnJudgement::plainest_first(int first) {
 // when strict). Russian read as ISO-8859-9 beside five Turkish fields
 // gives à, ò, å and ë, which no Turkish field has: the pairs alone cannot
 // tell, for five fields of three to eight letters share no pair.
-ColumnJudgement::Fit ColumnJudgement::letters_fit(const std::vector<std::size_t>& values,
-                                                  int label, int a, bool strict) {
-    std::vector<std::uint64_t> mine, theirs, missing;
+void ColumnJudgement::differing_keys(const std::vector<std::size_t>& values, int label, int a,
+                                     bool single, std::vector<std::uint64_t>& missing) {
+    std::vector<std::uint64_t> mine, theirs;
+    auto keys_of = [&](std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+        if (single) letters(j, slot, keys);
+        else pairs(j, slot, keys);
+        distinct_pairs(keys);
+    };
     for (std::size_t j : values) {
         if (!valid(j, a)) continue;
-        letters(j, a, theirs);
-        distinct_pairs(theirs);
-        letters(j, label, mine);
-        distinct_pairs(mine);
+        keys_of(j, a, theirs);
+        keys_of(j, label, mine);
         pairs_missing(theirs, mine, missing);
     }
+}
+
+ColumnJudgement::Fit ColumnJudgement::letters_fit(const std::vector<std::size_t>& values,
+                                                  int label, int a, bool strict) {
+    std::vector<std::uint64_t> missing;
+    differing_keys(values, label, a, true, missing);
     distinct_pairs(missing);
     if (strict ? missing.empty() : missing.size() < rules_.min_letters) return kUntold;
     std::size_t seen = 0;
@@ -456,15 +467,8 @@ bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int lab
             return true;
         }
     }
-    std::vector<std::uint64_t> mine, theirs, missing;
-    for (std::size_t j : values) {
-        if (!valid(j, a)) continue;
-        pairs(j, a, theirs);
-        distinct_pairs(theirs);
-        pairs(j, label, mine);
-        distinct_pairs(mine);
-        pairs_missing(theirs, mine, missing);
-    }
+    std::vector<std::uint64_t> missing;
+    differing_keys(values, label, a, false, missing);
     const bool thin = strict ? missing.empty() : missing.size() < rules_.min_pairs;
     double share = 0;
     if (!missing.empty()) {
