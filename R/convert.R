@@ -73,7 +73,7 @@
 #' by value, 93.6% of the fields of columns that mix 2, 3 or 5 sources,
 #' against 88.3%, and 97.2% of those of columns of 95 values of one source
 #' and 5 of another. On one thread it costs about 1.1 times as much as
-#' `pool = FALSE` (2.8 times on one column that mixes the fields of 61
+#' `pool = FALSE` (about 3 times on one column that mixes the fields of 61
 #' sources): each distinct value is fed to the detector once alone, and
 #' the short ones once more within one pooled judgement of at most 64 KB
 #' per column.
