@@ -70,8 +70,8 @@
 #' source repository, `bench/columns.md`; see
 #' `vignette("columns-files", package = "Lorvane")`), pooling converts
 #' 99.4% of the fields of single-source columns right, against 89.6% value
-#' by value, 93.6% of the fields of columns that mix 2, 3 or 5 sources,
-#' against 88.3%, and 97.2% of those of columns of 95 values of one source
+#' by value, 94.8% of the fields of columns that mix 2, 3 or 5 sources,
+#' against 88.3%, and 97.5% of those of columns of 95 values of one source
 #' and 5 of another. On one thread it costs about 1.1 times as much as
 #' `pool = FALSE` (about 3 times on one column that mixes the fields of 61
 #' sources): each distinct value is fed to the detector once alone, and

@@ -20,7 +20,7 @@
 #' between two letters, letters of two scripts side by side) while one of
 #' the values' commonest own answers reads nine in ten of them plainly.
 #' Groups of values that it does not read as their own answers do (at
-#' least 5 values alike) join it when reading them so gives fewer odd
+#' least 4 values alike) join it when reading them so gives fewer odd
 #' spots or letter pairs its other values have (as often, at least, as
 #' half its own values' pairs are seen); otherwise they are a second
 #' charset of a mixed column. A group joins only if the letters that the
@@ -70,7 +70,7 @@
 #' source repository, `bench/columns.md`; see
 #' `vignette("columns-files", package = "Lorvane")`): for fields of 8 to
 #' 24 characters, 97.4% of single-source columns get a charset that
-#' converts every value right (78.9% before this judgement), and 99.4% of
+#' converts every value right (78.9% before this judgement), and 100% of
 #' columns that mix 2, 3 or 5 sources (that no one charset converts) get
 #' `NA`; for fields of 3 to 8 characters, 92.8% and 95.5%.
 #'
