@@ -70,12 +70,13 @@
 #' source repository, `bench/columns.md`; see
 #' `vignette("columns-files", package = "Lorvane")`), pooling converts
 #' 99.4% of the fields of single-source columns right, against 89.6% value
-#' by value, 93.9% of the fields of columns that mix 2, 3 or 5 sources,
-#' against 88.3%, and 96.8% of those of columns of 95 values of one source
-#' and 5 of another. On one thread it costs about 1.2 times as much as
-#' `pool = FALSE`: each distinct value is fed to the detector once alone,
-#' and the short ones once more within one pooled judgement of at most
-#' 64 KB per column.
+#' by value, 94.8% of the fields of columns that mix 2, 3 or 5 sources,
+#' against 88.3%, and 97.5% of those of columns of 95 values of one source
+#' and 5 of another. On one thread it costs about 1.1 times as much as
+#' `pool = FALSE` (about 3 times on one column that mixes the fields of 61
+#' sources): each distinct value is fed to the detector once alone, and
+#' the short ones once more within one pooled judgement of at most 64 KB
+#' per column.
 #'
 #' Set `pool = FALSE` when the elements of a vector are not one column: a
 #' vector that gathers whole files, pages or messages from unrelated

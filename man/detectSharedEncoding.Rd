@@ -46,11 +46,17 @@ the values or more show odd spots (a capital inside a word, a symbol
 between two letters, letters of two scripts side by side) while one of
 the values' commonest own answers reads nine in ten of them plainly.
 Groups of values that it does not read as their own answers do (at
-least 5 values alike) join it when reading them so gives fewer odd
+least 4 values alike) join it when reading them so gives fewer odd
 spots or letter pairs its other values have (as often, at least, as
 half its own values' pairs are seen); otherwise they are a second
-charset of a mixed column. A value left alone joins a charset on the
-same test; a value of a few letters (10 bytes of 0x80 and above at
+charset of a mixed column. A group joins only if the letters that the
+charset's reading gives it, and its own answer's does not, are letters
+of that charset's other values (Russian read as Turkish gives à, ò and
+å, which no Turkish value has); readings that differ in a letter or two
+cannot be told apart by text and stay one charset. Symbols, combining
+marks that follow no letter of their script, and direction marks inside
+words count against a reading as odd spots do. A value left alone joins
+a charset on the same test; a value of a few letters (10 bytes of 0x80 and above at
 most), whose own answer alone speaks for another charset, is read in
 the column's charset when that reading has no more odd spots and looks
 like the column's other values. A value's own answer always reads it
@@ -60,6 +66,9 @@ character) is never given it. Short valid UTF-8 stays UTF-8 only where
 that reading is of the scripts of the column's other values: in an
 IBM866 column, the bytes E0 A0 A4 of a three-letter Russian word are
 valid UTF-8 but read as a Samaritan letter, and are read as IBM866.
+Last, the values of a Windows code page move to the ISO charset of the
+same letters (or back) when it reads them all with fewer odd spots:
+Polish "głąb" in ISO-8859-2 is named WINDOWS-1250, which reads "gł±b".
 
 The column's name is a charset that reads every value as the value's own
 chosen charset does; when there is none, the values do not share one
@@ -68,15 +77,30 @@ right as far as the judgement can tell, and \code{NA} means that some values
 (a few, or many) were judged to be of another charset: \code{\link[=toUTF8]{toUTF8()}} then
 reads them in it, says how many in its warning, and keeps the charset of
 each value in \code{attr(, "from")}.
+}
+
+\section{When a few values do not fit}{
+
+A column of one source can still get \code{NA} when a few of its values are
+judged to be of another charset: values that the column's charset
+cannot read at all (an invalid byte, a C1 control), or a group of values
+that another charset reads more plainly. \code{NA} then means "not one
+charset as far as the bytes tell", not "no charset". To see which values
+stand apart, count the charsets the values were read in,
+\code{table(attr(toUTF8(x), "from"))}, and look at the values of the rare
+ones. If you know that the column
+is one export, \code{toUTF8(x, from = name)} reads every value in \code{name}
+(with \code{NA} or \code{sub} where it cannot); if the values are not one column at
+all, use \code{pool = FALSE}.
 
 Measured on fields cut from texts written for the package that the
 judgement was not tuned on (the columns benchmark of the package's
 source repository, \code{bench/columns.md}; see
 \code{vignette("columns-files", package = "Lorvane")}): for fields of 8 to
 24 characters, 97.4\% of single-source columns get a charset that
-converts every value right (78.9\% before this judgement), and 98.9\% of
+converts every value right (78.9\% before this judgement), and 100\% of
 columns that mix 2, 3 or 5 sources (that no one charset converts) get
-\code{NA}; for fields of 3 to 8 characters, 93.4\% and 95.0\%.
+\code{NA}; for fields of 3 to 8 characters, 92.8\% and 95.5\%.
 }
 
 \examples{

@@ -79,6 +79,7 @@ private:
         std::int8_t valid = -1;    // -1: not read yet
         std::int8_t supports = 0;  // equal to the reading in its own answer
         std::int32_t odd = -1;     // odd spots of the reading; -1: not counted yet
+        std::int32_t symbols = 0;  // its misread signs (letter_pairs.h), counted with `odd`
     };
     struct Slot {
         Charset code = kNoCharset;
@@ -86,12 +87,14 @@ private:
         std::vector<Cell> cells;     // per judged value, made on first use
         bool accepted = false;
         PairModel model;
+        PairModel letters;           // the single letters of the same readings
         std::vector<char> member;    // values whose reading is in the model
         std::size_t supporters = 0;  // how many
         // Of the distinct pairs of a member's reading, the share that the
         // model has from the other members: how well the charset's own
         // values are known to its model, against which a group is measured.
         double baseline = 0;
+        double letter_baseline = 0;  // the same share for single letters
     };
 
     int slot_of(Charset code);
@@ -101,8 +104,27 @@ private:
     bool valid(std::size_t j, int slot) { return cell(j, slot).valid == 1; }
     bool supports(std::size_t j, int slot) { return cell(j, slot).supports == 1; }
     int odd(std::size_t j, int slot);
+    // Odd spots and misread signs of value j's reading in `slot`: what speaks
+    // against a reading when two charsets' readings are weighed.
+    int spots(std::size_t j, int slot) {
+        const int o = odd(j, slot);
+        return o + cell(j, slot).symbols;
+    }
+    // The code points of value j's reading in `slot` (which reads it), in points_.
+    void reading_points(std::size_t j, int slot);
     // The letter pairs of value j's reading in `slot` (which reads it).
     void pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys);
+    // The single letters of the same reading (single_letters()).
+    void letters(std::size_t j, int slot, std::vector<std::uint64_t>& keys);
+    // Whether the letters of the values' readings in accepted charset `a`
+    // that their readings in `label` lack are letters of a's text: kFit,
+    // kMisfit, or kUntold when too few letters differ to tell.
+    enum Fit { kMisfit, kUntold, kFit };
+    // Appends, per value that `a` reads, the distinct letters (`single`) or
+    // letter pairs of its reading in `a` that its reading in `label` lacks.
+    void differing_keys(const std::vector<std::size_t>& values, int label, int a, bool single,
+                        std::vector<std::uint64_t>& missing);
+    Fit letters_fit(const std::vector<std::size_t>& values, int label, int a, bool strict);
     // Copies value j's reading in its own answer into `out`.
     void own_text(std::size_t j, std::string& out) const {
         out.assign(own_text_, own_start_[j], own_start_[j + 1] - own_start_[j]);
@@ -120,6 +142,10 @@ private:
     void group_step();
     void leftovers();
     void final_pass();
+    void plainer_siblings();
+    // The charsets that read most bytes as `slot` does: the Windows code
+    // page and the ISO charsets of the same letters.
+    std::vector<int> siblings(int slot);
     bool column_charset(Charset& out);
     std::vector<std::size_t> plausible_utf8(const std::vector<std::size_t>& utf8_values,
                                             ColumnCharsets& result);
@@ -199,6 +225,7 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
     if (c.odd >= 0) return c.odd;
     if (c.supports && slot != own_[j]) {
         c.odd = odd(j, own_[j]);
+        c.symbols = cell(j, own_[j]).symbols;
         return c.odd;
     }
     if (c.supports) {
@@ -208,10 +235,11 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
     }
     code_points(scratch_, points_);
     c.odd = odd_spots(points_);
+    c.symbols = static_cast<std::int32_t>(misread_signs(points_));
     return c.odd;
 }
 
-void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+void ColumnJudgement::reading_points(std::size_t j, int slot) {
     // A supporter reads as its own answer does: no need to read it again.
     if (supports(j, slot)) {
         own_text(j, scratch_);
@@ -219,7 +247,16 @@ void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>&
         read(j, slot, scratch_);
     }
     code_points(scratch_, points_);
+}
+
+void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+    reading_points(j, slot);
     letter_pairs(points_, keys);
+}
+
+void ColumnJudgement::letters(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+    reading_points(j, slot);
+    single_letters(points_, keys);
 }
 
 bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
@@ -281,6 +318,8 @@ void ColumnJudgement::accept(int slot) {
         if (!supports(j, slot)) continue;
         pairs(j, slot, keys);
         s.model.add(keys);
+        letters(j, slot, keys);
+        s.letters.add(keys);
         s.member[j] = 1;
         ++s.supporters;
         if (!covered_[j]) {
@@ -288,17 +327,24 @@ void ColumnJudgement::accept(int slot) {
             covered_[j] = 1;
         }
     }
-    std::vector<std::uint64_t> set;
-    std::size_t seen = 0, total = 0;
-    for (std::size_t j : short_) {
-        if (!s.member[j]) continue;
-        pairs(j, slot, keys);
-        set = keys;
-        distinct_pairs(set);
-        seen += seen_without(s.model, set, keys, true);
-        total += set.size();
-    }
-    s.baseline = total ? double(seen) / double(total) : 0;
+    // The share of each member's distinct keys that the other members put
+    // into the model, over all members.
+    auto own_share = [&](const PairModel& model, bool single) {
+        std::vector<std::uint64_t> set;
+        std::size_t seen = 0, total = 0;
+        for (std::size_t j : short_) {
+            if (!s.member[j]) continue;
+            if (single) letters(j, slot, keys);
+            else pairs(j, slot, keys);
+            set = keys;
+            distinct_pairs(set);
+            seen += seen_without(model, set, keys, true);
+            total += set.size();
+        }
+        return total ? double(seen) / double(total) : 0;
+    };
+    s.baseline = own_share(s.model, false);
+    s.letter_baseline = own_share(s.letters, true);
 }
 
 // The first charset again: the pooled answer, unless its readings of the
@@ -332,7 +378,7 @@ int ColumnJudgement::plainest_first(int first) {
     std::size_t chosen_spotted = first_spotted;
     for (int k = 0; k < 3; ++k) {
         int best = -1;
-        for (int c = 0; c < static_cast<int>(slots_.size()); ++c) {
+        for (int c = 0; c < static_cast<int>(counts.size()); ++c) { // siblings add slots
             if (counts[c] == 0) continue;
             if (best < 0 || counts[c] > counts[best] ||
                 (counts[c] == counts[best] && std::strcmp(name(c), name(best)) < 0))
@@ -340,14 +386,58 @@ int ColumnJudgement::plainest_first(int first) {
         }
         if (best < 0) break;
         counts[best] = 0;
-        std::size_t readable;
-        const std::size_t here = spotted(best, readable);
-        if (readable >= first_readable && 10 * here <= short_.size() && here < chosen_spotted) {
-            chosen = best;
-            chosen_spotted = here;
+        // Its siblings too: few Polish town names in ISO-8859-2 are named
+        // WINDOWS-1250 one by one, which reads "Łódź" as "ŁódĽ".
+        std::vector<int> tries = siblings(best);
+        tries.insert(tries.begin(), best);
+        for (int c : tries) {
+            if (c == first) continue;
+            std::size_t readable;
+            const std::size_t here = spotted(c, readable);
+            if (readable >= first_readable && 10 * here <= short_.size() && here < chosen_spotted) {
+                chosen = c;
+                chosen_spotted = here;
+            }
         }
     }
     return chosen;
+}
+
+// The letter test: of the distinct letters that a's readings give and
+// label's do not, at least BASELINE_PART of the share a's own values reach
+// in its letter model must be in it (with fewer than MIN_GROUP supporters,
+// SAME_TEXT_SHARE). Fewer than MIN_LETTERS such letters cannot tell (none,
+// when strict). Russian read as ISO-8859-9 beside five Turkish fields
+// gives à, ò, å and ë, which no Turkish field has: the pairs alone cannot
+// tell, for five fields of three to eight letters share no pair.
+void ColumnJudgement::differing_keys(const std::vector<std::size_t>& values, int label, int a,
+                                     bool single, std::vector<std::uint64_t>& missing) {
+    std::vector<std::uint64_t> mine, theirs;
+    auto keys_of = [&](std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+        if (single) letters(j, slot, keys);
+        else pairs(j, slot, keys);
+        distinct_pairs(keys);
+    };
+    for (std::size_t j : values) {
+        if (!valid(j, a)) continue;
+        keys_of(j, a, theirs);
+        keys_of(j, label, mine);
+        pairs_missing(theirs, mine, missing);
+    }
+}
+
+ColumnJudgement::Fit ColumnJudgement::letters_fit(const std::vector<std::size_t>& values,
+                                                  int label, int a, bool strict) {
+    std::vector<std::uint64_t> missing;
+    differing_keys(values, label, a, true, missing);
+    distinct_pairs(missing);
+    if (strict ? missing.empty() : missing.size() < rules_.min_letters) return kUntold;
+    std::size_t seen = 0;
+    for (std::uint64_t key : missing) seen += slots_[a]->letters.count(key) > 0;
+    const Slot& to = *slots_[a];
+    const double wanted = to.supporters < rules_.min_group ? rules_.same_text_share
+                                                           : rules_.letter_part * to.letter_baseline;
+    return double(seen) >= wanted * double(missing.size()) ? kFit : kMisfit;
 }
 
 bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int label, int a,
@@ -357,8 +447,8 @@ bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int lab
     for (std::size_t j : values) {
         if (!valid(j, a)) continue;
         ++readable;
-        odd_own += odd(j, label);
-        odd_here += odd(j, a);
+        odd_own += spots(j, label);
+        odd_here += spots(j, a);
     }
     if (readable == 0 || 2 * readable < values.size()) return false;
     const double gain = double(odd_own - odd_here) / double(readable);
@@ -367,15 +457,19 @@ bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int lab
         score = 1 + gain;
         return true;
     }
-    std::vector<std::uint64_t> mine, theirs, missing;
-    for (std::size_t j : values) {
-        if (!valid(j, a)) continue;
-        pairs(j, a, theirs);
-        distinct_pairs(theirs);
-        pairs(j, label, mine);
-        distinct_pairs(mine);
-        pairs_missing(theirs, mine, missing);
+    if (rules_.letter_test) {
+        // Readings that differ in a letter or two (Spanish ñ read as
+        // ISO-8859-4's ņ) cannot be told apart by text, however many
+        // values share that letter: they are one source's.
+        const Fit fit = letters_fit(values, label, a, strict);
+        if (fit == kMisfit) return false;
+        if (fit == kUntold && !strict) {
+            score = 0;
+            return true;
+        }
     }
+    std::vector<std::uint64_t> missing;
+    differing_keys(values, label, a, false, missing);
     const bool thin = strict ? missing.empty() : missing.size() < rules_.min_pairs;
     double share = 0;
     if (!missing.empty()) {
@@ -487,7 +581,7 @@ void ColumnJudgement::leftovers() {
             // for another charset is read in the column's when that reading
             // has no more odd spots than its own answer's.
             bool tiny = high_bytes(x_[j]) <= rules_.tiny_high_bytes && own_valid_[j] &&
-                        odd(j, a) <= odd(j, own_[j]);
+                        spots(j, a) <= spots(j, own_[j]);
             if (tiny && slots_[a]->supporters >= rules_.min_group) {
                 // With enough values to know the column's text, the reading
                 // must also look like it: its pairs seen in the model about
@@ -498,6 +592,7 @@ void ColumnJudgement::leftovers() {
                 for (std::uint64_t key : keys) seen += slots_[a]->model.count(key) > 0;
                 tiny = keys.empty() ||
                        double(seen) >= rules_.baseline_part * slots_[a]->baseline * double(keys.size());
+                if (tiny && rules_.letter_test) tiny = letters_fit(alone, own_[j], a, true) != kMisfit;
             }
             if (rules_.leftover_test && own_valid_[j] && !tiny &&
                 !join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
@@ -570,6 +665,60 @@ void ColumnJudgement::final_pass() {
                 move = seen_other > seen_here;
             }
             if (move) assigned_[j] = a;
+        }
+    }
+}
+
+std::vector<int> ColumnJudgement::siblings(int slot) {
+    static const char* const families[][3] = {
+        {"WINDOWS-1250", "ISO-8859-2", nullptr},
+        {"WINDOWS-1252", "ISO-8859-1", "ISO-8859-15"},
+        {"WINDOWS-1253", "ISO-8859-7", nullptr},
+        {"WINDOWS-1254", "ISO-8859-9", nullptr},
+        {"WINDOWS-1255", "ISO-8859-8", nullptr},
+        {"WINDOWS-1257", "ISO-8859-13", nullptr},
+    };
+    std::vector<int> out;
+    const char* own_name = name(slot);
+    for (const auto& family : families) {
+        bool in = false;
+        for (const char* member : family) in = in || (member && std::strcmp(member, own_name) == 0);
+        if (!in) continue;
+        for (const char* member : family)
+            if (member && std::strcmp(member, own_name) != 0) out.push_back(slot_of(charset_code(member)));
+    }
+    return out;
+}
+
+// Step 6b: charsets that read most bytes alike (a Windows code page and
+// the ISO one of the same letters) often give the same reading of a whole
+// column but one or two values, and the detector may name either: Polish
+// "głąb" in ISO-8859-2 is named WINDOWS-1250, which reads it "gł±b".
+// The values given an accepted charset move together to its sibling when
+// the sibling reads each of them with no more odd spots and misread signs,
+// and some with fewer.
+void ColumnJudgement::plainer_siblings() {
+    const std::vector<int> accepted = accepted_;
+    for (int a : accepted) {
+        for (int sib : siblings(a)) {
+            bool fits = true, fewer = false;
+            for (std::size_t j : short_) {
+                if (assigned_[j] != a) continue;
+                if (!valid(j, sib)) {
+                    fits = false;
+                    break;
+                }
+                const int here = spots(j, a), there = spots(j, sib);
+                if (there > here) {
+                    fits = false;
+                    break;
+                }
+                fewer = fewer || there < here;
+            }
+            if (!fits || !fewer) continue;
+            for (std::size_t j : short_)
+                if (assigned_[j] == a) assigned_[j] = sib;
+            break;
         }
     }
 }
@@ -770,6 +919,7 @@ ColumnCharsets ColumnJudgement::run() {
         group_step();
         leftovers();
         if (rules_.final_pass && accepted_.size() > 1) final_pass();
+        plainer_siblings();
         // Values that are not short keep their own answer.
         for (std::size_t j = 0; j < n; ++j)
             if (!is_short_[j]) assigned_[j] = own_[j];

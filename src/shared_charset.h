@@ -35,7 +35,12 @@ struct SharedRules {
     std::size_t long_high_bytes = 64;
     std::size_t long_bytes = 256;
     std::size_t pool_budget = 65536;
-    std::size_t min_group = 5;
+    // The fewest values alike that make a group (step 4). Four, since a
+    // group also has to fail the letter test to stand apart: with five,
+    // the 10-value sources of mixed columns of short fields were more often
+    // left to the leftovers and read in the first charset; with three, a
+    // column of four KOI8-R words split.
+    std::size_t min_group = 4;
     double odd_margin = 0.25;
     double same_text_share = 0.3;
     std::size_t min_pairs = 10;
@@ -51,6 +56,14 @@ struct SharedRules {
     // Values with at most this many bytes of 0x80 and above are "tiny":
     // their own answer alone is no evidence of another charset.
     std::size_t tiny_high_bytes = 10;
+    // A group or value joins a charset only if the letters its reading
+    // there gives are letters of that charset's text (letters_fit() in
+    // shared_charset.cpp); fewer than MIN_LETTERS of them cannot tell.
+    bool letter_test = true;
+    std::size_t min_letters = 3;
+    // The letter test asks for this part of the share of letters the
+    // charset's own values reach in its letter model.
+    double letter_part = 0.5;
 };
 
 struct ColumnCharsets {

@@ -57,6 +57,34 @@ test_that("a column that mixes sources keeps its groups apart and has no name", 
   expect_identical(detectSharedEncoding(bytes), NA_character_)
 })
 
+test_that("a second source is told by its letters, not taken into the first", {
+  # Each pair once got one name, which read the second source wrong: Russian
+  # as Turkish letters (\u00e0\u00f2\u00e5\u00eb, which no Turkish value has), Turkish \u0131 and
+  # \u015f as WINDOWS-1256's direction marks inside words, KOI8-R as IBM866
+  # box drawing. The first source's own values say which letters it uses.
+  turkish <- c("ak\u015famlar\u0131", "\u0131\u015f\u0131\u011f\u0131", "g\u00fczel de\u011fil",
+               "kap\u0131dan \u00e7\u0131kt\u0131", "ya\u011fmurlu", "s\u0131cak \u00e7ay", "k\u0131\u015f g\u00fcn\u00fc")
+  pairs <- list(
+    list("ISO-8859-9", turkish, "WINDOWS-1251",
+         c("\u0441\u0430\u0442\u044c", "\u0430\u0442\u0435\u043b", "\u043d\u0430\u0441", "\u0432\u043e\u0434\u0430", "\u043b\u0435\u0442\u043e", "\u0434\u043e\u043c", "\u0440\u0435\u043a\u0430")),
+    list("ISO-8859-9", turkish, "WINDOWS-1256",
+         c("\u0645\u0633\u0627\u0621 \u0627\u0644\u062e\u064a\u0631", "\u0627\u0644\u0628\u064a\u062a \u0627\u0644\u0643\u0628\u064a\u0631", "\u0634\u0627\u0631\u0639 \u0627\u0644\u0645\u062f\u064a\u0646\u0629",
+           "\u0633\u0648\u0642 \u0642\u062f\u064a\u0645", "\u0628\u0627\u0628 \u0627\u0644\u062f\u0627\u0631", "\u0646\u0647\u0631 \u0635\u063a\u064a\u0631")),
+    list("IBM866", c("\u0432\u0435\u0447\u0435\u0440\u043e\u043c \u043c\u044b", "\u043f\u0438\u043b\u0438 \u0447\u0430\u0439 \u0434\u043e\u043c\u0430", "\u0437\u0438\u043c\u043d\u044f\u044f \u043d\u043e\u0447\u044c",
+                     "\u0441\u043d\u0435\u0433 \u043d\u0430 \u043a\u0440\u044b\u0448\u0435", "\u043f\u0435\u043a\u043b\u0430 \u043f\u0438\u0440\u043e\u0433\u0438", "\u043a\u0430\u0442\u0430\u043b\u0438\u0441\u044c \u043d\u0430 \u0441\u0430\u043d\u043a\u0430\u0445"),
+         "KOI8-R", c("\u0434\u043e\u043b\u0433\u0430\u044f \u0437\u0438\u043c\u043d\u044f\u044f \u043d\u043e\u0447\u044c", "\u0431\u0430\u0431\u0443\u0448\u043a\u0430 \u043f\u0435\u043a\u043b\u0430 \u043f\u0438\u0440\u043e\u0433\u0438",
+                     "\u0434\u0435\u0442\u0438 \u043a\u0430\u0442\u0430\u043b\u0438\u0441\u044c \u043d\u0430 \u0441\u0430\u043d\u043a\u0430\u0445", "\u0441\u043e\u0431\u0430\u043a\u0430 \u0441\u043f\u0430\u043b\u0430 \u0443 \u043f\u0435\u0447\u043a\u0438",
+                     "\u043c\u044b \u043f\u0438\u043b\u0438 \u0447\u0430\u0439 \u0432\u0435\u0447\u0435\u0440\u043e\u043c", "\u0441\u043d\u0435\u0433 \u043b\u0435\u0436\u0430\u043b \u043d\u0430 \u043a\u0440\u044b\u0448\u0435")))
+  for (case in pairs) {
+    x <- c(iconv(case[[2]], "UTF-8", case[[1]]), iconv(case[[4]], "UTF-8", case[[3]]))
+    info <- paste(case[[1]], "+", case[[3]])
+    expect_identical(detectSharedEncoding(x), NA_character_, info = info)
+    got <- suppressWarnings(toUTF8(x))
+    expect_identical(without_problems(got), c(case[[2]], case[[4]]), info = info)
+    expect_identical(attr(got, "from"), rep(c(case[[1]], case[[3]]), lengths(case[c(2, 4)])), info = info)
+  }
+})
+
 test_that("a few short values of one source are one column", {
   # Few short values of one source, in many languages and charsets: the kind
   # of column a user meets (towns of one region, names of one form), written
@@ -70,6 +98,11 @@ test_that("a few short values of one source are one column", {
     list("WINDOWS-1255", c("\u05d7\u05d9\u05e4\u05d4", "\u05d0\u05d9\u05dc\u05ea", "\u05e2\u05db\u05d5")),
     list("WINDOWS-1254", c("\u0130zmir", "Mu\u011fla", "\u00c7anakkale", "E\u015fki\u015fehir")),
     list("WINDOWS-1252", c("M\u00fcnchen", "K\u00f6ln", "D\u00fcsseldorf", "N\u00fcrnberg")),
+    # Named ISO-8859-13 pooled ("\u00a3\u00f3d\u00bc"), WINDOWS-1250 one by one ("\u0141\u00f3d\u013d").
+    list("ISO-8859-2", c("\u0141\u00f3d\u017a", "Gda\u0144sk", "Krak\u00f3w", "Wroc\u0142aw")),
+    # Named WINDOWS-1250, which reads \u0105 and \u015b as \u00b1 and \u00b6.
+    list("ISO-8859-2", c("mokre li\u015bcie", "w g\u0142\u0105b lasu",
+                         "ciep\u0142y wiecz\u00f3r", "mi\u0119dzy stare sosny")),
     list("EUC-KR", c("\uc11c\uc6b8", "\ubd80\uc0b0", "\ub300\uad6c", "\uc778\ucc9c", "\uad11\uc8fc")),
     list("GB18030", c("\u5317\u4eac", "\u4e0a\u6d77", "\u5e7f\u5dde", "\u6df1\u5733", "\u6210\u90fd")),
     list("BIG5", c("\u53f0\u5317", "\u9ad8\u96c4", "\u53f0\u4e2d", "\u65b0\u7af9")),
