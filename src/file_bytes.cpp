@@ -310,7 +310,12 @@ std::unique_ptr<FileBytes> FileBytes::open(const char* path, std::string& proble
 }
 
 FileBytes::FileBytes(int fd, bool regular, std::uint64_t disk_size, unsigned mode)
-    : fd_(fd), regular_(regular), disk_size_(disk_size), mode_(mode), input_(kInputBytes) {}
+    : fd_(fd), regular_(regular), disk_size_(disk_size), mode_(mode),
+      // A small regular file needs a buffer of its size (and a byte to see
+      // its end), not one of kInputBytes made afresh for every file.
+      input_(regular && disk_size + 1 < kInputBytes
+                 ? std::max<std::size_t>(static_cast<std::size_t>(disk_size) + 1, kMagicBytes)
+                 : kInputBytes) {}
 
 FileBytes::~FileBytes() { close_file(fd_); }
 

@@ -39,6 +39,9 @@ public:
     bool regular() const { return regular_; }
     // The size on disk of a regular file, else 0.
     std::uint64_t disk_size() const { return disk_size_; }
+    // The bytes of content likely to come, when the file tells: the size
+    // of a regular file (its content, unless compressed), else 0.
+    std::uint64_t size_hint() const { return regular_ ? disk_size_ : 0; }
     // The permission bits of the file (rwx for owner, group, others).
     unsigned mode() const { return mode_; }
     // "gzip", "bzip2", "xz", or "" for content read as it is; known once

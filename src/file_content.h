@@ -126,7 +126,8 @@ inline std::string judge_file(const char* path, std::size_t limit, FileWindow wi
         if (window == FileWindow::stretch) {
             FileReader source(*file, pace);
             Stretch stretch;
-            problem = read_stretch(source, limit, file->regular(), stretch);
+            problem = read_stretch(source, limit, file->regular(), stretch,
+                                   file->size_hint());
             if (!problem.empty()) return problem;
             if (stretch.plain && !stretch.from_start) {
                 // Plain ASCII to the end, past the bytes kept.

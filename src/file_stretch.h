@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,10 @@ struct Stretch {
 // why) and problem(). `bound` is how many bytes are judged from the first
 // byte that is not plain ASCII. `regular`: the file has an end, so plain
 // ASCII may be scanned to it; a FIFO or device is judged on its first
-// `bound` bytes. Returns why it could not be read, or "".
+// `bound` bytes. `expected`, when not 0, is how many bytes the content
+// likely holds (a regular file's size): the first read asks for one byte
+// more, so a small file costs a buffer of its size, not of the bound.
+// Returns why it could not be read, or "".
 //
 // - The first byte that is not plain ASCII comes within the first `bound`
 //   bytes: the stretch runs from the start of the content to `bound` bytes
@@ -62,7 +66,8 @@ struct Stretch {
 // - There is none: the content is plain ASCII (its first `bound` bytes for
 //   a FIFO or device).
 template <typename Source>
-std::string read_stretch(Source& source, std::size_t bound, bool regular, Stretch& out) {
+std::string read_stretch(Source& source, std::size_t bound, bool regular, Stretch& out,
+                         std::uint64_t expected = 0) {
     std::vector<unsigned char>& bytes = out.bytes;
     bytes.clear();
     out.from_start = false;
@@ -70,11 +75,15 @@ std::string read_stretch(Source& source, std::size_t bound, bool regular, Stretc
     // Reads up to `wanted` bytes in all into `bytes`; false at the end.
     // The buffer grows with what is read (by half again at a time), so a
     // bound of `bytes = Inf` costs the file's size, not the bound.
+    // Up to the expected end, reads ask for what is left of it and a byte.
+    const std::size_t small =
+        expected != 0 && expected < kStretchScan ? static_cast<std::size_t>(expected) + 1 : 0;
     auto fill = [&](std::size_t wanted) {
         while (bytes.size() < wanted) {
             const std::size_t have = bytes.size();
-            const std::size_t step =
-                std::min(wanted - have, std::max<std::size_t>(have / 2, kStretchScan));
+            const std::size_t step = std::min(
+                wanted - have, have < small ? small - have
+                                            : std::max<std::size_t>(have / 2, kStretchScan));
             bytes.resize(have + step);
             const std::size_t got = source.read(bytes.data() + have, step);
             bytes.resize(have + got);
