@@ -27,10 +27,11 @@
 #'
 #' The table applies to these names in any case, detected or given in
 #' `from`: a name given is a charset, which is read as its writers' machines
-#' wrote it, and `toUTF8(x, from = detectEncoding(x))` converts as
-#' `toUTF8(x)` does. Any other name goes to the platform's converter as it
-#' is. To decode with the platform's own table of one of the names above,
-#' give it another name the converter knows. With glibc (Linux), `"SJIS"`
+#' wrote it, and `toUTF8(x, from = detectEncoding(x))` converts each
+#' element as `toUTF8(x)` converts one it judged to be in that charset.
+#' Any other name goes to the platform's converter as it is. To decode
+#' with the platform's own table of one of the names above, give it another
+#' name the converter knows. With glibc (Linux), `"SJIS"`
 #' is glibc's Shift_JIS, the table R's [iconv()] and
 #' `read.csv(fileEncoding = "SHIFT_JIS")` use: it reads 0x5C as `¥` and
 #' 0x8160 as `〜` (U+301C), where `"SHIFT_JIS"` (as `CP932`) gives `\` and
@@ -81,7 +82,25 @@
 #' Set `pool = FALSE` when the elements of a vector are not one column: a
 #' vector that gathers whole files, pages or messages from unrelated
 #' sources, or a column whose every value stands on its own and whose
-#' values you want each judged as [detectEncoding()] judges them.
+#' values you want each judged alone.
+#'
+#' @section A short value alone (`pool = FALSE`):
+#' The detector often misnames a value of a few words in a single-byte
+#' charset: a few letters are too little for its models. A value judged
+#' alone (with `pool = FALSE`, or the only distinct value of a column) that
+#' is under 256 bytes, holds a byte of 0x80 or above and is not valid UTF-8
+#' is therefore read in the detector's charset and in the single-byte
+#' charsets that read its bytes, and each reading is weighed by a model of
+#' the letters and letter pairs of about 40 languages, built into the
+#' package from texts of its own. Another charset than the detector's is
+#' taken only when its reading is clearly the more plausible text; on a tie
+#' the detector's answer stands, and a multi-byte answer that reads the
+#' bytes always does. [detectEncoding()] still gives the detector's own
+#' answer, so for such a value `attr(result, "from")` can differ from it.
+#' Measured on fields of 8 to 24 characters of the package's texts that the
+#' model was not built from, value by value (`bench/accuracy.md` in the
+#' source repository): 95.8% right, against 89.1% with the detector's
+#' answer alone, at about 1.75 times the cost.
 #'
 #' @section Valid UTF-8 stays as it is:
 #' With `from = NULL`, bytes that are valid UTF-8 and hold a non-ASCII byte
@@ -101,7 +120,12 @@
 #' answer and the single-byte charsets it reports are weighed by how few odd
 #' spots (a capital inside a word, a symbol between letters, letters of two
 #' scripts side by side) their readings have; only a charset that reads
-#' every byte takes part. The same rule names the values of a column
+#' every byte takes part. So are bytes named a single-byte charset that
+#' leaves some of them undefined, and bytes named an ISO-8859 page that
+#' reads some of them (0x80 to 0x9F) as C1 controls, which no text holds:
+#' Czech in `WINDOWS-1250` is named `ISO-8859-2`, whose reading loses its
+#' `š`, `ť` and `ž` (the name stands when no other charset reads them).
+#' The same rule names the values of a column
 #' (`pool = TRUE`), and [detectRawEncoding()], [detectFileEncoding()],
 #' [detectSharedEncoding()] and [toUTF8File()] follow it; [detectEncoding()]
 #' alone reports the detector's answer as it is.

@@ -4,7 +4,8 @@
 #' it as [detectRawEncoding()] judges raw bytes: UTF-16 and UTF-32 files are
 #' recognised with and without a byte-order mark, binary files get `""`,
 #' and the name always reads the bytes judged (the detector's `"UTF-8"` for
-#' bytes that are not UTF-8 is judged again, as [detectRawEncoding()] says).
+#' bytes that are not UTF-8, and an ISO-8859 name for bytes it reads as C1
+#' controls, are judged again, as [detectRawEncoding()] says).
 #'
 #' @section How much of a file is read:
 #' By default (`bytes = NULL`) each file is read only as far as decides its

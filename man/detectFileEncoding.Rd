@@ -37,7 +37,8 @@ with a row per such path: \code{index} (its position in \code{path}, from 1),
 it as \code{\link[=detectRawEncoding]{detectRawEncoding()}} judges raw bytes: UTF-16 and UTF-32 files are
 recognised with and without a byte-order mark, binary files get \code{""},
 and the name always reads the bytes judged (the detector's \code{"UTF-8"} for
-bytes that are not UTF-8 is judged again, as \code{\link[=detectRawEncoding]{detectRawEncoding()}} says).
+bytes that are not UTF-8, and an ISO-8859 name for bytes it reads as C1
+controls, are judged again, as \code{\link[=detectRawEncoding]{detectRawEncoding()}} says).
 }
 \section{How much of a file is read}{
 

@@ -31,12 +31,15 @@ same bytes in a string (the same detector, fed all of the bytes at once,
 and the same names) but for one case: the name always reads the bytes.
 uchardet 0.0.7 names some short texts \code{"UTF-8"} although their bytes are
 not valid UTF-8 (Ukrainian or Belarusian in \code{WINDOWS-1251}, \code{IBM855},
-\code{TIS-620}, random high bytes); such bytes are judged again, by the
-detector fed them with their chance UTF-8 sequences broken and by the
-odd spots of the readings of the charsets it reports, among the charsets
-that read every byte (see "A name that reads the bytes" in \code{\link[=toUTF8]{toUTF8()}}).
-So the name can be passed to \code{iconv(from = )} and \code{\link[=toUTF8]{toUTF8()}}; \code{""} if no
-such charset reads them.
+\code{TIS-620}, random high bytes); it also gives some bytes a single-byte
+charset that leaves some of them undefined, or an ISO-8859 page that
+reads bytes of letters as C1 controls (Czech in \code{WINDOWS-1250} named
+\code{ISO-8859-2}).
+Such bytes are judged again by the odd spots of their readings among
+the charsets that read every byte (see "A name that reads the bytes" in
+\code{\link[=toUTF8]{toUTF8()}}), so the name can be passed to \code{iconv(from = )} and
+\code{\link[=toUTF8]{toUTF8()}}; \code{""} if no such charset reads them (an ISO-8859 name then
+stands).
 
 NUL bytes only at the start or the end (a C string's terminator, the
 padding of a fixed-width field) are no part of the text: the bytes

@@ -110,10 +110,11 @@ converter knows in this session is used:\tabular{lll}{
 
 The table applies to these names in any case, detected or given in
 \code{from}: a name given is a charset, which is read as its writers' machines
-wrote it, and \code{toUTF8(x, from = detectEncoding(x))} converts as
-\code{toUTF8(x)} does. Any other name goes to the platform's converter as it
-is. To decode with the platform's own table of one of the names above,
-give it another name the converter knows. With glibc (Linux), \code{"SJIS"}
+wrote it, and \code{toUTF8(x, from = detectEncoding(x))} converts each
+element as \code{toUTF8(x)} converts one it judged to be in that charset.
+Any other name goes to the platform's converter as it is. To decode
+with the platform's own table of one of the names above, give it another
+name the converter knows. With glibc (Linux), \code{"SJIS"}
 is glibc's Shift_JIS, the table R's \code{\link[=iconv]{iconv()}} and
 \code{read.csv(fileEncoding = "SHIFT_JIS")} use: it reads 0x5C as \verb{¥} and
 0x8160 as \verb{〜} (U+301C), where \code{"SHIFT_JIS"} (as \code{CP932}) gives \verb{\\} and
@@ -166,7 +167,27 @@ per column.
 Set \code{pool = FALSE} when the elements of a vector are not one column: a
 vector that gathers whole files, pages or messages from unrelated
 sources, or a column whose every value stands on its own and whose
-values you want each judged as \code{\link[=detectEncoding]{detectEncoding()}} judges them.
+values you want each judged alone.
+}
+
+\section{A short value alone (\code{pool = FALSE})}{
+
+The detector often misnames a value of a few words in a single-byte
+charset: a few letters are too little for its models. A value judged
+alone (with \code{pool = FALSE}, or the only distinct value of a column) that
+is under 256 bytes, holds a byte of 0x80 or above and is not valid UTF-8
+is therefore read in the detector's charset and in the single-byte
+charsets that read its bytes, and each reading is weighed by a model of
+the letters and letter pairs of about 40 languages, built into the
+package from texts of its own. Another charset than the detector's is
+taken only when its reading is clearly the more plausible text; on a tie
+the detector's answer stands, and a multi-byte answer that reads the
+bytes always does. \code{\link[=detectEncoding]{detectEncoding()}} still gives the detector's own
+answer, so for such a value \code{attr(result, "from")} can differ from it.
+Measured on fields of 8 to 24 characters of the package's texts that the
+model was not built from, value by value (\code{bench/accuracy.md} in the
+source repository): 95.8\% right, against 89.1\% with the detector's
+answer alone, at about 1.75 times the cost.
 }
 
 \section{Valid UTF-8 stays as it is}{
@@ -190,7 +211,12 @@ again: the detector is asked once more with those pairs broken, and its
 answer and the single-byte charsets it reports are weighed by how few odd
 spots (a capital inside a word, a symbol between letters, letters of two
 scripts side by side) their readings have; only a charset that reads
-every byte takes part. The same rule names the values of a column
+every byte takes part. So are bytes named a single-byte charset that
+leaves some of them undefined, and bytes named an ISO-8859 page that
+reads some of them (0x80 to 0x9F) as C1 controls, which no text holds:
+Czech in \code{WINDOWS-1250} is named \code{ISO-8859-2}, whose reading loses its
+\code{š}, \code{ť} and \code{ž} (the name stands when no other charset reads them).
+The same rule names the values of a column
 (\code{pool = TRUE}), and \code{\link[=detectRawEncoding]{detectRawEncoding()}}, \code{\link[=detectFileEncoding]{detectFileEncoding()}},
 \code{\link[=detectSharedEncoding]{detectSharedEncoding()}} and \code{\link[=toUTF8File]{toUTF8File()}} follow it; \code{\link[=detectEncoding]{detectEncoding()}}
 alone reports the detector's answer as it is.

@@ -54,6 +54,15 @@ void break_utf8(const char* bytes, std::size_t length, std::string& out) {
     }
 }
 
+// Whether any byte is one that ISO-8859 pages read as a C1 control.
+inline bool holds_c1_range(const char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80 && c <= 0x9F) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Detector::Detector() : handle_(uchardet_new(), &uchardet_delete), utf8_(charset_code("UTF-8")) {
@@ -122,8 +131,15 @@ Charset Detector::readable(const char* bytes, std::size_t length, Charset answer
     // charset is likelier than a misnamed text, and `sub` then converts
     // the rest.
     CharsetReader& r = reader(answer);
-    if (!r.single_byte() || r.decodes(bytes, length, scratch_)) return answer;
-    return second_reading(bytes, length, false);
+    if (!r.single_byte()) return answer;
+    if (!r.decodes(bytes, length, scratch_)) return second_reading(bytes, length, false);
+    // An ISO-8859 page takes 0x80 to 0x9F as C1 controls, which no writer
+    // of text meant: Czech in WINDOWS-1250 is named ISO-8859-2, whose
+    // reading drops its š, ť and ž. A charset that reads those bytes as
+    // letters is looked for; when none does, the answer stands.
+    if (!holds_c1_range(bytes, length) || r.read(bytes, length, scratch_)) return answer;
+    const Charset other = second_reading(bytes, length, false);
+    return other == kNoCharset ? answer : other;
 }
 
 Charset Detector::code(const char* name) {

@@ -58,6 +58,8 @@ public:
     //   in which every valid UTF-8 sequence is broken (its continuation
     //   bytes made spaces), so that its UTF-8 prober has nothing to count.
     // - a single-byte charset that leaves some of the bytes undefined.
+    // - an ISO-8859 page that reads some of them as C1 controls (0x80 to
+    //   0x9F); the answer stands when no other charset reads them.
     // Such bytes are judged again: the detector's second answer and the
     // single-byte charsets of kSecondReadings are weighed by the odd spots
     // of their readings (as a column's judgement weighs readings,

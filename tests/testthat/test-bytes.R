@@ -18,12 +18,14 @@ test_that("bytes without NUL get detectEncoding()'s answer, when it reads them",
   strings <- vapply(bytes, rawToChar, character(1))
   raw_names <- detectRawEncoding(bytes)
   detected <- detectEncoding(strings)
-  # A name that cannot convert the bytes ("UTF-8" for bytes that are not
-  # UTF-8, a single-byte charset that leaves some of them undefined) is
-  # judged again (test-readable-names.R); every other answer is the same.
+  # A name that cannot read the bytes ("UTF-8" for bytes that are not
+  # UTF-8, a single-byte charset that leaves some of them undefined, an
+  # ISO-8859 page that reads some as C1 controls) is judged again
+  # (test-readable-names.R); every other answer is the same.
   converts <- function(names) {
     given <- ifelse(nzchar(names), names, "UTF-8")
-    !nzchar(names) | !is.na(suppressWarnings(toUTF8(bytes, from = given)))
+    read <- suppressWarnings(toUTF8(bytes, from = given))
+    !nzchar(names) | (!is.na(read) & !grepl("[\u0080-\u009f]", read))
   }
   changed <- raw_names != detected
   expect_gt(sum(changed), 0)

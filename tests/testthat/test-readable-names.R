@@ -85,7 +85,45 @@ test_that("a single-byte name that leaves some of the bytes undefined is judged 
     expect_false(anyNA(decoded))
     expect_false(anyNA(toUTF8(strings[undefined], pool = FALSE, threads = threads)))
   }
+  # An ISO-8859 name that reads some bytes as C1 controls gives way to a
+  # charset that reads them all as characters.
+  c1 <- mapply(function(r, cs) {
+    out <- if (nzchar(cs) && cs != "UTF-8") suppressWarnings(toUTF8(r, from = cs)) else NA
+    !is.na(out) && grepl("[\u0080-\u009f]", out)
+  }, bytes, named, USE.NAMES = FALSE)
+  expect_gte(sum(c1), 5)
+  renamed <- detectRawEncoding(bytes[c1])
+  expect_false(any(renamed %in% c("", NA) | renamed == named[c1]))
+  read <- mapply(function(r, cs) toUTF8(r, from = cs), bytes[c1], renamed, USE.NAMES = FALSE)
+  expect_false(any(grepl("[\u0080-\u009f]", read)))
   # Multi-byte answers and every other name stay the detector's.
-  kept <- !undefined & named != "UTF-8"
+  kept <- !undefined & !c1 & named != "UTF-8"
   expect_identical(detectRawEncoding(bytes[kept]), named[kept])
+})
+
+test_that("an ISO-8859 name whose reading holds C1 controls gives way to one that reads letters", {
+  # Czech in WINDOWS-1250: the detector names it ISO-8859-2, which reads
+  # the bytes of š, ť and ž (0x9A, 0x9D, 0x9E) as C1 controls.
+  czech <- paste(
+    "Na návsi stál starý dům a v okně svítila lampa. Ráno jsme vyrazili na",
+    "výlet do údolí, kde byla malá kaple a studna. Babička vařila polévku a",
+    "děda četl noviny u kamen. Odpoledne jsme šli k řece a dívali se na lodě.",
+    "Šťastný řidič přečetl článek o čerstvém sýru a žluťoučký kůň úpěl ďábelské ódy.")
+  legacy <- iconv(czech, "UTF-8", "WINDOWS-1250")
+  bytes <- charToRaw(legacy)
+  expect_gt(length(bytes), 256)  # long enough to keep the detector's answer alone
+  expect_identical(detectEncoding(legacy), "ISO-8859-2")
+  expect_true(any(bytes >= as.raw(0x80) & bytes <= as.raw(0x9F)))
+
+  expect_identical(detectRawEncoding(list(bytes)), "WINDOWS-1250")
+  alone <- toUTF8(legacy, pool = FALSE)
+  expect_identical(as.vector(alone), czech)
+  expect_identical(attr(alone, "from"), "WINDOWS-1250")
+
+  path <- withr::local_tempfile(fileext = ".txt")
+  writeBin(bytes, path)
+  expect_identical(detectFileEncoding(path), "WINDOWS-1250")
+  out <- withr::local_tempfile(fileext = ".txt")
+  toUTF8File(path, out)
+  expect_identical(readLines(out, encoding = "UTF-8", warn = FALSE), czech)
 })
