@@ -67,6 +67,10 @@ void CharsetReader::make_table() {
         if (out.empty() || out.size() > 4) return;
         table_length_[b] = static_cast<unsigned char>(out.size());
         std::memcpy(table_bytes_[b], out.data(), out.size());
+        std::vector<std::uint32_t> point;
+        code_points(out, point);
+        if (point.size() != 1) return;
+        table_points_[b] = point[0];
     }
     table_ = true;
 }
@@ -97,6 +101,30 @@ bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& 
 bool CharsetReader::read(const char* bytes, std::size_t length, std::string& out) {
     if (!convert(bytes, length, out)) return false;
     return !holds_c1_control(out);
+}
+
+bool CharsetReader::read_points(const char* bytes, std::size_t length, std::string& scratch,
+                                std::vector<std::uint32_t>& out) {
+    if (!table_) {
+        if (!read(bytes, length, scratch)) return false;
+        code_points(scratch, out);
+        return true;
+    }
+    out.resize(length);
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint32_t cp = table_points_[in[i]];
+        // An invalid byte, or a C1 control, which read() refuses too.
+        if (table_length_[in[i]] == 0 || (cp >= 0x80 && cp <= 0x9F)) {
+            out.clear();
+            return false;
+        }
+        if (i == 0 && cp == 0xFEFF) continue; // the byte-order mark convert() drops
+        out[n++] = cp;
+    }
+    out.resize(n);
+    return true;
 }
 
 bool CharsetReader::decodes(const char* bytes, std::size_t length, std::string& scratch) {

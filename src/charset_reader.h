@@ -29,6 +29,12 @@ public:
     // The UTF-8 reading of the bytes in `out` (replaced), or false.
     bool read(const char* bytes, std::size_t length, std::string& out);
 
+    // The code points of the UTF-8 reading of the bytes in `out` (replaced),
+    // or false, as read() and code_points() give them; by a lookup per byte
+    // for a charset read by a table. `scratch` holds the UTF-8 otherwise.
+    bool read_points(const char* bytes, std::size_t length, std::string& scratch,
+                     std::vector<std::uint32_t>& out);
+
     // Whether the converter takes every byte, C1 controls allowed: whether
     // toUTF8(x, from = charset) converts the bytes at all.
     bool decodes(const char* bytes, std::size_t length, std::string& scratch);
@@ -59,6 +65,7 @@ private:
     bool table_ = false;
     unsigned char table_length_[256] = {0}; // 0: the byte is invalid
     char table_bytes_[256][4] = {{0}};
+    std::uint32_t table_points_[256] = {0}; // the code point of each valid byte
 };
 
 // The code points of valid UTF-8 (as a reading is), replacing `out`.

@@ -50,7 +50,6 @@ void ShortValueJudge::open() {
         c.reader.reset(new CharsetReader(name));
         if (c.reader->usable()) candidates_.push_back(std::move(c));
     }
-    readings_.resize(candidates_.size());
     points_.resize(candidates_.size());
 }
 
@@ -68,9 +67,8 @@ Charset ShortValueJudge::choose(const char* bytes, std::size_t length, Charset o
         const std::size_t at = static_cast<std::size_t>(own);
         if (at >= others_.size()) others_.resize(at + 1);
         if (!others_[at]) others_[at].reset(new CharsetReader(charset_name(own)));
-        if (others_[at]->read(bytes, length, own_reading_)) {
+        if (others_[at]->read_points(bytes, length, scratch_, own_points_)) {
             if (!others_[at]->single_byte()) return own;
-            code_points(own_reading_, own_points_);
             own_other = short_text::plausibility(own_points_) - kOddSpotCost * odd_spots(own_points_);
         }
     }
@@ -81,17 +79,13 @@ Charset ShortValueJudge::choose(const char* bytes, std::size_t length, Charset o
     odd_.assign(count, -1);
     int fewest = std::numeric_limits<int>::max();
     for (std::size_t k = 0; k < count; ++k) {
-        std::string& reading = readings_[k];
-        if (!candidates_[k].reader->read(bytes, length, reading)) {
-            reading.clear();
-            continue;
-        }
+        std::vector<std::uint32_t>& reading = points_[k];
+        if (!candidates_[k].reader->read_points(bytes, length, scratch_, reading)) continue;
         // A reading alike an earlier one is the same text.
         bool repeat = false;
         for (std::size_t j = 0; j < k && !repeat; ++j)
-            repeat = odd_[j] >= 0 && readings_[j] == reading;
+            repeat = odd_[j] >= 0 && points_[j] == reading;
         if (repeat && static_cast<int>(k) != own_at) continue;
-        code_points(reading, points_[k]);
         odd_[k] = odd_spots(points_[k]);
         fewest = std::min(fewest, odd_[k]);
     }

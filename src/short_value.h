@@ -48,10 +48,9 @@ private:
 
     std::vector<Candidate> candidates_;
     std::vector<std::unique_ptr<CharsetReader>> others_; // other answers' readers, by code
-    std::vector<std::string> readings_;
     std::vector<int> odd_; // odd spots of each candidate's reading; -1: none or alike an earlier
     std::vector<std::vector<std::uint32_t>> points_; // code points of each reading
-    std::string own_reading_;                 // an answer outside the candidates
+    std::string scratch_;                     // a reading's UTF-8, where no table reads it
     std::vector<std::uint32_t> own_points_;
 };
 
