@@ -275,6 +275,25 @@ test_that("a CJK word amid repaired words of another script is repaired on their
                    paste0(lines[["german"]], "\nplain \u00e5\u2019\u0152 line"))
 })
 
+test_that("letters beyond the Basic Multilingual Plane are read back from their four bytes", {
+  # Gothic, Old Italic and Deseret words inside English, German, Swedish,
+  # Italian and Russian text, and a Deseret sentence of its own.
+  lines <- c(
+    gothic_en = "The Gothic word \U00010341\U00010330\U00010339\U0001033D\U00010343 means bread.",
+    gothic_de = "Wulfila schrieb \U00010334\U00010339\U0001033D\U00010330 f\u00fcr \u201eeins\u201c.",
+    gothic_sv = "P\u00e5 gotiska heter guden \U00010332\U00010345\U00010333.",
+    italic_it = "L'alfabeto etrusco: \U00010300\U00010301\U00010302\U00010303 e cos\u00ec via.",
+    italic_ru = "\u041d\u0430\u0434\u043f\u0438\u0441\u044c \U00010300\U00010314\U00010304 \u043d\u0430 \u043a\u0430\u043c\u043d\u0435",
+    deseret = "\U00010414\U0001043B\U00010445\U0001042F\U00010449\U0001042F\U0001043B",
+    deseret_en = "In Deseret, \U00010412\U00010429\U0001043A \U00010414\U0001043B\U00010445\U0001042F\U00010449\U0001042F\U0001043B."
+  )
+  for (charset in c("WINDOWS-1252", "ISO-8859-1", "WINDOWS-1252+WINDOWS-1252")) {
+    expect_identical(fixMojibake(decode_layers(lines, charset)), unname(lines), info = charset)
+  }
+  # Written as they are, they are clean text.
+  expect_identical(fixMojibake(lines), lines)
+})
+
 test_that("values repeated across batches get the answer of their first reading", {
   # More values than one batch (8192), so that later repeats are answered
   # from the answer table: each must be what its own reading gives, a
