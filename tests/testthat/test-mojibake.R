@@ -97,6 +97,32 @@ test_that("lossy lines are read back where no byte is in doubt, and left where o
   }
 })
 
+test_that("a space after a lead byte is read as its no-break space byte once the next word is known", {
+  skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
+  # Lossy WINDOWS-1252: Greek \u03a0 (CE A0), Cyrillic \u0420 (D0 A0), Hebrew
+  # \u05e0 (D7 A0) and French \u00e0 (C3 A0) lose their A0 to a space, and the
+  # word after it often loses a byte of its own.
+  repaired <- c("\u0397 \u03a0\u03ac\u03c4\u03c1\u03b1 \u03b5\u03af\u03bd\u03b1\u03b9 \u03c0\u03cc\u03bb\u03b7.",
+                "\u03a0\u03cc\u03bb\u03b7 \u03a0\u03ac\u03c4\u03c1\u03b1",
+                "\u03a3\u03c4\u03b7\u03bd \u03a0\u03ac\u03c4\u03c1\u03b1 \u03ba\u03b1\u03b9 \u03c3\u03c4\u03bf\u03bd \u03a0\u03b5\u03b9\u03c1\u03b1\u03b9\u03ac",
+                "Il habite \u00e0 Paris, \u00e0 c\u00f4t\u00e9 de la gare.",
+                "\u0160\u0165astn\u00fd \u0160imon")
+  expect_identical(fixMojibake(decode_lossy(repaired, "drop")), repaired)
+  # Where the lost byte stays in doubt (\u0410 D0 90 and \u0420 D0 A0 both
+  # start a word), the run is left, never misread as the other letter.
+  doubtful <- c(repaired,
+                "\u0420\u043e\u0441\u0441\u0438\u044f \u0438 \u0420\u0438\u043c",
+                "\u0420\u0430\u0431\u043e\u0442\u0430 \u0432 \u0420\u0438\u0433\u0435",
+                "\u05e0\u05de\u05dc \u05e0\u05ea\u05e0\u05d9\u05d4",
+                "\u039f \u03a0\u03b1\u03cd\u03bb\u03bf\u03c2 \u03bc\u03ad\u03bd\u03b5\u03b9 \u03c3\u03c4\u03b7\u03bd \u03a0\u03ac\u03c4\u03c1\u03b1.")
+  damaged <- decode_lossy(doubtful, "drop")
+  fixed <- fixMojibake(damaged)
+  for (i in seq_along(doubtful)) {
+    extra <- setdiff(utf8ToInt(fixed[i]), c(utf8ToInt(doubtful[i]), utf8ToInt(damaged[i])))
+    expect_identical(extra, integer(), info = damaged[i])
+  }
+})
+
 test_that("a lost byte is told by the letter model where it is clear, and left where it is not", {
   skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
   # The text as written, how the writer lost bytes, and what comes back
