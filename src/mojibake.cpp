@@ -634,6 +634,15 @@ private:
             const bool right = i + 1 < n && cps_[i + 1] == 0xA0;
             if (left && right) ++odd;
         }
+        // A dash held between a letter and a no-break space ("â–" + U+00A0,
+        // the three bytes of "■") is no punctuation of any language: a dash
+        // after a word stands apart from it, or joins it to the next one.
+        // Only where the letter is the lead byte of the symbols from U+2000
+        // on, so that no clean "é–" + U+00A0 is read as an ideograph.
+        for (std::size_t i = begin; i + 2 < end; ++i)
+            if (cps_[i + 2] == 0xA0 && classify(cps_[i + 1]) == kDash && byte_of(t_, charset, cps_[i]) == 0xE2 &&
+                is_letter(classify(cps_[i])))
+                ++odd;
         return odd;
     }
 

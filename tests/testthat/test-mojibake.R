@@ -320,6 +320,25 @@ test_that("letters beyond the Basic Multilingual Plane are read back from their 
   expect_identical(fixMojibake(lines), lines)
 })
 
+test_that("a lone black square is read back with nothing else to repair on its line", {
+  # "\u25a0" is E2 96 A0: "\u00e2\u2013" and a no-break space through WINDOWS-1252,
+  # "\u0432\u2013" and one through WINDOWS-1251.
+  lines <- c(en = "Status: \u25a0 done",
+             de = "\u25a0 Punkt eins",
+             ru = "\u0421\u0442\u0430\u0442\u0443\u0441 \u25a0 \u0433\u043e\u0442\u043e\u0432\u043e",
+             cy = "Dechrau\u00a0\u25a0 gyda\u2019r rhestr",
+             vi = "M\u1ee5c \u25a0 \u0111\u00e3 xong")
+  for (charset in c("WINDOWS-1252", "WINDOWS-1251")) {
+    expect_identical(fixMojibake(decode_layers(lines, charset)), unname(lines), info = charset)
+  }
+  # Clean text with the same letters and dashes stays as it is: Welsh
+  # "\u00e2" (with) before a spaced dash, French "\u00e9\u2013" before a no-break
+  # space, Russian "\u0432 \u2013", and the square written as it is.
+  clean <- c("Te \u00e2 \u2013\u00a0llaeth", "l\u2019\u00e9t\u00e9\u2013\u00a0l\u2019hiver",
+             "\u0432 \u2013\u00a0\u0434\u043e\u043c\u0435", unname(lines))
+  expect_identical(fixMojibake(clean), clean)
+})
+
 test_that("values repeated across batches get the answer of their first reading", {
   # More values than one batch (8192), so that later repeats are answered
   # from the answer table: each must be what its own reading gives, a
