@@ -158,6 +158,25 @@ lookalike_rows <- do.call(rbind, lapply(names(lookalike_kinds), function(k) {
              naive_changed = sum(naive(x) != x))
 }))
 
+# ---- letters beyond the Basic Multilingual Plane, lone symbols ---------------
+# Each fixture sentence with a Gothic, Old Italic or Deseret word in it, and
+# with a lone square, a check mark or an arrow as the only symbol of its line,
+# through WINDOWS-1252, ISO-8859-1 and WINDOWS-1251; and their clean forms.
+far_words <- c("\U00010341\U00010330\U00010339\U0001033D\U00010343",
+               "\U00010300\U00010314\U00010304",
+               "\U00010414\U0001043B\U00010445\U0001042F\U00010449\U0001042F\U0001043B")
+symbols <- c("\u25a0", "\u2713", "\u2192")
+with_far <- paste(sentences$text, rep_len(far_words, nrow(sentences)))
+with_symbol <- paste(rep_len(symbols, nrow(sentences)), sentences$text)
+extra_rows <- do.call(rbind, lapply(c("WINDOWS-1252", "ISO-8859-1", "WINDOWS-1251"), function(cs) {
+  rbind(data.frame(kind = paste("Gothic, Old Italic, Deseret words,", cs), values = length(with_far),
+                   repaired = pct(sum(fixMojibake(decode_as(with_far, cs)) == with_far), length(with_far))),
+        data.frame(kind = paste("a lone \u25a0, \u2713 or \u2192,", cs), values = length(with_symbol),
+                   repaired = pct(sum(fixMojibake(decode_as(with_symbol, cs)) == with_symbol),
+                                  length(with_symbol))))
+}))
+extra_clean <- sum(fixMojibake(c(with_far, with_symbol)) != c(with_far, with_symbol))
+
 # ---- speed on damaged documents --------------------------------------------
 # The documents (three sentences of a language) through each charset of the
 # pure kinds, against a re-encode of the same values to WINDOWS-1252 with
@@ -321,6 +340,12 @@ md <- c(md, "", "## By kind", "",
         "| kind | values | changed | naive: changed |", "|---|---:|---:|---:|",
         sprintf("| %s | %d | %d | %d |", lookalike_rows$kind, lookalike_rows$values,
                 lookalike_rows$changed, lookalike_rows$naive_changed),
+        "", "## Letters beyond the Basic Multilingual Plane, lone symbols", "",
+        "Each fixture sentence with a Gothic, Old Italic or Deseret word in it, and with",
+        "a lone symbol before it (the only one of its line), through each charset.", "",
+        "| kind | values | repaired |", "|---|---:|---:|",
+        sprintf("| %s | %d | %s |", extra_rows$kind, extra_rows$values, extra_rows$repaired),
+        "", sprintf("Their clean forms: %d of %d changed.", extra_clean, 2L * nrow(sentences)),
         "", "## Speed on damaged documents", "",
         sprintf("%.1f MB of documents through each charset of the pure kinds (%d values), best of",
                 damaged_mb, length(damaged)),

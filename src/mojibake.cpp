@@ -634,6 +634,15 @@ private:
             const bool right = i + 1 < n && cps_[i + 1] == 0xA0;
             if (left && right) ++odd;
         }
+        // A dash held between a letter and a no-break space ("â–" + U+00A0,
+        // the three bytes of "■") is no punctuation of any language: a dash
+        // after a word stands apart from it, or joins it to the next one.
+        // Only where the letter is the lead byte of the symbols from U+2000
+        // on, so that no clean "é–" + U+00A0 is read as an ideograph.
+        for (std::size_t i = begin; i + 2 < end; ++i)
+            if (cps_[i + 2] == 0xA0 && classify(cps_[i + 1]) == kDash && byte_of(t_, charset, cps_[i]) == 0xE2 &&
+                is_letter(classify(cps_[i])))
+                ++odd;
         return odd;
     }
 
@@ -695,6 +704,17 @@ private:
                     const std::size_t stop = spaced ? run[j].spaced_end : end;
                     const char32_t after = around(pj + 1, stop), after2 = around(pj + 2, stop);
                     if (!plausible(cp, before) && !intermediate(t_, cp)) continue;
+                    // A letter of two bytes whose no-break space byte is read
+                    // from the space before a word that is still mojibake
+                    // ("Ð Ð¾Ñ" for "Ро"): the letters it would join are not
+                    // known yet, and the choice waits for the pass that has
+                    // read them. (A space inside a sequence, "ë ¬" for 렬,
+                    // ends a character of its own: that one is read now.)
+                    if (spaced && !run[j].split && run[j].end - run[j].begin == 1 && stop < cps_.size() &&
+                        cps_[stop] >= 0x80 && !produced_[stop]) {
+                        const std::uint8_t next = byte_of(t_, k, cps_[stop]);
+                        if (next >= 0xC2 && next <= 0xF4) return false;
+                    }
                     const bool left = before == 0 || natural(before2, before, cp, after);
                     const bool right = after == 0 || natural(before, cp, after, after2);
                     if (!(left && right)) continue;

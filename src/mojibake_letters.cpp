@@ -109,6 +109,7 @@ bool rare_letter(char32_t c) {
     case 0x134: case 0x135: case 0x15C: case 0x15D: case 0x16C: case 0x16D:  // Esperanto
     case 0x14C: case 0x14D: case 0x14E: case 0x14F:  // Ō ō Ŏ ŏ
     case 0x400: case 0x450: case 0x40D: case 0x45D:  // Ѐ ѐ Ѝ ѝ
+    case 0x390:  // ΐ (CE 90), beside the Π of a no-break space's CE A0
         return true;
     default:
         return false;

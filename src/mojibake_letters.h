@@ -18,10 +18,32 @@ namespace mojibake {
 
 extern const CharTable kChars;
 
-inline RepairClass classify(char32_t c) { return kChars.repair_class(c); }
+// The alphabets beyond the Basic Multilingual Plane that the repair
+// restores from their four-byte sequences, which the package's table holds
+// as symbols: Old Italic (54), Gothic (55) and Deseret (56, with case).
+// Their script, or 0 for any other code point.
+inline int far_alphabet(char32_t c) {
+    if (c < 0x10300 || c > 0x1044F) return 0;
+    if (c <= 0x1031F || (c >= 0x1032D && c <= 0x1032F)) return 54;
+    if (c >= 0x10330 && c <= 0x1034A) return 55;
+    if (c >= 0x10400) return 56;
+    return 0;
+}
+
+inline RepairClass classify(char32_t c) {
+    if (c >= 0x10300 && c <= 0x1044F) {
+        const int s = far_alphabet(c);
+        if (s == 56) return c <= 0x10427 ? kUpper : kLower;
+        if (s != 0) return kCaseless;
+    }
+    return kChars.repair_class(c);
+}
 
 // Script of a letter; 0 for anything that is not one.
-inline int script_of(char32_t c) { return kChars.repair_script(c); }
+inline int script_of(char32_t c) {
+    if (c >= 0x10300 && c <= 0x1044F) return far_alphabet(c);
+    return kChars.repair_script(c);
+}
 
 inline bool is_letter(RepairClass c) { return c == kUpper || c == kLower || c == kCaseless; }
 
@@ -129,7 +151,7 @@ inline bool plausible_by_ranges(char32_t c, char32_t previous) {
     if (c < 0xFE70) return true;
     if (c < 0xFF01) return false;
     if (c < 0xFFF0) return c != 0xFFA0;  // fullwidth and halfwidth forms; not the filler
-    if (c < 0x1F000) return false;
+    if (c < 0x1F000) return far_alphabet(c) != 0;   // Old Italic, Gothic, Deseret
     if (c < 0x1FB00) return true;        // emoji and pictographs
     if (c < 0x20000) return false;
     return c < 0x2FA20;                  // CJK extensions

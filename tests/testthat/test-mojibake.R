@@ -97,6 +97,32 @@ test_that("lossy lines are read back where no byte is in doubt, and left where o
   }
 })
 
+test_that("a space after a lead byte is read as its no-break space byte once the next word is known", {
+  skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
+  # Lossy WINDOWS-1252: Greek \u03a0 (CE A0), Cyrillic \u0420 (D0 A0), Hebrew
+  # \u05e0 (D7 A0) and French \u00e0 (C3 A0) lose their A0 to a space, and the
+  # word after it often loses a byte of its own.
+  repaired <- c("\u0397 \u03a0\u03ac\u03c4\u03c1\u03b1 \u03b5\u03af\u03bd\u03b1\u03b9 \u03c0\u03cc\u03bb\u03b7.",
+                "\u03a0\u03cc\u03bb\u03b7 \u03a0\u03ac\u03c4\u03c1\u03b1",
+                "\u03a3\u03c4\u03b7\u03bd \u03a0\u03ac\u03c4\u03c1\u03b1 \u03ba\u03b1\u03b9 \u03c3\u03c4\u03bf\u03bd \u03a0\u03b5\u03b9\u03c1\u03b1\u03b9\u03ac",
+                "Il habite \u00e0 Paris, \u00e0 c\u00f4t\u00e9 de la gare.",
+                "\u0160\u0165astn\u00fd \u0160imon")
+  expect_identical(fixMojibake(decode_lossy(repaired, "drop")), repaired)
+  # Where the lost byte stays in doubt (\u0410 D0 90 and \u0420 D0 A0 both
+  # start a word), the run is left, never misread as the other letter.
+  doubtful <- c(repaired,
+                "\u0420\u043e\u0441\u0441\u0438\u044f \u0438 \u0420\u0438\u043c",
+                "\u0420\u0430\u0431\u043e\u0442\u0430 \u0432 \u0420\u0438\u0433\u0435",
+                "\u05e0\u05de\u05dc \u05e0\u05ea\u05e0\u05d9\u05d4",
+                "\u039f \u03a0\u03b1\u03cd\u03bb\u03bf\u03c2 \u03bc\u03ad\u03bd\u03b5\u03b9 \u03c3\u03c4\u03b7\u03bd \u03a0\u03ac\u03c4\u03c1\u03b1.")
+  damaged <- decode_lossy(doubtful, "drop")
+  fixed <- fixMojibake(damaged)
+  for (i in seq_along(doubtful)) {
+    extra <- setdiff(utf8ToInt(fixed[i]), c(utf8ToInt(doubtful[i]), utf8ToInt(damaged[i])))
+    expect_identical(extra, integer(), info = damaged[i])
+  }
+})
+
 test_that("a lost byte is told by the letter model where it is clear, and left where it is not", {
   skip_if_not(charsets_known("WINDOWS-1252"), "iconv() lacks WINDOWS-1252")
   # The text as written, how the writer lost bytes, and what comes back
@@ -273,6 +299,44 @@ test_that("a CJK word amid repaired words of another script is repaired on their
   two <- paste0(lines[["german"]], "\nplain \u548c line")
   expect_identical(fixMojibake(through(two, "WINDOWS-1252")),
                    paste0(lines[["german"]], "\nplain \u00e5\u2019\u0152 line"))
+})
+
+test_that("letters beyond the Basic Multilingual Plane are read back from their four bytes", {
+  # Gothic, Old Italic and Deseret words inside English, German, Swedish,
+  # Italian and Russian text, and a Deseret sentence of its own.
+  lines <- c(
+    gothic_en = "The Gothic word \U00010341\U00010330\U00010339\U0001033D\U00010343 means bread.",
+    gothic_de = "Wulfila schrieb \U00010334\U00010339\U0001033D\U00010330 f\u00fcr \u201eeins\u201c.",
+    gothic_sv = "P\u00e5 gotiska heter guden \U00010332\U00010345\U00010333.",
+    italic_it = "L'alfabeto etrusco: \U00010300\U00010301\U00010302\U00010303 e cos\u00ec via.",
+    italic_ru = "\u041d\u0430\u0434\u043f\u0438\u0441\u044c \U00010300\U00010314\U00010304 \u043d\u0430 \u043a\u0430\u043c\u043d\u0435",
+    deseret = "\U00010414\U0001043B\U00010445\U0001042F\U00010449\U0001042F\U0001043B",
+    deseret_en = "In Deseret, \U00010412\U00010429\U0001043A \U00010414\U0001043B\U00010445\U0001042F\U00010449\U0001042F\U0001043B."
+  )
+  for (charset in c("WINDOWS-1252", "ISO-8859-1", "WINDOWS-1252+WINDOWS-1252")) {
+    expect_identical(fixMojibake(decode_layers(lines, charset)), unname(lines), info = charset)
+  }
+  # Written as they are, they are clean text.
+  expect_identical(fixMojibake(lines), lines)
+})
+
+test_that("a lone black square is read back with nothing else to repair on its line", {
+  # "\u25a0" is E2 96 A0: "\u00e2\u2013" and a no-break space through WINDOWS-1252,
+  # "\u0432\u2013" and one through WINDOWS-1251.
+  lines <- c(en = "Status: \u25a0 done",
+             de = "\u25a0 Punkt eins",
+             ru = "\u0421\u0442\u0430\u0442\u0443\u0441 \u25a0 \u0433\u043e\u0442\u043e\u0432\u043e",
+             cy = "Dechrau\u00a0\u25a0 gyda\u2019r rhestr",
+             vi = "M\u1ee5c \u25a0 \u0111\u00e3 xong")
+  for (charset in c("WINDOWS-1252", "WINDOWS-1251")) {
+    expect_identical(fixMojibake(decode_layers(lines, charset)), unname(lines), info = charset)
+  }
+  # Clean text with the same letters and dashes stays as it is: Welsh
+  # "\u00e2" (with) before a spaced dash, French "\u00e9\u2013" before a no-break
+  # space, Russian "\u0432 \u2013", and the square written as it is.
+  clean <- c("Te \u00e2 \u2013\u00a0llaeth", "l\u2019\u00e9t\u00e9\u2013\u00a0l\u2019hiver",
+             "\u0432 \u2013\u00a0\u0434\u043e\u043c\u0435", unname(lines))
+  expect_identical(fixMojibake(clean), clean)
 })
 
 test_that("values repeated across batches get the answer of their first reading", {
