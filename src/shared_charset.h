@@ -64,6 +64,16 @@ struct SharedRules {
     // The letter test asks for this part of the share of letters the
     // charset's own values reach in its letter model.
     double letter_part = 0.5;
+    // The letter model of short values (short_text_model.h): a group or
+    // value does not join a charset whose reading of it the model finds
+    // clearly less plausible than its own answer's reading (by more than
+    // MODEL_MARGIN, natural log units, a value), and the column is given a
+    // name only where the name's reading of every short value is no such
+    // reading. On the tuned columns a margin of 8 cost no single-source
+    // column; 12 left more wrong names on mixed ones.
+    bool model_test = true;
+    bool model_name = true;
+    double model_margin = 8.0;
 };
 
 struct ColumnCharsets {
