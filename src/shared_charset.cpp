@@ -122,8 +122,9 @@ private:
     // figure, so a column's charset and a value alone are weighed alike.
     double figure(std::size_t j, int slot);
     // Whether the model finds the values' readings in `label` clearly more
-    // plausible than in `a`: by more than MODEL_MARGIN a value, over the
-    // values both single-byte charsets read and read differently.
+    // plausible than in `a`: by more than MODEL_MARGIN a value
+    // (GROUP_MODEL_MARGIN for a group), over the values both single-byte
+    // charsets read and read differently.
     bool model_prefers(const std::vector<std::size_t>& values, int label, int a);
     // The code points of value j's reading in `slot` (which reads it), in points_.
     void reading_points(std::size_t j, int slot);
@@ -286,7 +287,10 @@ bool ColumnJudgement::model_prefers(const std::vector<std::size_t>& values, int 
         gain += figure(j, label) - figure(j, a);
         ++weighed;
     }
-    if (weighed == 0 || gain <= rules_.model_margin * double(weighed)) return false;
+    // A group's gain is summed over its values: a smaller margin a value
+    // is as sure as a value's own.
+    const double margin = values.size() > 1 ? rules_.group_model_margin : rules_.model_margin;
+    if (weighed == 0 || gain <= margin * double(weighed)) return false;
     // Where every letter that the other reading gives and a's lacks is a
     // letter of a's own text, both readings are text of the column and the
     // model's pairs alone do not tell: an Arabic field of a column of 99 in

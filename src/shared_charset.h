@@ -70,10 +70,13 @@ struct SharedRules {
     // MODEL_MARGIN, natural log units, a value), and the column is given a
     // name only where the name's reading of every short value is no such
     // reading. On the tuned columns a margin of 8 cost no single-source
-    // column; 12 left more wrong names on mixed ones.
+    // column; 12 left more wrong names on mixed ones. A group (step 4) is
+    // held to 4 a value: with 2, a tuned single-source column split; with
+    // 4, more fields of mixed and 95/5 columns were right than with 8.
     bool model_test = true;
     bool model_name = true;
     double model_margin = 8.0;
+    double group_model_margin = 4.0;
 };
 
 struct ColumnCharsets {
