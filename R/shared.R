@@ -27,7 +27,11 @@
 #' charset's reading gives it, and its own answer's does not, are letters
 #' of that charset's other values (Russian read as Turkish gives à, ò and
 #' å, which no Turkish value has); readings that differ in a letter or two
-#' cannot be told apart by text and stay one charset. Symbols, combining
+#' cannot be told apart by text and stay one charset. Nor does a group or
+#' value join a charset whose reading of it the letter model of short
+#' values (see "A short value alone" in [toUTF8()]) finds far less plausible than its own answer's,
+#' unless that reading only uses letters of the charset's other values:
+#' Greek words beside Czech ones in WINDOWS-1250 stay Greek. Symbols, combining
 #' marks that follow no letter of their script, and direction marks inside
 #' words count against a reading as odd spots do. A value left alone joins
 #' a charset on the same test; a value of a few letters (10 bytes of 0x80 and above at
@@ -46,7 +50,9 @@
 #'
 #' The column's name is a charset that reads every value as the value's own
 #' chosen charset does; when there is none, the values do not share one
-#' charset and the answer is `NA`. So a name always reads every value
+#' charset and the answer is `NA`. Nor is a name given where the letter
+#' model finds its reading of a short value far less plausible than the
+#' value's own answer's. So a name always reads every value
 #' right as far as the judgement can tell, and `NA` means that some values
 #' (a few, or many) were judged to be of another charset: [toUTF8()] then
 #' reads them in it, says how many in its warning, and keeps the charset of
@@ -72,7 +78,7 @@
 #' 24 characters, 97.4% of single-source columns get a charset that
 #' converts every value right (78.9% before this judgement), and 100% of
 #' columns that mix 2, 3 or 5 sources (that no one charset converts) get
-#' `NA`; for fields of 3 to 8 characters, 92.8% and 95.5%.
+#' `NA`; for fields of 3 to 8 characters, 92.8% and 98.3%.
 #'
 #' @param x A character vector, a raw vector (one value) or a list of raw
 #'   vectors (one column), or a data frame, whose character columns and

@@ -21,6 +21,7 @@
 #include "letter_pairs.h"
 #include "odd_spots.h"
 #include "plain_ascii.h"
+#include "short_text_model.h"
 #include "short_value.h"
 #include "unicode_classes.h"
 #include "utf8_check.h"
@@ -37,6 +38,10 @@ std::uint32_t fnv1a(const char* data, std::size_t length) {
 }
 
 namespace {
+
+// What one odd spot costs a reading under the letter model (as in
+// short_value.cpp).
+constexpr double kOddSpotCost = 3.0;
 
 // Byte order, a prefix first: the order of R's radix sort of strings.
 bool bytes_before(const ColumnValue& a, const ColumnValue& b) {
@@ -80,6 +85,8 @@ private:
         std::int8_t supports = 0;  // equal to the reading in its own answer
         std::int32_t odd = -1;     // odd spots of the reading; -1: not counted yet
         std::int32_t symbols = 0;  // its misread signs (letter_pairs.h), counted with `odd`
+        bool scored = false;       // `figure` is known
+        float figure = 0;          // the letter model's plausibility, less its odd spots
     };
     struct Slot {
         Charset code = kNoCharset;
@@ -110,6 +117,15 @@ private:
         const int o = odd(j, slot);
         return o + cell(j, slot).symbols;
     }
+    // How plausible the letter model finds value j's reading in `slot`
+    // (which reads it), less kOddSpotCost per odd spot: short_value.cpp's
+    // figure, so a column's charset and a value alone are weighed alike.
+    double figure(std::size_t j, int slot);
+    // Whether the model finds the values' readings in `label` clearly more
+    // plausible than in `a`: by more than MODEL_MARGIN a value
+    // (GROUP_MODEL_MARGIN for a group), over the values both single-byte
+    // charsets read and read differently.
+    bool model_prefers(const std::vector<std::size_t>& values, int label, int a);
     // The code points of value j's reading in `slot` (which reads it), in points_.
     void reading_points(std::size_t j, int slot);
     // The letter pairs of value j's reading in `slot` (which reads it).
@@ -137,6 +153,8 @@ private:
     // accepted charset `a`, or false when they may not (step 4's test).
     // `strict`: too few differing pairs to tell is not enough; only none is.
     bool join_score(const std::vector<std::size_t>& values, int label, int a, double& score, bool strict = false);
+    // The same test by odd spots and text alone, without the letter model.
+    bool text_join_score(const std::vector<std::size_t>& values, int label, int a, double& score, bool strict);
     void accept(int slot);
     int plainest_first(int first);
     void group_step();
@@ -247,6 +265,46 @@ void ColumnJudgement::reading_points(std::size_t j, int slot) {
         read(j, slot, scratch_);
     }
     code_points(scratch_, points_);
+}
+
+double ColumnJudgement::figure(std::size_t j, int slot) {
+    Cell& c = cell(j, slot);
+    if (c.scored) return c.figure;
+    reading_points(j, slot);
+    c.figure = static_cast<float>(short_text::plausibility(points_) -
+                                  kOddSpotCost * static_cast<double>(odd_spots(points_)));
+    c.scored = true;
+    return c.figure;
+}
+
+bool ColumnJudgement::model_prefers(const std::vector<std::size_t>& values, int label, int a) {
+    if (label == a) return false;
+    if (!slots_[label]->reader->single_byte() || !slots_[a]->reader->single_byte()) return false;
+    double gain = 0;
+    std::size_t weighed = 0;
+    for (std::size_t j : values) {
+        if (!valid(j, a) || !valid(j, label) || same_reading(j, a, label)) continue;
+        gain += figure(j, label) - figure(j, a);
+        ++weighed;
+    }
+    // A group's gain is summed over its values: a smaller margin a value
+    // is as sure as a value's own.
+    const double margin = values.size() > 1 ? rules_.group_model_margin : rules_.model_margin;
+    if (weighed == 0 || gain <= margin * double(weighed)) return false;
+    // Where every letter that the other reading gives and a's lacks is a
+    // letter of a's own text, both readings are text of the column and the
+    // model's pairs alone do not tell: an Arabic field of a column of 99 in
+    // ISO-8859-6 reads "افذ. ضحك" there and "الذ. ضحم" in WINDOWS-1256,
+    // which the model likes better.
+    const Slot& to = *slots_[a];
+    if (to.accepted && to.supporters >= rules_.min_group) {
+        std::vector<std::uint64_t> missing;
+        differing_keys(values, a, label, true, missing);
+        bool known = true;
+        for (std::uint64_t key : missing) known = known && to.letters.count(key) > 0;
+        if (known) return false;
+    }
+    return true;
 }
 
 void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
@@ -440,8 +498,16 @@ ColumnJudgement::Fit ColumnJudgement::letters_fit(const std::vector<std::size_t>
     return double(seen) >= wanted * double(missing.size()) ? kFit : kMisfit;
 }
 
+// The letter model is asked last, when odd spots and text let the values
+// join: it is the dearest test, and most groups fail the others first.
 bool ColumnJudgement::join_score(const std::vector<std::size_t>& values, int label, int a,
                                  double& score, bool strict) {
+    if (!text_join_score(values, label, a, score, strict)) return false;
+    return !(rules_.model_test && model_prefers(values, label, a));
+}
+
+bool ColumnJudgement::text_join_score(const std::vector<std::size_t>& values, int label, int a,
+                                      double& score, bool strict) {
     std::size_t readable = 0;
     long odd_own = 0, odd_here = 0;
     for (std::size_t j : values) {
@@ -595,7 +661,7 @@ void ColumnJudgement::leftovers() {
                 if (tiny && rules_.letter_test) tiny = letters_fit(alone, own_[j], a, true) != kMisfit;
             }
             if (rules_.leftover_test && own_valid_[j] && !tiny &&
-                !join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
+                !text_join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
                 continue;
             const int o = odd(j, a);
             pairs(j, a, keys);
@@ -605,11 +671,14 @@ void ColumnJudgement::leftovers() {
                 for (std::uint64_t key : keys) seen += slots_[a]->model.count(key) > 0;
                 share = double(seen) / double(keys.size());
             }
-            if (o < best_odd || (o == best_odd && share > best_share)) {
-                best = a;
-                best_odd = o;
-                best_share = share;
-            }
+            if (!(o < best_odd || (o == best_odd && share > best_share))) continue;
+            // Nor does a value take a charset whose reading of it the letter
+            // model finds clearly worse than its own answer's (asked only of
+            // the charset that would take it: the model is the dearest test).
+            if (rules_.leftover_test && rules_.model_test && model_prefers(alone, own_[j], a)) continue;
+            best = a;
+            best_odd = o;
+            best_share = share;
         }
         assigned_[j] = best >= 0 ? best : own_[j];
     }
@@ -941,6 +1010,19 @@ ColumnCharsets ColumnJudgement::run() {
             const bool a = slots_[accepted_[0]]->reader->read(values_[i].data, values_[i].length, scratch_);
             const bool b = name_reader.read(values_[i].data, values_[i].length, scratch2_);
             if (!(a && b && scratch_ == scratch2_)) result.mixed = true;
+        }
+    }
+    if (!result.mixed && rules_.model_name && !short_.empty()) {
+        // A name is given only where it reads every short value as
+        // plausibly as the value's own answer does.
+        const int named = slot_of(column);
+        std::vector<std::size_t> alone(1);
+        for (std::size_t j : short_) {
+            alone[0] = j;
+            if (own_valid_[j] && model_prefers(alone, own_[j], named)) {
+                result.mixed = true;
+                break;
+            }
         }
     }
     result.column = result.mixed ? kNoCharset : column;

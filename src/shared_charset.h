@@ -64,6 +64,19 @@ struct SharedRules {
     // The letter test asks for this part of the share of letters the
     // charset's own values reach in its letter model.
     double letter_part = 0.5;
+    // The letter model of short values (short_text_model.h): a group or
+    // value does not join a charset whose reading of it the model finds
+    // clearly less plausible than its own answer's reading (by more than
+    // MODEL_MARGIN, natural log units, a value), and the column is given a
+    // name only where the name's reading of every short value is no such
+    // reading. On the tuned columns a margin of 8 cost no single-source
+    // column; 12 left more wrong names on mixed ones. A group (step 4) is
+    // held to 4 a value: with 2, a tuned single-source column split; with
+    // 4, more fields of mixed and 95/5 columns were right than with 8.
+    bool model_test = true;
+    bool model_name = true;
+    double model_margin = 8.0;
+    double group_model_margin = 4.0;
 };
 
 struct ColumnCharsets {

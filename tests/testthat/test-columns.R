@@ -57,6 +57,31 @@ test_that("a column that mixes sources keeps its groups apart and has no name", 
   expect_identical(detectSharedEncoding(bytes), NA_character_)
 })
 
+test_that("a column whose name misreads one of its sources has no name", {
+  # Ten Czech words in WINDOWS-1250 beside ten Greek ones: WINDOWS-1250
+  # reads the Greek bytes as Latin letters ("\u010d\u00dc\u00eb\u00e1\u00f3\u00f3\u00e1" for a word), which
+  # the letter model finds far less plausible than the Greek reading.
+  czech <- c("\u0159eka", "\u010daj", "\u017eena", "d\u016fm", "k\u016f\u0148", "\u0161\u0165\u00e1va",
+             "\u010f\u00e1bel", "\u0148adro", "\u00fater\u00fd", "je\u0161t\u011b")
+  greek <- c("\u03b8\u03ac\u03bb\u03b1\u03c3\u03c3\u03b1", "\u03ae\u03bb\u03b9\u03bf\u03c2", "\u03b2\u03bf\u03c5\u03bd\u03cc",
+             "\u03bd\u03b5\u03c1\u03cc", "\u03c8\u03c9\u03bc\u03af", "\u03c3\u03c0\u03af\u03c4\u03b9",
+             "\u03b4\u03c1\u03cc\u03bc\u03bf\u03c2", "\u03bf\u03c5\u03c1\u03b1\u03bd\u03cc\u03c2", "\u03c6\u03af\u03bb\u03bf\u03c2",
+             "\u03c0\u03cc\u03bb\u03b7")
+  mixes <- data.frame(first = "WINDOWS-1250", second = c("ISO-8859-7", "WINDOWS-1253"))
+  for (k in seq_len(nrow(mixes))) {
+    x <- c(iconv(czech, "UTF-8", mixes$first[k]), iconv(greek, "UTF-8", mixes$second[k]))
+    info <- paste(mixes$first[k], mixes$second[k])
+    # Named WINDOWS-1250 before, which gave the Greek words as Latin letters.
+    expect_identical(detectSharedEncoding(x), NA_character_, info = info)
+    got <- suppressWarnings(toUTF8(x))
+    expect_identical(without_problems(got), c(czech, greek), info = info)
+    # The Greek words in a Greek charset (ISO-8859-7 and WINDOWS-1253 read them alike).
+    expect_identical(attr(got, "from")[1:10], rep(mixes$first[k], 10), info = info)
+    expect_true(all(attr(got, "from")[11:20] %in% c("ISO-8859-7", "WINDOWS-1253")), info = info)
+    expect_identical(detectSharedEncoding(rev(x)), NA_character_, info = info)
+  }
+})
+
 test_that("a second source is told by its letters, not taken into the first", {
   # Each pair once got one name, which read the second source wrong: Russian
   # as Turkish letters (\u00e0\u00f2\u00e5\u00eb, which no Turkish value has), Turkish \u0131 and
