@@ -21,7 +21,6 @@
 #include "letter_pairs.h"
 #include "odd_spots.h"
 #include "plain_ascii.h"
-#include "short_text_model.h"
 #include "short_value.h"
 #include "unicode_classes.h"
 #include "utf8_check.h"
@@ -38,10 +37,6 @@ std::uint32_t fnv1a(const char* data, std::size_t length) {
 }
 
 namespace {
-
-// What one odd spot costs a reading under the letter model (as in
-// short_value.cpp).
-constexpr double kOddSpotCost = 3.0;
 
 // Byte order, a prefix first: the order of R's radix sort of strings.
 bool bytes_before(const ColumnValue& a, const ColumnValue& b) {
@@ -117,9 +112,9 @@ private:
         const int o = odd(j, slot);
         return o + cell(j, slot).symbols;
     }
-    // How plausible the letter model finds value j's reading in `slot`
-    // (which reads it), less kOddSpotCost per odd spot: short_value.cpp's
-    // figure, so a column's charset and a value alone are weighed alike.
+    // How plausible value j's reading in `slot` (which reads it) is, by
+    // reading_figure(), so a column's charset and a value alone are
+    // weighed alike.
     double figure(std::size_t j, int slot);
     // Whether the model finds the values' readings in `label` clearly more
     // plausible than in `a`: by more than MODEL_MARGIN a value
@@ -271,8 +266,7 @@ double ColumnJudgement::figure(std::size_t j, int slot) {
     Cell& c = cell(j, slot);
     if (c.scored) return c.figure;
     reading_points(j, slot);
-    c.figure = static_cast<float>(short_text::plausibility(points_) -
-                                  kOddSpotCost * static_cast<double>(odd_spots(points_)));
+    c.figure = static_cast<float>(reading_figure(points_, odd_spots(points_)));
     c.scored = true;
     return c.figure;
 }

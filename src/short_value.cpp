@@ -31,6 +31,10 @@ constexpr int kOddSlack = 0;
 
 } // namespace
 
+double reading_figure(const std::vector<std::uint32_t>& points, int odd) {
+    return short_text::plausibility(points) - kOddSpotCost * odd;
+}
+
 bool is_short_value(const char* bytes, std::size_t length) {
     if (length > kShortValueBytes) return false;
     for (std::size_t i = 0; i < length; ++i)
@@ -69,7 +73,7 @@ Charset ShortValueJudge::choose(const char* bytes, std::size_t length, Charset o
         if (!others_[at]) others_[at].reset(new CharsetReader(charset_name(own)));
         if (others_[at]->read_points(bytes, length, scratch_, own_points_)) {
             if (!others_[at]->single_byte()) return own;
-            own_other = short_text::plausibility(own_points_) - kOddSpotCost * odd_spots(own_points_);
+            own_other = reading_figure(own_points_, odd_spots(own_points_));
         }
     }
     // The odd spots of each distinct reading first: the letter model only
@@ -94,7 +98,7 @@ Charset ShortValueJudge::choose(const char* bytes, std::size_t length, Charset o
     int best = -1;
     for (std::size_t k = 0; k < count; ++k) {
         if (odd_[k] < 0 || (odd_[k] > fewest + kOddSlack && static_cast<int>(k) != own_at)) continue;
-        const double figure = short_text::plausibility(points_[k]) - kOddSpotCost * odd_[k];
+        const double figure = reading_figure(points_[k], odd_[k]);
         if (static_cast<int>(k) == own_at) own_figure = figure;
         if (figure > best_figure) {
             best_figure = figure;

@@ -29,6 +29,11 @@ constexpr std::size_t kShortValueBytes = 256;
 // a short value: at most kShortValueBytes, with a byte of 0x80 or above.
 bool is_short_value(const char* bytes, std::size_t length);
 
+// How plausible a reading (its code points, with `odd` odd spots) is as
+// text: the letter model's figure, less a fixed cost per odd spot. Short
+// values alone and a column's judgement weigh readings by it alike.
+double reading_figure(const std::vector<std::uint32_t>& points, int odd);
+
 class ShortValueJudge {
 public:
     // The charset to read `bytes` in, given the detector's own answer `own`
