@@ -156,6 +156,7 @@ private:
     void leftovers();
     void final_pass();
     void plainer_siblings();
+    void plausible_groups();
     // The charsets that read most bytes as `slot` does: the Windows code
     // page and the ISO charsets of the same letters.
     std::vector<int> siblings(int slot);
@@ -786,6 +787,64 @@ void ColumnJudgement::plainer_siblings() {
     }
 }
 
+// Step 6c: the values given one charset move together to the charset in
+// which the short-value judge reads one of them alone (toUTF8(pool =
+// FALSE)) when the letter model finds that charset's readings of all of
+// them clearly more plausible: by more than GROUP_MODEL_MARGIN a value over
+// the values the two read differently, with none clearly less plausible
+// there (by MODEL_MARGIN). Icelandic fields in WINDOWS-1252 that the
+// detector names ISO-8859-13 one by one make a group there, read "viš"
+// for "við"; five Catalan fields pooled as WINDOWS-1258 read "peṛ" for
+// "però".
+void ColumnJudgement::plausible_groups() {
+    const std::vector<int> accepted = accepted_;
+    std::vector<std::size_t> group;
+    std::vector<int> tries;
+    for (int a : accepted) {
+        group.clear();
+        for (std::size_t j : short_)
+            if (assigned_[j] == a) group.push_back(j);
+        if (group.empty() || !weighed_alone(slots_[a]->code)) continue;
+        tries.clear();
+        for (std::size_t j : group) {
+            if (!own_valid_[j]) continue;
+            const int chosen =
+                slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
+            if (chosen != a && std::find(tries.begin(), tries.end(), chosen) == tries.end())
+                tries.push_back(chosen);
+        }
+        int best = -1;
+        double best_gain = 0;
+        for (int c : tries) {
+            if (!weighed_alone(slots_[c]->code)) continue;
+            double gain = 0;
+            std::size_t weighed = 0;
+            bool fits = true;
+            for (std::size_t j : group) {
+                if (!valid(j, c)) {
+                    fits = false;
+                    break;
+                }
+                if (same_reading(j, a, c)) continue;
+                const double step = figure(j, c) - figure(j, a);
+                if (step < -rules_.model_margin) {
+                    fits = false;
+                    break;
+                }
+                gain += step;
+                ++weighed;
+            }
+            if (!fits || weighed == 0 || gain <= rules_.group_model_margin * double(weighed)) continue;
+            if (best < 0 || gain > best_gain) {
+                best = c;
+                best_gain = gain;
+            }
+        }
+        if (best < 0) continue;
+        for (std::size_t j : group) assigned_[j] = best;
+    }
+}
+
 // Step 7: the column's charset is the first chosen charset (values in byte
 // order) that reads every judged value exactly as that value's chosen
 // charset does; there is none when a value's chosen charset cannot read it.
@@ -983,6 +1042,7 @@ ColumnCharsets ColumnJudgement::run() {
         leftovers();
         if (rules_.final_pass && accepted_.size() > 1) final_pass();
         plainer_siblings();
+        if (rules_.plausible_groups) plausible_groups();
         // Values that are not short keep their own answer.
         for (std::size_t j = 0; j < n; ++j)
             if (!is_short_[j]) assigned_[j] = own_[j];

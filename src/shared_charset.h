@@ -77,6 +77,11 @@ struct SharedRules {
     bool model_name = true;
     double model_margin = 8.0;
     double group_model_margin = 4.0;
+    // The values given one charset move together to the charset the
+    // short-value judge reads one of them in, where the letter model finds
+    // that charset's readings of them clearly more plausible
+    // (plausible_groups() in shared_charset.cpp).
+    bool plausible_groups = true;
 };
 
 struct ColumnCharsets {
