@@ -141,7 +141,19 @@ test_that("a few short values of one source are one column", {
     list("BIG5", c("\u53f0\u5317", "\u9ad8\u96c4", "\u53f0\u4e2d", "\u65b0\u7af9")),
     list("IBM866", c("\u0440\u0430\u0434", "\u043f\u0438\u0440\u043e\u0433", "\u043a\u043e\u0442", "\u0440\u0435\u043a\u0430", "\u0434\u043e\u043c")),
     list("WINDOWS-1256", c("\u0627\u0644\u0642\u0627\u0647\u0631\u0629", "\u062f\u0645\u0634\u0642", "\u0628\u063a\u062f\u0627\u062f")),
-    list("TIS-620", c("\u0e40\u0e0a\u0e35\u0e22\u0e07\u0e43\u0e2b\u0e21\u0e48", "\u0e20\u0e39\u0e40\u0e01\u0e47\u0e15", "\u0e02\u0e2d\u0e19\u0e41\u0e01\u0e48\u0e19"))
+    list("TIS-620", c("\u0e40\u0e0a\u0e35\u0e22\u0e07\u0e43\u0e2b\u0e21\u0e48", "\u0e20\u0e39\u0e40\u0e01\u0e47\u0e15", "\u0e02\u0e2d\u0e19\u0e41\u0e01\u0e48\u0e19")),
+    # Icelandic cut mid-word, named ISO-8859-13 or ISO-8859-2 one by one and
+    # once pooled so ("vi\u0161" for "vi\u00f0"): the short-value judge reads each in a
+    # Latin-1 charset, and the letter model finds that reading of them all plainer.
+    list("WINDOWS-1252", c("umrin f\u00f6rum vi\u00f0 o", "\u00fagbrau\u00f0, og vi\u00f0 bor\u00f0u", "sa nor\u00f0urlj\u00f3si",
+                           "g. Stundum sj\u00e1u", "num \u00e1 hverjum m", "ft nor\u00f0ur \u00ed land a\u00f0 hei",
+                           "\u00f6kur og r", "synda \u00ed heit")),
+    list("ISO-8859-1", c("ansa nor\u00f0urlj\u00f3sin", "og r\u00fagbrau\u00f0, og vi\u00f0 b", "gar snj\u00f3rinn kemur.",
+                         ", \u00fear sem sj\u00f3ri", "nni l\u00e6ra a\u00f0 syn")),
+    list("WINDOWS-1252", c("eim me\u00f0 \u00feorsk og \u00fdsu. Amma bakar flatk\u00f6kur og r\u00fagbr",
+                           "\u00fati \u00e1 fir\u00f0inum. Veturinn er dim", "ga, tr\u00f6ll og hetjur fyrri alda.",
+                           "sk\u00ed\u00f0i \u00feegar snj\u00f3rinn kemur. \u00cd b\u00f3kasafninu \u00ed",
+                           "mrin f\u00f6rum vi\u00f0 oft nor\u00f0ur"))
   )
 
   for (case in few_values) {
