@@ -157,6 +157,8 @@ private:
     void final_pass();
     void plainer_siblings();
     void plausible_groups();
+    // The accepted charset value j is read in, given `taken` (see leftovers()).
+    int alone_reading(std::size_t j, int taken);
     // The charsets that read most bytes as `slot` does: the Windows code
     // page and the ISO charsets of the same letters.
     std::vector<int> siblings(int slot);
@@ -632,7 +634,7 @@ void ColumnJudgement::leftovers() {
     for (std::size_t j : short_) {
         if (assigned_[j] >= 0) continue;
         int best = -1;
-        int best_odd = std::numeric_limits<int>::max();
+        int best_spots = std::numeric_limits<int>::max();
         double best_share = -1;
         alone[0] = j;
         for (int a : accepted_) {
@@ -658,7 +660,7 @@ void ColumnJudgement::leftovers() {
             if (rules_.leftover_test && own_valid_[j] && !tiny &&
                 !text_join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
                 continue;
-            const int o = odd(j, a);
+            const int o = spots(j, a);
             pairs(j, a, keys);
             double share = 0;
             if (!keys.empty()) {
@@ -666,17 +668,35 @@ void ColumnJudgement::leftovers() {
                 for (std::uint64_t key : keys) seen += slots_[a]->model.count(key) > 0;
                 share = double(seen) / double(keys.size());
             }
-            if (!(o < best_odd || (o == best_odd && share > best_share))) continue;
+            if (!(o < best_spots || (o == best_spots && share > best_share))) continue;
             // Nor does a value take a charset whose reading of it the letter
             // model finds clearly worse than its own answer's (asked only of
             // the charset that would take it: the model is the dearest test).
             if (rules_.leftover_test && rules_.model_test && model_prefers(alone, own_[j], a)) continue;
             best = a;
-            best_odd = o;
+            best_spots = o;
             best_share = share;
         }
-        assigned_[j] = best >= 0 ? best : own_[j];
+        const int taken = best >= 0 ? best : own_[j];
+        assigned_[j] = rules_.alone_reading ? alone_reading(j, taken) : taken;
     }
+}
+
+// A value goes to an accepted charset that reads it as the short-value
+// judge reads it alone when the letter model finds that reading clearly
+// more plausible (by MODEL_MARGIN) than its reading in `taken`: Turkish
+// "soğuk su" (ISO-8859-13 alone) beside Arabic would otherwise be read
+// "soًuk su" in WINDOWS-1256, whose reading gives no letter the Turkish
+// values lack.
+int ColumnJudgement::alone_reading(std::size_t j, int taken) {
+    if (!own_valid_[j] || !weighed_alone(slots_[taken]->code)) return taken;
+    const int chosen = slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
+    if (chosen == taken || !valid(j, chosen) || same_reading(j, chosen, taken)) return taken;
+    for (int a : accepted_) {
+        if (a == taken || !valid(j, a) || !same_reading(j, a, chosen)) continue;
+        return figure(j, a) > figure(j, taken) + rules_.model_margin ? a : taken;
+    }
+    return taken;
 }
 
 // How many of the keys (distinct) a model has seen, leaving out what value

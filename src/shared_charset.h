@@ -82,6 +82,10 @@ struct SharedRules {
     // that charset's readings of them clearly more plausible
     // (plausible_groups() in shared_charset.cpp).
     bool plausible_groups = true;
+    // A value left over by the groups goes to an accepted charset that
+    // reads it as the short-value judge does, when the letter model finds
+    // that reading clearly more plausible (by MODEL_MARGIN).
+    bool alone_reading = true;
 };
 
 struct ColumnCharsets {
