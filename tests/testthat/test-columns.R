@@ -109,13 +109,30 @@ expect_pair_apart <- function(case) {
 }
 
 test_that("a second source is told by its letters, not taken into the first", {
-  for (case in apart_pairs[-2]) expect_pair_apart(case)
+  for (case in apart_pairs) expect_pair_apart(case)
 })
 
-test_that("Turkish values beside Arabic ones keep their letters", {
-  # With uchardet 0.0.8, one Turkish value is still read in WINDOWS-1256.
-  skip_if(linked_uchardet() != "0.0.7", "a known miss with uchardet 0.0.8")
-  expect_pair_apart(apart_pairs[[2]])
+test_that("a value left over by the groups is read where its reading is plainest", {
+  # Turkish fields beside Hebrew and Russian ones. "\u0131zlar\u0131 seyre", named
+  # WINDOWS-1250 alone, was read in WINDOWS-1255, which gives its \u0131 as
+  # direction marks inside a word (and with uchardet 0.0.8, which names
+  # "ak\u015famlar\u0131" IBM865, WINDOWS-1256 did the same beside Arabic above).
+  sources <- list(
+    list("ISO-8859-8", c("\u05d5\u05d0\u05e0\u05d9 \u05d4\u05db\u05e0\u05ea\u05d9 \u05ea\u05d4. \u05dc\u05d0", "\u05d9\u05dd \u05d4\u05d9\u05dc\u05d3\u05d9\u05dd \u05e9\u05d9",
+                         "\u05d7\u05e7\u05d5 \u05d1\u05db\u05d3\u05d5\u05e8 \u05d1\u05e4\u05d0\u05e8\u05e7,", "\u05d5\u05d0\u05d5\u05e8\u05d6. \u05d1\u05dc\u05d9\u05dc\u05d4 \u05d4\u05e9\u05de\u05d9\u05d9",
+                         "\u05d1\u05d5\u05e7\u05e8 \u05e7\u05de\u05ea\u05d9", "\u05dd \u05d4\u05d9\u05d5 \u05d1\u05d4\u05d9\u05e8\u05d9\u05dd")),
+    list("ISO-8859-9", c("\u0131zlar\u0131 seyre", "a top oynad\u0131, ben", "kalkt\u0131m ve paza", "na bah\u00e7esinde",
+                         "de \u00e7ay demledim. Ak\u015fam", "yeme\u011finde mercimek \u00e7or", "lerden bahsetti. \u00d6",
+                         "biber ve ekmek ald\u0131", "z Ay\u015fe han\u0131mla kar\u015f\u0131la", "ki \u00e7i\u00e7ek")),
+    list("ISO-8859-5", c("\u0433\u0440\u0430\u043b\u0438 \u0432 \u043c\u044f\u0447 \u0432", "\u0440\u0438\u043b \u0447\u0430\u0439. \u041d\u0430",
+                         ". \u041d\u043e\u0447\u044c\u044e \u043d\u0435\u0431\u043e \u0431\u044b\u043b\u043e \u044f", "\u043f\u0430\u0440\u043a\u0435, \u0430 \u044f \u0437\u0430\u0432\u0430")))
+  x <- unlist(lapply(sources, function(s) iconv(s[[2]], "UTF-8", s[[1]])))
+  truth <- unlist(lapply(sources, `[[`, 2))
+  expect_identical(detectSharedEncoding(x), NA_character_)
+  got <- suppressWarnings(toUTF8(x))
+  expect_identical(without_problems(got), truth)
+  expect_identical(attr(got, "from")[7:16], rep("ISO-8859-9", 10))
+  expect_identical(without_problems(suppressWarnings(toUTF8(rev(x)))), rev(truth))
 })
 
 test_that("a few short values of one source are one column", {
