@@ -825,13 +825,19 @@ void ColumnJudgement::plausible_groups() {
         for (std::size_t j : short_)
             if (assigned_[j] == a) group.push_back(j);
         if (group.empty() || !weighed_alone(slots_[a]->code)) continue;
+        // The candidates come from the values the detector names otherwise
+        // alone; the values it names `a` are asked only where those give
+        // none (the judge reads each value in every candidate, which is
+        // dear).
         tries.clear();
-        for (std::size_t j : group) {
-            if (!own_valid_[j]) continue;
-            const int chosen =
-                slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
-            if (chosen != a && std::find(tries.begin(), tries.end(), chosen) == tries.end())
-                tries.push_back(chosen);
+        for (int pass = 0; pass < 2 && tries.empty(); ++pass) {
+            for (std::size_t j : group) {
+                if (!own_valid_[j] || (own_[j] == a) != (pass == 1)) continue;
+                const int chosen =
+                    slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
+                if (chosen != a && std::find(tries.begin(), tries.end(), chosen) == tries.end())
+                    tries.push_back(chosen);
+            }
         }
         int best = -1;
         double best_gain = 0;
