@@ -615,7 +615,8 @@ void ColumnJudgement::group_step() {
 }
 
 // Step 5: every short value not yet assigned goes to the accepted charset
-// that reads it with the fewest odd spots; ties go to the most of its letter
+// that reads it with the fewest odd spots and misread signs (a direction
+// mark inside a word is one); ties go to the most of its letter
 // pairs seen in that charset's model, then to the charset accepted first.
 // A value no accepted charset reads keeps its own answer.
 // Added in the port (leftover_test): a value that its own answer reads
@@ -684,10 +685,11 @@ void ColumnJudgement::leftovers() {
 
 // A value goes to an accepted charset that reads it as the short-value
 // judge reads it alone when the letter model finds that reading clearly
-// more plausible (by MODEL_MARGIN) than its reading in `taken`: Turkish
-// "soğuk su" (ISO-8859-13 alone) beside Arabic would otherwise be read
-// "soًuk su" in WINDOWS-1256, whose reading gives no letter the Turkish
-// values lack.
+// more plausible (by MODEL_MARGIN) than its reading in `taken`: a Turkish
+// field "ızları seyre" (WINDOWS-1250 alone) beside ISO-8859-9 Turkish,
+// Hebrew and Russian ones took WINDOWS-1255, which reads its ı as
+// direction marks; the judge alone reads it in WINDOWS-1254, as ISO-8859-9
+// does.
 int ColumnJudgement::alone_reading(std::size_t j, int taken) {
     if (!own_valid_[j] || !weighed_alone(slots_[taken]->code)) return taken;
     const int chosen = slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
