@@ -75,10 +75,11 @@
 #' judgement was not tuned on (the columns benchmark of the package's
 #' source repository, `bench/columns.md`; see
 #' `vignette("columns-files", package = "Lorvane")`): for fields of 8 to
-#' 24 characters, 97.4% of single-source columns get a charset that
+#' 24 characters, 99.3% of single-source columns get a charset that
 #' converts every value right (78.9% before this judgement), and 100% of
 #' columns that mix 2, 3 or 5 sources (that no one charset converts) get
-#' `NA`; for fields of 3 to 8 characters, 92.8% and 98.3%.
+#' `NA`; for fields of 3 to 8 characters, 95.4% and 98.3%; for 24 to 64,
+#' 100% and 99.4%.
 #'
 #' @param x A character vector, a raw vector (one value) or a list of raw
 #'   vectors (one column), or a data frame, whose character columns and

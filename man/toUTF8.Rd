@@ -155,13 +155,13 @@ Measured on fields of 8 to 24 characters cut from texts that the
 judgement was not tuned on (the columns benchmark of the package's
 source repository, \code{bench/columns.md}; see
 \code{vignette("columns-files", package = "Lorvane")}), pooling converts
-99.4\% of the fields of single-source columns right, against 97.4\% value
-by value, and 97.8\% of those of columns of 95 values of one source and 5
-of another, as value by value; of the fields of columns that mix 2, 3 or
-5 sources it converts 95.7\%, where value by value converts 97.4\%, so
+100.0\% of the fields of single-source columns right, against 97.4\% value
+by value, and 98.5\% of those of columns of 95 values of one source and 5
+of another, against 97.8\%; of the fields of columns that mix 2, 3 or
+5 sources it converts 96.7\%, where value by value converts 97.4\%, so
 set \code{pool = FALSE} for a vector known to mix sources. On one thread it
 costs less than \code{pool = FALSE} on distinct sentences (0.7 times), and
-about 1.9 times as much on one column that mixes the fields of 61
+about 2.1 times as much on one column that mixes the fields of 61
 sources: each distinct value is fed to the detector once alone, and
 the short ones once more within one pooled judgement of at most 64 KB
 per column.

@@ -156,6 +156,9 @@ private:
     void leftovers();
     void final_pass();
     void plainer_siblings();
+    void plausible_groups();
+    // The accepted charset value j is read in, given `taken` (see leftovers()).
+    int alone_reading(std::size_t j, int taken);
     // The charsets that read most bytes as `slot` does: the Windows code
     // page and the ISO charsets of the same letters.
     std::vector<int> siblings(int slot);
@@ -612,7 +615,8 @@ void ColumnJudgement::group_step() {
 }
 
 // Step 5: every short value not yet assigned goes to the accepted charset
-// that reads it with the fewest odd spots; ties go to the most of its letter
+// that reads it with the fewest odd spots and misread signs (a direction
+// mark inside a word is one); ties go to the most of its letter
 // pairs seen in that charset's model, then to the charset accepted first.
 // A value no accepted charset reads keeps its own answer.
 // Added in the port (leftover_test): a value that its own answer reads
@@ -631,7 +635,7 @@ void ColumnJudgement::leftovers() {
     for (std::size_t j : short_) {
         if (assigned_[j] >= 0) continue;
         int best = -1;
-        int best_odd = std::numeric_limits<int>::max();
+        int best_spots = std::numeric_limits<int>::max();
         double best_share = -1;
         alone[0] = j;
         for (int a : accepted_) {
@@ -657,7 +661,7 @@ void ColumnJudgement::leftovers() {
             if (rules_.leftover_test && own_valid_[j] && !tiny &&
                 !text_join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
                 continue;
-            const int o = odd(j, a);
+            const int o = spots(j, a);
             pairs(j, a, keys);
             double share = 0;
             if (!keys.empty()) {
@@ -665,17 +669,36 @@ void ColumnJudgement::leftovers() {
                 for (std::uint64_t key : keys) seen += slots_[a]->model.count(key) > 0;
                 share = double(seen) / double(keys.size());
             }
-            if (!(o < best_odd || (o == best_odd && share > best_share))) continue;
+            if (!(o < best_spots || (o == best_spots && share > best_share))) continue;
             // Nor does a value take a charset whose reading of it the letter
             // model finds clearly worse than its own answer's (asked only of
             // the charset that would take it: the model is the dearest test).
             if (rules_.leftover_test && rules_.model_test && model_prefers(alone, own_[j], a)) continue;
             best = a;
-            best_odd = o;
+            best_spots = o;
             best_share = share;
         }
-        assigned_[j] = best >= 0 ? best : own_[j];
+        const int taken = best >= 0 ? best : own_[j];
+        assigned_[j] = rules_.alone_reading ? alone_reading(j, taken) : taken;
     }
+}
+
+// A value goes to an accepted charset that reads it as the short-value
+// judge reads it alone when the letter model finds that reading clearly
+// more plausible (by MODEL_MARGIN) than its reading in `taken`: a Turkish
+// field "ızları seyre" (WINDOWS-1250 alone) beside ISO-8859-9 Turkish,
+// Hebrew and Russian ones took WINDOWS-1255, which reads its ı as
+// direction marks; the judge alone reads it in WINDOWS-1254, as ISO-8859-9
+// does.
+int ColumnJudgement::alone_reading(std::size_t j, int taken) {
+    if (!own_valid_[j] || !weighed_alone(slots_[taken]->code)) return taken;
+    const int chosen = slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
+    if (chosen == taken || !valid(j, chosen) || same_reading(j, chosen, taken)) return taken;
+    for (int a : accepted_) {
+        if (a == taken || !valid(j, a) || !same_reading(j, a, chosen)) continue;
+        return figure(j, a) > figure(j, taken) + rules_.model_margin ? a : taken;
+    }
+    return taken;
 }
 
 // How many of the keys (distinct) a model has seen, leaving out what value
@@ -783,6 +806,70 @@ void ColumnJudgement::plainer_siblings() {
                 if (assigned_[j] == a) assigned_[j] = sib;
             break;
         }
+    }
+}
+
+// Step 6c: the values given one charset move together to the charset in
+// which the short-value judge reads one of them alone (toUTF8(pool =
+// FALSE)) when the letter model finds that charset's readings of all of
+// them clearly more plausible: by more than GROUP_MODEL_MARGIN a value over
+// the values the two read differently, with none clearly less plausible
+// there (by MODEL_MARGIN). Icelandic fields in WINDOWS-1252 that the
+// detector names ISO-8859-13 one by one make a group there, read "viš"
+// for "við"; five Catalan fields pooled as WINDOWS-1258 read "peṛ" for
+// "però".
+void ColumnJudgement::plausible_groups() {
+    const std::vector<int> accepted = accepted_;
+    std::vector<std::size_t> group;
+    std::vector<int> tries;
+    for (int a : accepted) {
+        group.clear();
+        for (std::size_t j : short_)
+            if (assigned_[j] == a) group.push_back(j);
+        if (group.empty() || !weighed_alone(slots_[a]->code)) continue;
+        // The candidates come from the values the detector names otherwise
+        // alone; the values it names `a` are asked only where those give
+        // none (the judge reads each value in every candidate, which is
+        // dear).
+        tries.clear();
+        for (int pass = 0; pass < 2 && tries.empty(); ++pass) {
+            for (std::size_t j : group) {
+                if (!own_valid_[j] || (own_[j] == a) != (pass == 1)) continue;
+                const int chosen =
+                    slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
+                if (chosen != a && std::find(tries.begin(), tries.end(), chosen) == tries.end())
+                    tries.push_back(chosen);
+            }
+        }
+        int best = -1;
+        double best_gain = 0;
+        for (int c : tries) {
+            if (!weighed_alone(slots_[c]->code)) continue;
+            double gain = 0;
+            std::size_t weighed = 0;
+            bool fits = true;
+            for (std::size_t j : group) {
+                if (!valid(j, c)) {
+                    fits = false;
+                    break;
+                }
+                if (same_reading(j, a, c)) continue;
+                const double step = figure(j, c) - figure(j, a);
+                if (step < -rules_.model_margin) {
+                    fits = false;
+                    break;
+                }
+                gain += step;
+                ++weighed;
+            }
+            if (!fits || weighed == 0 || gain <= rules_.group_model_margin * double(weighed)) continue;
+            if (best < 0 || gain > best_gain) {
+                best = c;
+                best_gain = gain;
+            }
+        }
+        if (best < 0) continue;
+        for (std::size_t j : group) assigned_[j] = best;
     }
 }
 
@@ -983,6 +1070,7 @@ ColumnCharsets ColumnJudgement::run() {
         leftovers();
         if (rules_.final_pass && accepted_.size() > 1) final_pass();
         plainer_siblings();
+        if (rules_.plausible_groups) plausible_groups();
         // Values that are not short keep their own answer.
         for (std::size_t j = 0; j < n; ++j)
             if (!is_short_[j]) assigned_[j] = own_[j];

@@ -77,6 +77,15 @@ struct SharedRules {
     bool model_name = true;
     double model_margin = 8.0;
     double group_model_margin = 4.0;
+    // The values given one charset move together to the charset the
+    // short-value judge reads one of them in, where the letter model finds
+    // that charset's readings of them clearly more plausible
+    // (plausible_groups() in shared_charset.cpp).
+    bool plausible_groups = true;
+    // A value left over by the groups goes to an accepted charset that
+    // reads it as the short-value judge does, when the letter model finds
+    // that reading clearly more plausible (by MODEL_MARGIN).
+    bool alone_reading = true;
 };
 
 struct ColumnCharsets {

@@ -35,6 +35,12 @@ double reading_figure(const std::vector<std::uint32_t>& points, int odd) {
     return short_text::plausibility(points) - kOddSpotCost * odd;
 }
 
+bool weighed_alone(Charset code) {
+    for (const char* name : kCandidates)
+        if (charset_code(name) == code) return true;
+    return false;
+}
+
 bool is_short_value(const char* bytes, std::size_t length) {
     if (length > kShortValueBytes) return false;
     for (std::size_t i = 0; i < length; ++i)

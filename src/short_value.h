@@ -34,6 +34,11 @@ bool is_short_value(const char* bytes, std::size_t length);
 // values alone and a column's judgement weigh readings by it alike.
 double reading_figure(const std::vector<std::uint32_t>& points, int odd);
 
+// Whether `code` is one of the single-byte charsets the judge weighs a
+// short value's readings in (WINDOWS-1255 and -1258 among them, which are
+// read through their converters).
+bool weighed_alone(Charset code);
+
 class ShortValueJudge {
 public:
     // The charset to read `bytes` in, given the detector's own answer `own`

@@ -109,13 +109,30 @@ expect_pair_apart <- function(case) {
 }
 
 test_that("a second source is told by its letters, not taken into the first", {
-  for (case in apart_pairs[-2]) expect_pair_apart(case)
+  for (case in apart_pairs) expect_pair_apart(case)
 })
 
-test_that("Turkish values beside Arabic ones keep their letters", {
-  # With uchardet 0.0.8, one Turkish value is still read in WINDOWS-1256.
-  skip_if(linked_uchardet() != "0.0.7", "a known miss with uchardet 0.0.8")
-  expect_pair_apart(apart_pairs[[2]])
+test_that("a value left over by the groups is read where its reading is plainest", {
+  # Turkish fields beside Hebrew and Russian ones. "\u0131zlar\u0131 seyre", named
+  # WINDOWS-1250 alone, was read in WINDOWS-1255, which gives its \u0131 as
+  # direction marks inside a word (and with uchardet 0.0.8, which names
+  # "ak\u015famlar\u0131" IBM865, WINDOWS-1256 did the same beside Arabic above).
+  sources <- list(
+    list("ISO-8859-8", c("\u05d5\u05d0\u05e0\u05d9 \u05d4\u05db\u05e0\u05ea\u05d9 \u05ea\u05d4. \u05dc\u05d0", "\u05d9\u05dd \u05d4\u05d9\u05dc\u05d3\u05d9\u05dd \u05e9\u05d9",
+                         "\u05d7\u05e7\u05d5 \u05d1\u05db\u05d3\u05d5\u05e8 \u05d1\u05e4\u05d0\u05e8\u05e7,", "\u05d5\u05d0\u05d5\u05e8\u05d6. \u05d1\u05dc\u05d9\u05dc\u05d4 \u05d4\u05e9\u05de\u05d9\u05d9",
+                         "\u05d1\u05d5\u05e7\u05e8 \u05e7\u05de\u05ea\u05d9", "\u05dd \u05d4\u05d9\u05d5 \u05d1\u05d4\u05d9\u05e8\u05d9\u05dd")),
+    list("ISO-8859-9", c("\u0131zlar\u0131 seyre", "a top oynad\u0131, ben", "kalkt\u0131m ve paza", "na bah\u00e7esinde",
+                         "de \u00e7ay demledim. Ak\u015fam", "yeme\u011finde mercimek \u00e7or", "lerden bahsetti. \u00d6",
+                         "biber ve ekmek ald\u0131", "z Ay\u015fe han\u0131mla kar\u015f\u0131la", "ki \u00e7i\u00e7ek")),
+    list("ISO-8859-5", c("\u0433\u0440\u0430\u043b\u0438 \u0432 \u043c\u044f\u0447 \u0432", "\u0440\u0438\u043b \u0447\u0430\u0439. \u041d\u0430",
+                         ". \u041d\u043e\u0447\u044c\u044e \u043d\u0435\u0431\u043e \u0431\u044b\u043b\u043e \u044f", "\u043f\u0430\u0440\u043a\u0435, \u0430 \u044f \u0437\u0430\u0432\u0430")))
+  x <- unlist(lapply(sources, function(s) iconv(s[[2]], "UTF-8", s[[1]])))
+  truth <- unlist(lapply(sources, `[[`, 2))
+  expect_identical(detectSharedEncoding(x), NA_character_)
+  got <- suppressWarnings(toUTF8(x))
+  expect_identical(without_problems(got), truth)
+  expect_identical(attr(got, "from")[7:16], rep("ISO-8859-9", 10))
+  expect_identical(without_problems(suppressWarnings(toUTF8(rev(x)))), rev(truth))
 })
 
 test_that("a few short values of one source are one column", {
@@ -141,7 +158,19 @@ test_that("a few short values of one source are one column", {
     list("BIG5", c("\u53f0\u5317", "\u9ad8\u96c4", "\u53f0\u4e2d", "\u65b0\u7af9")),
     list("IBM866", c("\u0440\u0430\u0434", "\u043f\u0438\u0440\u043e\u0433", "\u043a\u043e\u0442", "\u0440\u0435\u043a\u0430", "\u0434\u043e\u043c")),
     list("WINDOWS-1256", c("\u0627\u0644\u0642\u0627\u0647\u0631\u0629", "\u062f\u0645\u0634\u0642", "\u0628\u063a\u062f\u0627\u062f")),
-    list("TIS-620", c("\u0e40\u0e0a\u0e35\u0e22\u0e07\u0e43\u0e2b\u0e21\u0e48", "\u0e20\u0e39\u0e40\u0e01\u0e47\u0e15", "\u0e02\u0e2d\u0e19\u0e41\u0e01\u0e48\u0e19"))
+    list("TIS-620", c("\u0e40\u0e0a\u0e35\u0e22\u0e07\u0e43\u0e2b\u0e21\u0e48", "\u0e20\u0e39\u0e40\u0e01\u0e47\u0e15", "\u0e02\u0e2d\u0e19\u0e41\u0e01\u0e48\u0e19")),
+    # Icelandic cut mid-word, named ISO-8859-13 or ISO-8859-2 one by one and
+    # once pooled so ("vi\u0161" for "vi\u00f0"): the short-value judge reads each in a
+    # Latin-1 charset, and the letter model finds that reading of them all plainer.
+    list("WINDOWS-1252", c("umrin f\u00f6rum vi\u00f0 o", "\u00fagbrau\u00f0, og vi\u00f0 bor\u00f0u", "sa nor\u00f0urlj\u00f3si",
+                           "g. Stundum sj\u00e1u", "num \u00e1 hverjum m", "ft nor\u00f0ur \u00ed land a\u00f0 hei",
+                           "\u00f6kur og r", "synda \u00ed heit")),
+    list("ISO-8859-1", c("ansa nor\u00f0urlj\u00f3sin", "og r\u00fagbrau\u00f0, og vi\u00f0 b", "gar snj\u00f3rinn kemur.",
+                         ", \u00fear sem sj\u00f3ri", "nni l\u00e6ra a\u00f0 syn")),
+    list("WINDOWS-1252", c("eim me\u00f0 \u00feorsk og \u00fdsu. Amma bakar flatk\u00f6kur og r\u00fagbr",
+                           "\u00fati \u00e1 fir\u00f0inum. Veturinn er dim", "ga, tr\u00f6ll og hetjur fyrri alda.",
+                           "sk\u00ed\u00f0i \u00feegar snj\u00f3rinn kemur. \u00cd b\u00f3kasafninu \u00ed",
+                           "mrin f\u00f6rum vi\u00f0 oft nor\u00f0ur"))
   )
 
   for (case in few_values) {
