@@ -211,9 +211,11 @@ public:
                     // At most one stretch for every two characters from here.
                     stretches_.reserve((cps_.size() - i) / 2 + 1);
                     stretch_readable_.reserve((cps_.size() - i) / 2 + 1);
+                    stretch_lines_.reserve((cps_.size() - i) / 2 + 1);
                 }
                 stretches_.push_back(i);
                 stretch_readable_.push_back(0);
+                stretch_lines_.push_back(line);
             }
             const Masks m = masks_of(t_, c);
             stretch_readable_.back() |=
@@ -221,6 +223,14 @@ public:
             previous = m;
         }
         for (const std::uint8_t r : stretch_readable_) readable_ |= r;
+        stretch_ends_.resize(stretches_.size());
+        for (std::size_t s = 0; s < stretches_.size(); ++s) {
+            std::size_t e = stretches_[s];
+            while (e < cps_.size() && cps_[e] >= 0x80) ++e;
+            stretch_ends_[s] = e;
+            for (int k = 0; k < kCharsetCount; ++k)
+                if ((stretch_readable_[s] >> k) & 1u) reach_[k] += e - stretches_[s];
+        }
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
         natural_at_.assign(cps_.size(), 0);
@@ -239,22 +249,56 @@ public:
         std::vector<std::uint64_t> earlier, strong;
         for (const Support& s : support_) add_support(earlier, s.line, s.charset, s.script);
         std::sort(earlier.begin(), earlier.end());
-        for (int k = 0; k < kCharsetCount; ++k) {
-            found.clear();   // one buffer for every charset's candidates
+        // On the first look at the input (nothing written by an earlier
+        // pass, no strong repair yet), a charset's candidates on a line
+        // stand only if no other charset's strong ones cover more of it
+        // (the line rule below). A charset that reads less of each line it
+        // reads (counting every character of the stretches it may read a
+        // sequence in, more than its candidates could cover) than another
+        // charset's strong candidates cover, and less of the value, is not
+        // judged at all: its candidates would all be dropped, and it could
+        // lead no value. So the charsets are judged from the one that may
+        // read the most, and the rest only where they still could win.
+        const bool first_look = !infer_lost_ && support_.empty() &&
+                                std::find(produced_.begin(), produced_.end(), 1) == produced_.end();
+        std::array<int, kCharsetCount> order;
+        for (int k = 0; k < kCharsetCount; ++k) order[k] = k;
+        if (first_look)
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int x, int y) { return reach_[x] > reach_[y]; });
+        std::vector<std::size_t> line_best(first_look ? line_starts_.size() - 1 : 0, 0);
+        std::size_t value_best = 0;
+        std::array<std::vector<Candidate>, kCharsetCount> kept;
+        for (const int k : order) {
             // Without a lead followed by a continuation byte a charset
             // reads no sequence (unless lost bytes are read): nothing to
             // collect.
-            if (((readable_ >> k) & 1u) || (infer_lost_ && k == kLatin)) collect(k, found);
+            if (!(((readable_ >> k) & 1u) || (infer_lost_ && k == kLatin))) continue;
+            if (first_look && outread(k, line_best, value_best)) continue;
+            found.clear();   // one buffer for every charset's candidates
+            collect(k, found, first_look);
             strong.clear();
             for (const Candidate& c : found)
                 if (c.strong && !c.needs_support) add_support(strong, c.line, 0, c.script);
             std::sort(strong.begin(), strong.end());
-            for (Candidate& c : found) {
+            std::vector<Candidate>& stand = kept[static_cast<std::size_t>(k)];
+            for (const Candidate& c : found) {
                 if ((!c.strong || c.needs_support) && !supported(c, strong, earlier)) continue;
                 if (c.strong) strong_count[k] += c.end - c.begin;
-                all.push_back(std::move(c));
+                stand.push_back(c);
+            }
+            if (!first_look) continue;
+            value_best = std::max(value_best, strong_count[k]);
+            // Candidates lie left to right, so a line's are side by side.
+            for (std::size_t q = 0; q < stand.size();) {
+                const std::size_t line = stand[q].line;
+                std::size_t covered = 0;
+                for (; q < stand.size() && stand[q].line == line; ++q)
+                    if (stand[q].strong) covered += stand[q].end - stand[q].begin;
+                line_best[line] = std::max(line_best[line], covered);
             }
         }
+        for (const auto& stand : kept) all.insert(all.end(), stand.begin(), stand.end());
         if (all.empty()) return false;
         // Where the charset that explains most of the value finds a stretch
         // broken (a byte lost or cut off), another charset's reading of a
@@ -351,6 +395,20 @@ private:
     std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
     std::uint8_t readable_ = 0;   // charsets in which some lead character has a continuation after it
     std::vector<std::uint8_t> stretch_readable_;   // the same for each stretch
+    std::vector<std::size_t> stretch_ends_;        // where each stretch ends
+    std::vector<std::size_t> stretch_lines_;       // the line of each stretch
+    // Characters of the stretches each charset may read a sequence in: the
+    // most its candidates can cover.
+    std::array<std::size_t, kCharsetCount> reach_{};
+    // The runs WINDOWS-1252 judged on this first look, left to right, and
+    // what came of each: its candidate in latin_found_, or -1.
+    struct Verdict {
+        std::size_t begin, end;
+        int candidate;
+    };
+    std::vector<Verdict> latin_verdicts_;
+    std::vector<Candidate> latin_found_;
+    bool latin_judged_ = false;
     // For each line, once needed: its distinct Latin letters beyond ASCII
     // with how often each occurs, and for each alphabet how many of them
     // it holds.
@@ -514,10 +572,41 @@ private:
         return ((stretch_readable_[s] >> k) & 1u) || (infer_lost_ && k == kLatin);
     }
 
-    // The candidates of charset k.
-    void collect(int k, std::vector<Candidate>& found) {
+    // Whether a first look need not judge charset k: each line it may read
+    // a sequence on, it may read less of than another charset's strong
+    // candidates cover (`line_best`), and less of the value than one
+    // charset's cover (`value_best`).
+    bool outread(int k, const std::vector<std::size_t>& line_best, std::size_t value_best) const {
+        if (reach_[k] >= value_best) return false;
+        for (std::size_t s = 0; s < stretches_.size();) {
+            const std::size_t line = stretch_lines_[s];
+            std::size_t reach = 0;
+            for (; s < stretches_.size() && stretch_lines_[s] == line; ++s)
+                if ((stretch_readable_[s] >> k) & 1u) reach += stretch_ends_[s] - stretches_[s];
+            if (reach > 0 && reach >= line_best[line]) return false;
+        }
+        return true;
+    }
+
+    // Whether WINDOWS-1252 and WINDOWS-1254 give the same bytes to every
+    // character of cps_[begin, end] (a run and the character after it,
+    // all that judging the run reads of the text through its charset).
+    bool same_in_twins(std::size_t begin, std::size_t end) const {
+        for (std::size_t q = begin; q <= end && q < cps_.size(); ++q)
+            if (cps_[q] >= 0x80 && byte_of(t_, kLatin, cps_[q]) != byte_of(t_, kTurkish, cps_[q])) return false;
+        return true;
+    }
+
+    // The candidates of charset k. On a first look WINDOWS-1252 keeps what
+    // came of each run it judged, and WINDOWS-1254, judged by the same
+    // rules, takes that verdict for a run it reads alike from the same
+    // bytes: only their bytes could tell the two apart.
+    void collect(int k, std::vector<Candidate>& found, bool first_look) {
         const std::size_t n = cps_.size();
         std::vector<Sequence> run;
+        const bool keep = first_look && k == kLatin;
+        const bool twin = first_look && k == kTurkish && latin_judged_;
+        std::size_t t = 0;
         std::size_t i = 0, metered = 0, next = 0;
         while (i < n) {
             if (i - metered >= Meter::kBatch) {
@@ -552,8 +641,26 @@ private:
             Candidate c;
             const bool lost = std::any_of(run.begin(), run.end(), [](const Sequence& q) { return q.lost; });
             const std::size_t run_end = pos;
-            if (judge(k, run, c)) found.push_back(std::move(c));
-            else if (lost) broken_[k].push_back({i, run_end, true});   // a lost byte in doubt
+            bool taken = false;
+            if (twin) {
+                while (t < latin_verdicts_.size() && latin_verdicts_[t].begin < i) ++t;
+                if (t < latin_verdicts_.size() && latin_verdicts_[t].begin == i && latin_verdicts_[t].end == run_end &&
+                    same_in_twins(i, run_end)) {
+                    taken = true;
+                    if (latin_verdicts_[t].candidate >= 0) {
+                        found.push_back(latin_found_[static_cast<std::size_t>(latin_verdicts_[t].candidate)]);
+                        found.back().charset = k;
+                    }
+                }
+            }
+            if (taken) {
+            } else if (judge(k, run, c)) {
+                if (keep) latin_verdicts_.push_back({i, run_end, static_cast<int>(found.size())});
+                found.push_back(std::move(c));
+            } else {
+                if (keep) latin_verdicts_.push_back({i, run_end, -1});
+                if (lost) broken_[k].push_back({i, run_end, true});   // a lost byte in doubt
+            }
             if (broken) {
                 // The whole sequences before the break were a run; the rest
                 // of the stretch (which would start inside a sequence) is
@@ -564,6 +671,10 @@ private:
             i = pos;
         }
         meter_.add(n - metered);
+        if (keep) {
+            latin_found_ = found;
+            latin_judged_ = true;
+        }
     }
 
     // Odd pairs among the code points `text` put in place of
