@@ -196,12 +196,29 @@ public:
         // characters, and the charsets that read some sequence in them.
         std::size_t line = 0;
         Masks previous;
+        // The characters of the current stretch each charset gives a byte
+        // of a sequence: all its candidates there could cover.
+        std::array<std::size_t, kCharsetCount> bytes_in_stretch{};
+        line_reach_.emplace_back();
+        const auto end_stretch = [&] {
+            if (stretches_.empty()) return;
+            const std::uint8_t readable = stretch_readable_.back();
+            for (int k = 0; k < kCharsetCount; ++k) {
+                if ((readable >> k) & 1u) {
+                    line_reach_.back()[k] += bytes_in_stretch[k];
+                    reach_[k] += bytes_in_stretch[k];
+                }
+                bytes_in_stretch[k] = 0;
+            }
+        };
         for (std::size_t i = 0; i < cps_.size(); ++i) {
             const char32_t c = cps_[i];
             if (c < 0x80) {
+                if (i > 0 && cps_[i - 1] >= 0x80) end_stretch();
                 if (c == '\n') {
                     ++line;
                     line_starts_.push_back(i + 1);
+                    line_reach_.emplace_back();
                 }
                 previous = Masks();
                 continue;
@@ -211,26 +228,19 @@ public:
                     // At most one stretch for every two characters from here.
                     stretches_.reserve((cps_.size() - i) / 2 + 1);
                     stretch_readable_.reserve((cps_.size() - i) / 2 + 1);
-                    stretch_lines_.reserve((cps_.size() - i) / 2 + 1);
                 }
                 stretches_.push_back(i);
                 stretch_readable_.push_back(0);
-                stretch_lines_.push_back(line);
             }
             const Masks m = masks_of(t_, c);
             stretch_readable_.back() |=
                 static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
             previous = m;
+            for (unsigned bits = m.lead2 | m.lead3 | m.lead4 | m.cont; bits != 0; bits &= bits - 1)
+                ++bytes_in_stretch[static_cast<std::size_t>(__builtin_ctz(bits))];
         }
+        if (!cps_.empty() && cps_.back() >= 0x80) end_stretch();
         for (const std::uint8_t r : stretch_readable_) readable_ |= r;
-        stretch_ends_.resize(stretches_.size());
-        for (std::size_t s = 0; s < stretches_.size(); ++s) {
-            std::size_t e = stretches_[s];
-            while (e < cps_.size() && cps_[e] >= 0x80) ++e;
-            stretch_ends_[s] = e;
-            for (int k = 0; k < kCharsetCount; ++k)
-                if ((stretch_readable_[s] >> k) & 1u) reach_[k] += e - stretches_[s];
-        }
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
         natural_at_.assign(cps_.size(), 0);
@@ -253,8 +263,9 @@ public:
         // pass, no strong repair yet), a charset's candidates on a line
         // stand only if no other charset's strong ones cover more of it
         // (the line rule below). A charset that reads less of each line it
-        // reads (counting every character of the stretches it may read a
-        // sequence in, more than its candidates could cover) than another
+        // reads (counting each character it gives a byte of a sequence in
+        // the stretches it may read one in, more than its candidates could
+        // cover) than another
         // charset's strong candidates cover, and less of the value, is not
         // judged at all: its candidates would all be dropped, and it could
         // lead no value. So the charsets are judged from the one that may
@@ -395,10 +406,10 @@ private:
     std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
     std::uint8_t readable_ = 0;   // charsets in which some lead character has a continuation after it
     std::vector<std::uint8_t> stretch_readable_;   // the same for each stretch
-    std::vector<std::size_t> stretch_ends_;        // where each stretch ends
-    std::vector<std::size_t> stretch_lines_;       // the line of each stretch
-    // Characters of the stretches each charset may read a sequence in: the
-    // most its candidates can cover.
+    // The characters each charset gives a byte of a sequence (a lead or a
+    // continuation byte) in the stretches it may read a sequence in, by
+    // line and in all: the most its candidates can cover.
+    std::vector<std::array<std::size_t, kCharsetCount>> line_reach_;
     std::array<std::size_t, kCharsetCount> reach_{};
     // The runs WINDOWS-1252 judged on this first look, left to right, and
     // what came of each: its candidate in latin_found_, or -1.
@@ -578,11 +589,8 @@ private:
     // charset's cover (`value_best`).
     bool outread(int k, const std::vector<std::size_t>& line_best, std::size_t value_best) const {
         if (reach_[k] >= value_best) return false;
-        for (std::size_t s = 0; s < stretches_.size();) {
-            const std::size_t line = stretch_lines_[s];
-            std::size_t reach = 0;
-            for (; s < stretches_.size() && stretch_lines_[s] == line; ++s)
-                if ((stretch_readable_[s] >> k) & 1u) reach += stretch_ends_[s] - stretches_[s];
+        for (std::size_t line = 0; line < line_reach_.size(); ++line) {
+            const std::size_t reach = line_reach_[line][static_cast<std::size_t>(k)];
             if (reach > 0 && reach >= line_best[line]) return false;
         }
         return true;
