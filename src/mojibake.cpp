@@ -183,6 +183,18 @@ private:
     std::size_t pending_ = 0;
 };
 
+// Bit k of a charset mask spread to byte k: one counter per charset.
+struct Spread {
+    std::array<std::uint64_t, 256> of{};
+    Spread() {
+        for (unsigned bits = 0; bits < 256; ++bits)
+            for (int k = 0; k < 8; ++k)
+                if ((bits >> k) & 1u) of[bits] |= std::uint64_t(1) << (8 * k);
+    }
+    std::uint64_t operator[](unsigned bits) const { return of[bits]; }
+};
+const Spread kSpread;
+
 class Repairer {
 public:
     // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
@@ -196,12 +208,24 @@ public:
         // characters, and the charsets that read some sequence in them.
         std::size_t line = 0;
         Masks previous;
-        // The characters of the current stretch each charset gives a byte
-        // of a sequence: all its candidates there could cover.
+        // On a first look (see run()): the characters of the current
+        // stretch each charset gives a byte of a sequence, all its
+        // candidates there could cover; one byte per charset, added to the
+        // counts of the stretch before they could overflow.
+        first_look_ = !infer_lost_ && support_.empty() &&
+                      std::find(produced_.begin(), produced_.end(), 1) == produced_.end();
         std::array<std::size_t, kCharsetCount> bytes_in_stretch{};
+        std::uint64_t pending = 0;
+        int pending_count = 0;
+        const auto spill = [&] {
+            for (int k = 0; k < kCharsetCount; ++k) bytes_in_stretch[k] += (pending >> (8 * k)) & 0xFF;
+            pending = 0;
+            pending_count = 0;
+        };
         line_reach_.emplace_back();
         const auto end_stretch = [&] {
-            if (stretches_.empty()) return;
+            if (!first_look_ || stretches_.empty()) return;
+            spill();
             const std::uint8_t readable = stretch_readable_.back();
             for (int k = 0; k < kCharsetCount; ++k) {
                 if ((readable >> k) & 1u) {
@@ -236,8 +260,10 @@ public:
             stretch_readable_.back() |=
                 static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
             previous = m;
-            for (unsigned bits = m.lead2 | m.lead3 | m.lead4 | m.cont; bits != 0; bits &= bits - 1)
-                ++bytes_in_stretch[static_cast<std::size_t>(__builtin_ctz(bits))];
+            if (first_look_) {
+                pending += kSpread[m.lead2 | m.lead3 | m.lead4 | m.cont];
+                if (++pending_count == 255) spill();
+            }
         }
         if (!cps_.empty() && cps_.back() >= 0x80) end_stretch();
         for (const std::uint8_t r : stretch_readable_) readable_ |= r;
@@ -270,8 +296,7 @@ public:
         // judged at all: its candidates would all be dropped, and it could
         // lead no value. So the charsets are judged from the one that may
         // read the most, and the rest only where they still could win.
-        const bool first_look = !infer_lost_ && support_.empty() &&
-                                std::find(produced_.begin(), produced_.end(), 1) == produced_.end();
+        const bool first_look = first_look_;
         std::array<int, kCharsetCount> order;
         for (int k = 0; k < kCharsetCount; ++k) order[k] = k;
         if (first_look)
@@ -410,6 +435,7 @@ private:
     // continuation byte) in the stretches it may read a sequence in, by
     // line and in all: the most its candidates can cover.
     std::vector<std::array<std::size_t, kCharsetCount>> line_reach_;
+    bool first_look_ = false;
     std::array<std::size_t, kCharsetCount> reach_{};
     // The runs WINDOWS-1252 judged on this first look, left to right, and
     // what came of each: its candidate in latin_found_, or -1.
