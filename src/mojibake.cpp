@@ -1027,6 +1027,20 @@ private:
                                std::vector<double>& leads) {
             // States: the choices at q - 1 and q, index r * size(q) + s.
             std::vector<std::vector<double>> forward(n), backward(n);
+            // The model's step into each choice at q from each pair of
+            // choices before it, index (p * size(q - 1) + r) * size(q) + s:
+            // asked once, as the forward and the backward pass both weigh it.
+            std::vector<std::vector<double>> steps(n);
+            for (std::size_t q = 0; q < n; ++q) {
+                const std::ptrdiff_t pq = static_cast<std::ptrdiff_t>(q);
+                const std::size_t sp = size(pq - 1), sq = size(pq), spp = size(pq - 2);
+                steps[q].resize(spp * sp * sq);
+                for (std::size_t p = 0; p < spp; ++p)
+                    for (std::size_t r = 0; r < sp; ++r)
+                        for (std::size_t s = 0; s < sq; ++s)
+                            steps[q][(p * sp + r) * sq + s] =
+                                model_step3(symbol(pq - 2, p), symbol(pq - 1, r), symbol(pq, s), flat);
+            }
             for (std::size_t q = 0; q < n; ++q) {
                 const std::ptrdiff_t pq = static_cast<std::ptrdiff_t>(q);
                 const std::size_t sp = size(pq - 1), sq = size(pq), spp = size(pq - 2);
@@ -1036,7 +1050,7 @@ private:
                         double best = none;
                         for (std::size_t p = 0; p < spp; ++p) {
                             const double before = q == 0 ? 0.0 : forward[q - 1][p * sp + r];
-                            best = std::max(best, before + model_step3(symbol(pq - 2, p), symbol(pq - 1, r), symbol(pq, s), flat));
+                            best = std::max(best, before + steps[q][(p * sp + r) * sq + s]);
                         }
                         forward[q][r * sq + s] = best;
                     }
@@ -1054,8 +1068,7 @@ private:
                         const std::size_t sn = size(pq + 1);
                         double best = none;
                         for (std::size_t u = 0; u < sn; ++u)
-                            best = std::max(best, model_step3(symbol(pq - 1, r), symbol(pq, s), symbol(pq + 1, u), flat) +
-                                                      backward[q + 1][s * sn + u]);
+                            best = std::max(best, steps[q + 1][(r * sq + s) * sn + u] + backward[q + 1][s * sn + u]);
                         backward[q][r * sq + s] = best;
                     }
             }
