@@ -159,6 +159,51 @@ struct Choice {
 // Thrown when the caller's pace says to stop; repair() returns false.
 struct Stopped {};
 
+// A stretch a charset found broken (a sequence in it not whole).
+struct Broken {
+    std::size_t begin, end;
+    bool marked;   // next to a "?" or U+FFFD, the marks of a lost byte
+};
+
+// A run WINDOWS-1252 judged, and its candidate (an index), or -1.
+struct Verdict {
+    std::size_t begin, end;
+    int candidate;
+};
+
+} // namespace
+
+// The buffers of a repair and of each of its passes, kept from value to
+// value so that a value allocates again only where it is longer than any
+// before it.
+struct Workspace::Buffers {
+    // The passes (repair_metered()).
+    std::vector<char32_t> cps, current, kept, next;
+    Flags produced, before;
+    // A pass (Repairer).
+    std::array<std::vector<Broken>, kCharsetCount> broken;
+    std::vector<std::size_t> line_starts, stretches;
+    std::vector<std::uint8_t> stretch_readable;
+    std::vector<std::array<std::size_t, kCharsetCount>> line_reach;
+    std::vector<Verdict> latin_verdicts;
+    std::vector<Candidate> latin_found, all, found;
+    std::array<std::vector<Candidate>, kCharsetCount> kept_candidates;
+    std::vector<std::uint64_t> earlier, strong;
+    std::vector<std::size_t> line_best;
+    std::vector<std::array<std::size_t, kCharsetCount>> per_line;
+    Flags taken, marks;
+    std::vector<const Candidate*> chosen;
+    std::vector<Sequence> run;
+    std::vector<char32_t> window, texts;
+    std::vector<std::uint8_t> natural_at;
+    std::vector<std::vector<char32_t>> levels = std::vector<std::vector<char32_t>>(kMaxLayers);
+};
+
+Workspace::Workspace() : buffers_(new Buffers) {}
+Workspace::~Workspace() = default;
+
+namespace {
+
 // Tells the caller's pace of the characters read, a batch at a time.
 class Meter {
 public:
@@ -200,9 +245,22 @@ public:
     // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
     // holds the strong repairs of earlier passes; run() adds its own.
     Repairer(const std::vector<char32_t>& cps, const Flags& produced, bool infer_lost,
-             std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter)
+             std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter,
+             Workspace::Buffers& b)
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
-          marking_(marking), meter_(meter) {
+          broken_(b.broken), line_starts_(b.line_starts), stretches_(b.stretches),
+          stretch_readable_(b.stretch_readable), line_reach_(b.line_reach),
+          latin_verdicts_(b.latin_verdicts), latin_found_(b.latin_found), marking_(marking),
+          meter_(meter), window_(b.window), texts_(b.texts), natural_at_(b.natural_at), levels_(b.levels),
+          b_(b) {
+        for (auto& broken : broken_) broken.clear();
+        line_starts_.clear();
+        stretches_.clear();
+        stretch_readable_.clear();
+        line_reach_.clear();
+        latin_verdicts_.clear();
+        latin_found_.clear();
+        texts_.clear();
         line_starts_.push_back(0);
         // One pass over the text: the lines, the stretches of non-ASCII
         // characters, and the charsets that read some sequence in them.
@@ -276,13 +334,17 @@ public:
     // `produced` marks the code points of cps_ an earlier pass wrote; it is
     // updated to match `out`.
     bool run(std::vector<char32_t>& out, Flags& produced) {
-        std::vector<Candidate> all, found;
+        std::vector<Candidate>& all = b_.all;
+        std::vector<Candidate>& found = b_.found;
+        all.clear();
         // How much of the text each charset's strong candidates cover.
         std::array<std::size_t, kCharsetCount> strong_count{};
         // The lines (and scripts) of the strong repairs of earlier passes,
         // by charset, and of this pass's strong candidates of one charset,
         // looked up by each weak candidate.
-        std::vector<std::uint64_t> earlier, strong;
+        std::vector<std::uint64_t>& earlier = b_.earlier;
+        std::vector<std::uint64_t>& strong = b_.strong;
+        earlier.clear();
         for (const Support& s : support_) add_support(earlier, s.line, s.charset, s.script);
         std::sort(earlier.begin(), earlier.end());
         // On the first look at the input (nothing written by an earlier
@@ -302,9 +364,11 @@ public:
         if (first_look)
             std::stable_sort(order.begin(), order.end(),
                              [&](int x, int y) { return reach_[x] > reach_[y]; });
-        std::vector<std::size_t> line_best(first_look ? line_starts_.size() - 1 : 0, 0);
+        std::vector<std::size_t>& line_best = b_.line_best;
+        line_best.assign(first_look ? line_starts_.size() - 1 : 0, 0);
         std::size_t value_best = 0;
-        std::array<std::vector<Candidate>, kCharsetCount> kept;
+        std::array<std::vector<Candidate>, kCharsetCount>& kept = b_.kept_candidates;
+        for (auto& stand : kept) stand.clear();
         for (const int k : order) {
             // Without a lead followed by a continuation byte a charset
             // reads no sequence (unless lost bytes are read): nothing to
@@ -351,7 +415,8 @@ public:
         // may read only what an earlier pass wrote (a deeper layer), not
         // the input's own text, which that other charset reads as damaged
         // mojibake.
-        std::vector<std::array<std::size_t, kCharsetCount>> per_line(line_starts_.size() - 1);
+        std::vector<std::array<std::size_t, kCharsetCount>>& per_line = b_.per_line;
+        per_line.assign(line_starts_.size() - 1, std::array<std::size_t, kCharsetCount>{});
         for (const Support& s : support_) per_line[s.line][static_cast<std::size_t>(s.charset)] += s.length;
         for (const Candidate& c : all)
             if (c.strong) per_line[c.line][static_cast<std::size_t>(c.charset)] += c.end - c.begin;
@@ -379,8 +444,10 @@ public:
             if ((x.marks > 0) != (y.marks > 0)) return x.marks == 0;
             return x.charset < y.charset;
         });
-        std::vector<const Candidate*> chosen;
-        Flags taken(cps_.size(), 0);
+        std::vector<const Candidate*>& chosen = b_.chosen;
+        chosen.clear();
+        Flags& taken = b_.taken;
+        taken.assign(cps_.size(), 0);
         for (const Candidate& c : all) {
             bool free = true;
             for (std::size_t i = c.begin; i < c.end; ++i)
@@ -395,7 +462,8 @@ public:
                   [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
         out.clear();
         out.reserve(cps_.size());
-        Flags marks;
+        Flags& marks = b_.marks;
+        marks.clear();
         marks.reserve(cps_.size());
         std::size_t i = 0;
         for (const Candidate* c : chosen) {
@@ -422,29 +490,21 @@ private:
     const bool infer_lost_;
     std::vector<Support>& support_;
     // Stretches each charset found broken (a sequence in them not whole).
-    struct Broken {
-        std::size_t begin, end;
-        bool marked;   // next to a "?" or U+FFFD, the marks of a lost byte
-    };
-    std::array<std::vector<Broken>, kCharsetCount> broken_;
-    std::vector<std::size_t> line_starts_;   // where each line starts, and one past the end
-    std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
+    std::array<std::vector<Broken>, kCharsetCount>& broken_;
+    std::vector<std::size_t>& line_starts_;   // where each line starts, and one past the end
+    std::vector<std::size_t>& stretches_;     // where each stretch of non-ASCII characters starts
     std::uint8_t readable_ = 0;   // charsets in which some lead character has a continuation after it
-    std::vector<std::uint8_t> stretch_readable_;   // the same for each stretch
+    std::vector<std::uint8_t>& stretch_readable_;   // the same for each stretch
     // The characters each charset gives a byte of a sequence (a lead or a
     // continuation byte) in the stretches it may read a sequence in, by
     // line and in all: the most its candidates can cover.
-    std::vector<std::array<std::size_t, kCharsetCount>> line_reach_;
+    std::vector<std::array<std::size_t, kCharsetCount>>& line_reach_;
     bool first_look_ = false;
     std::array<std::size_t, kCharsetCount> reach_{};
     // The runs WINDOWS-1252 judged on this first look, left to right, and
     // what came of each: its candidate in latin_found_, or -1.
-    struct Verdict {
-        std::size_t begin, end;
-        int candidate;
-    };
-    std::vector<Verdict> latin_verdicts_;
-    std::vector<Candidate> latin_found_;
+    std::vector<Verdict>& latin_verdicts_;
+    std::vector<Candidate>& latin_found_;
     bool latin_judged_ = false;
     // For each line, once needed: its distinct Latin letters beyond ASCII
     // with how often each occurs, and for each alphabet how many of them
@@ -457,12 +517,13 @@ private:
     mutable std::vector<LineLetters> line_letters_;
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     Meter& meter_;
-    mutable std::vector<char32_t> window_;
+    std::vector<char32_t>& window_;
     // The repairs of all candidates, one after the other: a candidate
     // holds where its own is, and costs no allocation of its own.
-    mutable std::vector<char32_t> texts_;
-    mutable std::vector<std::uint8_t> natural_at_;   // per pair: 0 not yet known, 1 odd, 2 natural
-    mutable std::vector<std::vector<char32_t>> levels_ = std::vector<std::vector<char32_t>>(kMaxLayers);
+    std::vector<char32_t>& texts_;
+    std::vector<std::uint8_t>& natural_at_;   // per pair: 0 not yet known, 1 odd, 2 natural
+    std::vector<std::vector<char32_t>>& levels_;
+    Workspace::Buffers& b_;
 
     // The line of cps_[i] (the last line for i == cps_.size()).
     std::size_t line_of(std::size_t i) const {
@@ -637,7 +698,7 @@ private:
     // bytes: only their bytes could tell the two apart.
     void collect(int k, std::vector<Candidate>& found, bool first_look) {
         const std::size_t n = cps_.size();
-        std::vector<Sequence> run;
+        std::vector<Sequence>& run = b_.run;
         const bool keep = first_look && k == kLatin;
         const bool twin = first_look && k == kTurkish && latin_judged_;
         std::size_t t = 0;
@@ -1302,20 +1363,24 @@ bool lossy_possible(const std::vector<char32_t>& cps, const Flags& produced) {
     return false;
 }
 
-bool repair_metered(const char* bytes, std::size_t length, std::string& out, Meter& meter) {
-    std::vector<char32_t> cps;
+bool repair_metered(const char* bytes, std::size_t length, std::string& out, Meter& meter,
+                    Workspace::Buffers& b) {
+    std::vector<char32_t>& cps = b.cps;
     if (!decode_all(bytes, length, cps)) return false;
     meter.add(cps.size());
     // Each layer read back in turn; the deepest one that leaves no more
     // implausible characters (C1 codes, ˆ, ...) than the input had is kept.
     const int allowed = implausible_count(cps);
-    std::vector<char32_t> current = cps, kept;
+    std::vector<char32_t>& current = b.current;
+    std::vector<char32_t>& kept = b.kept;
+    current = cps;
     bool have_kept = false;
     // Lost bytes are inferred only once plain readings change nothing
     // more, so that the letters around them are repaired ones.
-    std::vector<char32_t> next;
+    std::vector<char32_t>& next = b.next;
     std::vector<Support> support;
-    Flags produced(cps.size(), 0);
+    Flags& produced = b.produced;
+    produced.assign(cps.size(), 0);
     // Lines on which the writer marks what it lost, as the input has them:
     // a U+FFFD, or a "?" right after a character WINDOWS-1252 reads as a
     // byte of a sequence. There no byte was dropped without a trace. Only
@@ -1326,19 +1391,20 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
         marking.assign(1, false);
         for (std::size_t i = 0; i < cps.size(); ++i) {
             const char32_t c = cps[i];
-            const std::uint8_t b = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
-            if (c == kReplacement || (c == '?' && b >= 0x80 && b <= 0xF4)) marking.back() = true;
+            const std::uint8_t byte = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
+            if (c == kReplacement || (c == '?' && byte >= 0x80 && byte <= 0xF4)) marking.back() = true;
             if (c == '\n') marking.push_back(false);
         }
     };
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
-        const Flags before = produced;
+        Flags& before = b.before;
+        before = produced;
         const auto read_lost = [&] {
             if (!lossy_possible(current, before)) return false;
             if (marking.empty()) find_marking();
-            return Repairer(current, before, true, support, marking, meter).run(next, produced);
+            return Repairer(current, before, true, support, marking, meter, b).run(next, produced);
         };
-        if (Repairer(current, before, false, support, marking, meter).run(next, produced) || read_lost()) {
+        if (Repairer(current, before, false, support, marking, meter, b).run(next, produced) || read_lost()) {
             current.swap(next);
             if (implausible_count(current) <= allowed) {
                 kept = current;
@@ -1358,10 +1424,12 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
 
 } // namespace
 
-bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace) {
+bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace, Workspace* workspace) {
     Meter meter(pace);
     try {
-        return repair_metered(bytes, length, out, meter);
+        if (workspace != nullptr) return repair_metered(bytes, length, out, meter, workspace->buffers());
+        Workspace own;
+        return repair_metered(bytes, length, out, meter, own.buffers());
     } catch (const Stopped&) {
         return false;
     }
