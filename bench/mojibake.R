@@ -5,6 +5,7 @@
 # tests/testthat/fixtures/mojibake-kinds.R, as the tests do.
 #
 #   Rscript bench/mojibake.R        # from the package root
+#   MOJIBAKE_BASELINE_LIB=/tmp/lib-main Rscript bench/mojibake.R   # and another build's speed beside it
 #
 # Writes bench/mojibake.md.
 suppressPackageStartupMessages(library(Lorvane))
@@ -190,11 +191,31 @@ copies <- ceiling(20e6 / sum(nchar(damaged, "bytes")))
 damaged <- paste(rep(seq_len(copies), each = length(damaged)), rep(damaged, copies))
 damaged_mb <- sum(nchar(damaged, "bytes")) / 1e6
 best_of <- function(f, rounds = 3) min(vapply(seq_len(rounds), function(i) system.time(f())[["elapsed"]], 0))
+# MOJIBAKE_BASELINE_LIB names the library of another build (say main's), timed
+# on one thread in a child process, its rounds interleaved with this build's.
+baseline <- Sys.getenv("MOJIBAKE_BASELINE_LIB")
+time_baseline <- if (nzchar(baseline)) {
+  values_file <- tempfile(fileext = ".rds")
+  saveRDS(damaged, values_file)
+  child <- tempfile(fileext = ".R")
+  writeLines(c(sprintf("suppressPackageStartupMessages(library(Lorvane, lib.loc = %s))", deparse(baseline)),
+               sprintf("x <- readRDS(%s)", deparse(values_file)),
+               "cat(system.time(fixMojibake(x, threads = 1))[['elapsed']])"), child)
+  function() as.numeric(system2(file.path(R.home("bin"), "Rscript"), child, stdout = TRUE))
+}
+one_thread <- baseline_seconds <- rep(NA_real_, 3)
+for (round in 1:3) {
+  one_thread[round] <- system.time(fixMojibake(damaged, threads = 1))[["elapsed"]]
+  if (nzchar(baseline)) baseline_seconds[round] <- time_baseline()
+}
 speed <- data.frame(
   what = c("fixMojibake(), 1 thread", "fixMojibake(), 4 threads", "iconv() to WINDOWS-1252"),
-  seconds = c(best_of(function() fixMojibake(damaged, threads = 1)),
+  seconds = c(min(one_thread),
               best_of(function() fixMojibake(damaged, threads = 4)),
               best_of(function() iconv(damaged, "UTF-8", "WINDOWS-1252"))))
+if (nzchar(baseline))
+  speed <- rbind(speed[1, ], data.frame(what = sprintf("fixMojibake(), 1 thread, the build in `%s`", baseline),
+                                        seconds = min(baseline_seconds)), speed[-1, ])
 speed$mb_s <- damaged_mb / speed$seconds
 one_line <- paste(decode_as(mojibake_documents(sentences)[c(TRUE, FALSE)], "WINDOWS-1252"), collapse = " ")
 long_rows <- do.call(rbind, lapply(c(5e5, 2e6), function(n) {
@@ -351,11 +372,13 @@ md <- c(md, "", "## By kind", "",
                 damaged_mb, length(damaged)),
         "three; each copy of a document is numbered, so that no value repeats another and",
         "each is repaired (not answered from the answer table). A re-encode of the same",
-        "values with `iconv()` is what one charset costs.", "",
+        "values with `iconv()` is what one charset costs.",
+        if (nzchar(baseline)) c("The other build's rounds (in a child process) alternate with this one's.") else character(),
+        "",
         "| call | seconds | MB/s |", "|---|---:|---:|",
         sprintf("| %s | %.2f | %.1f |", speed$what, speed$seconds, speed$mb_s),
         "", sprintf("fixMojibake() on one thread takes %.1f times the re-encode.",
-                    speed$seconds[1] / speed$seconds[3]),
+                    speed$seconds[1] / speed$seconds[speed$what == "iconv() to WINDOWS-1252"]),
         "", "One line of WINDOWS-1252 mojibake (documents of every language joined by spaces):",
         "", "| bytes | seconds | MB/s |", "|---:|---:|---:|",
         sprintf("| %s | %.2f | %.1f |", format(long_rows$bytes, big.mark = ","), long_rows$seconds,

@@ -159,6 +159,51 @@ struct Choice {
 // Thrown when the caller's pace says to stop; repair() returns false.
 struct Stopped {};
 
+// A stretch a charset found broken (a sequence in it not whole).
+struct Broken {
+    std::size_t begin, end;
+    bool marked;   // next to a "?" or U+FFFD, the marks of a lost byte
+};
+
+// A run WINDOWS-1252 judged, and its candidate (an index), or -1.
+struct Verdict {
+    std::size_t begin, end;
+    int candidate;
+};
+
+} // namespace
+
+// The buffers of a repair and of each of its passes, kept from value to
+// value so that a value allocates again only where it is longer than any
+// before it.
+struct Workspace::Buffers {
+    // The passes (repair_metered()).
+    std::vector<char32_t> cps, current, kept, next;
+    Flags produced, before;
+    // A pass (Repairer).
+    std::array<std::vector<Broken>, kCharsetCount> broken;
+    std::vector<std::size_t> line_starts, stretches;
+    std::vector<std::uint8_t> stretch_readable;
+    std::vector<std::array<std::size_t, kCharsetCount>> line_reach;
+    std::vector<Verdict> latin_verdicts;
+    std::vector<Candidate> latin_found, all, found;
+    std::array<std::vector<Candidate>, kCharsetCount> kept_candidates;
+    std::vector<std::uint64_t> earlier, strong;
+    std::vector<std::size_t> line_best;
+    std::vector<std::array<std::size_t, kCharsetCount>> per_line;
+    Flags taken, marks;
+    std::vector<const Candidate*> chosen;
+    std::vector<Sequence> run;
+    std::vector<char32_t> window, texts;
+    std::vector<std::uint8_t> natural_at;
+    std::vector<std::vector<char32_t>> levels = std::vector<std::vector<char32_t>>(kMaxLayers);
+};
+
+Workspace::Workspace() : buffers_(new Buffers) {}
+Workspace::~Workspace() = default;
+
+namespace {
+
 // Tells the caller's pace of the characters read, a batch at a time.
 class Meter {
 public:
@@ -183,25 +228,79 @@ private:
     std::size_t pending_ = 0;
 };
 
+// Bit k of a charset mask spread to byte k: one counter per charset.
+struct Spread {
+    std::array<std::uint64_t, 256> of{};
+    Spread() {
+        for (unsigned bits = 0; bits < 256; ++bits)
+            for (int k = 0; k < 8; ++k)
+                if ((bits >> k) & 1u) of[bits] |= std::uint64_t(1) << (8 * k);
+    }
+    std::uint64_t operator[](unsigned bits) const { return of[bits]; }
+};
+const Spread kSpread;
+
 class Repairer {
 public:
     // With `infer_lost`, WINDOWS-1252 runs may hold lost bytes. `support`
     // holds the strong repairs of earlier passes; run() adds its own.
     Repairer(const std::vector<char32_t>& cps, const Flags& produced, bool infer_lost,
-             std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter)
+             std::vector<Support>& support, const std::vector<bool>& marking, Meter& meter,
+             Workspace::Buffers& b)
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
-          marking_(marking), meter_(meter) {
+          broken_(b.broken), line_starts_(b.line_starts), stretches_(b.stretches),
+          stretch_readable_(b.stretch_readable), line_reach_(b.line_reach),
+          latin_verdicts_(b.latin_verdicts), latin_found_(b.latin_found), marking_(marking),
+          meter_(meter), window_(b.window), texts_(b.texts), natural_at_(b.natural_at), levels_(b.levels),
+          b_(b) {
+        for (auto& broken : broken_) broken.clear();
+        line_starts_.clear();
+        stretches_.clear();
+        stretch_readable_.clear();
+        line_reach_.clear();
+        latin_verdicts_.clear();
+        latin_found_.clear();
+        texts_.clear();
         line_starts_.push_back(0);
         // One pass over the text: the lines, the stretches of non-ASCII
         // characters, and the charsets that read some sequence in them.
         std::size_t line = 0;
         Masks previous;
+        // On a first look (see run()): the characters of the current
+        // stretch each charset gives a byte of a sequence, all its
+        // candidates there could cover; one byte per charset, added to the
+        // counts of the stretch before they could overflow.
+        first_look_ = !infer_lost_ && support_.empty() &&
+                      std::find(produced_.begin(), produced_.end(), 1) == produced_.end();
+        std::array<std::size_t, kCharsetCount> bytes_in_stretch{};
+        std::uint64_t pending = 0;
+        int pending_count = 0;
+        const auto spill = [&] {
+            for (int k = 0; k < kCharsetCount; ++k) bytes_in_stretch[k] += (pending >> (8 * k)) & 0xFF;
+            pending = 0;
+            pending_count = 0;
+        };
+        line_reach_.emplace_back();
+        const auto end_stretch = [&] {
+            if (!first_look_ || stretches_.empty()) return;
+            spill();
+            const std::uint8_t readable = stretch_readable_.back();
+            for (int k = 0; k < kCharsetCount; ++k) {
+                if ((readable >> k) & 1u) {
+                    line_reach_.back()[k] += bytes_in_stretch[k];
+                    reach_[k] += bytes_in_stretch[k];
+                }
+                bytes_in_stretch[k] = 0;
+            }
+        };
         for (std::size_t i = 0; i < cps_.size(); ++i) {
             const char32_t c = cps_[i];
             if (c < 0x80) {
+                if (i > 0 && cps_[i - 1] >= 0x80) end_stretch();
                 if (c == '\n') {
                     ++line;
                     line_starts_.push_back(i + 1);
+                    line_reach_.emplace_back();
                 }
                 previous = Masks();
                 continue;
@@ -219,7 +318,12 @@ public:
             stretch_readable_.back() |=
                 static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
             previous = m;
+            if (first_look_) {
+                pending += kSpread[m.lead2 | m.lead3 | m.lead4 | m.cont];
+                if (++pending_count == 255) spill();
+            }
         }
+        if (!cps_.empty() && cps_.back() >= 0x80) end_stretch();
         for (const std::uint8_t r : stretch_readable_) readable_ |= r;
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
@@ -230,31 +334,71 @@ public:
     // `produced` marks the code points of cps_ an earlier pass wrote; it is
     // updated to match `out`.
     bool run(std::vector<char32_t>& out, Flags& produced) {
-        std::vector<Candidate> all, found;
+        std::vector<Candidate>& all = b_.all;
+        std::vector<Candidate>& found = b_.found;
+        all.clear();
         // How much of the text each charset's strong candidates cover.
         std::array<std::size_t, kCharsetCount> strong_count{};
         // The lines (and scripts) of the strong repairs of earlier passes,
         // by charset, and of this pass's strong candidates of one charset,
         // looked up by each weak candidate.
-        std::vector<std::uint64_t> earlier, strong;
+        std::vector<std::uint64_t>& earlier = b_.earlier;
+        std::vector<std::uint64_t>& strong = b_.strong;
+        earlier.clear();
         for (const Support& s : support_) add_support(earlier, s.line, s.charset, s.script);
         std::sort(earlier.begin(), earlier.end());
-        for (int k = 0; k < kCharsetCount; ++k) {
-            found.clear();   // one buffer for every charset's candidates
+        // On the first look at the input (nothing written by an earlier
+        // pass, no strong repair yet), a charset's candidates on a line
+        // stand only if no other charset's strong ones cover more of it
+        // (the line rule below). A charset that reads less of each line it
+        // reads (counting each character it gives a byte of a sequence in
+        // the stretches it may read one in, more than its candidates could
+        // cover) than another
+        // charset's strong candidates cover, and less of the value, is not
+        // judged at all: its candidates would all be dropped, and it could
+        // lead no value. So the charsets are judged from the one that may
+        // read the most, and the rest only where they still could win.
+        const bool first_look = first_look_;
+        std::array<int, kCharsetCount> order;
+        for (int k = 0; k < kCharsetCount; ++k) order[k] = k;
+        if (first_look)
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int x, int y) { return reach_[x] > reach_[y]; });
+        std::vector<std::size_t>& line_best = b_.line_best;
+        line_best.assign(first_look ? line_starts_.size() - 1 : 0, 0);
+        std::size_t value_best = 0;
+        std::array<std::vector<Candidate>, kCharsetCount>& kept = b_.kept_candidates;
+        for (auto& stand : kept) stand.clear();
+        for (const int k : order) {
             // Without a lead followed by a continuation byte a charset
             // reads no sequence (unless lost bytes are read): nothing to
             // collect.
-            if (((readable_ >> k) & 1u) || (infer_lost_ && k == kLatin)) collect(k, found);
+            if (!(((readable_ >> k) & 1u) || (infer_lost_ && k == kLatin))) continue;
+            if (first_look && outread(k, line_best, value_best)) continue;
+            found.clear();   // one buffer for every charset's candidates
+            collect(k, found, first_look);
             strong.clear();
             for (const Candidate& c : found)
                 if (c.strong && !c.needs_support) add_support(strong, c.line, 0, c.script);
             std::sort(strong.begin(), strong.end());
-            for (Candidate& c : found) {
+            std::vector<Candidate>& stand = kept[static_cast<std::size_t>(k)];
+            for (const Candidate& c : found) {
                 if ((!c.strong || c.needs_support) && !supported(c, strong, earlier)) continue;
                 if (c.strong) strong_count[k] += c.end - c.begin;
-                all.push_back(std::move(c));
+                stand.push_back(c);
+            }
+            if (!first_look) continue;
+            value_best = std::max(value_best, strong_count[k]);
+            // Candidates lie left to right, so a line's are side by side.
+            for (std::size_t q = 0; q < stand.size();) {
+                const std::size_t line = stand[q].line;
+                std::size_t covered = 0;
+                for (; q < stand.size() && stand[q].line == line; ++q)
+                    if (stand[q].strong) covered += stand[q].end - stand[q].begin;
+                line_best[line] = std::max(line_best[line], covered);
             }
         }
+        for (const auto& stand : kept) all.insert(all.end(), stand.begin(), stand.end());
         if (all.empty()) return false;
         // Where the charset that explains most of the value finds a stretch
         // broken (a byte lost or cut off), another charset's reading of a
@@ -271,7 +415,8 @@ public:
         // may read only what an earlier pass wrote (a deeper layer), not
         // the input's own text, which that other charset reads as damaged
         // mojibake.
-        std::vector<std::array<std::size_t, kCharsetCount>> per_line(line_starts_.size() - 1);
+        std::vector<std::array<std::size_t, kCharsetCount>>& per_line = b_.per_line;
+        per_line.assign(line_starts_.size() - 1, std::array<std::size_t, kCharsetCount>{});
         for (const Support& s : support_) per_line[s.line][static_cast<std::size_t>(s.charset)] += s.length;
         for (const Candidate& c : all)
             if (c.strong) per_line[c.line][static_cast<std::size_t>(c.charset)] += c.end - c.begin;
@@ -299,8 +444,10 @@ public:
             if ((x.marks > 0) != (y.marks > 0)) return x.marks == 0;
             return x.charset < y.charset;
         });
-        std::vector<const Candidate*> chosen;
-        Flags taken(cps_.size(), 0);
+        std::vector<const Candidate*>& chosen = b_.chosen;
+        chosen.clear();
+        Flags& taken = b_.taken;
+        taken.assign(cps_.size(), 0);
         for (const Candidate& c : all) {
             bool free = true;
             for (std::size_t i = c.begin; i < c.end; ++i)
@@ -315,7 +462,8 @@ public:
                   [](const Candidate* x, const Candidate* y) { return x->begin < y->begin; });
         out.clear();
         out.reserve(cps_.size());
-        Flags marks;
+        Flags& marks = b_.marks;
+        marks.clear();
         marks.reserve(cps_.size());
         std::size_t i = 0;
         for (const Candidate* c : chosen) {
@@ -342,15 +490,22 @@ private:
     const bool infer_lost_;
     std::vector<Support>& support_;
     // Stretches each charset found broken (a sequence in them not whole).
-    struct Broken {
-        std::size_t begin, end;
-        bool marked;   // next to a "?" or U+FFFD, the marks of a lost byte
-    };
-    std::array<std::vector<Broken>, kCharsetCount> broken_;
-    std::vector<std::size_t> line_starts_;   // where each line starts, and one past the end
-    std::vector<std::size_t> stretches_;     // where each stretch of non-ASCII characters starts
+    std::array<std::vector<Broken>, kCharsetCount>& broken_;
+    std::vector<std::size_t>& line_starts_;   // where each line starts, and one past the end
+    std::vector<std::size_t>& stretches_;     // where each stretch of non-ASCII characters starts
     std::uint8_t readable_ = 0;   // charsets in which some lead character has a continuation after it
-    std::vector<std::uint8_t> stretch_readable_;   // the same for each stretch
+    std::vector<std::uint8_t>& stretch_readable_;   // the same for each stretch
+    // The characters each charset gives a byte of a sequence (a lead or a
+    // continuation byte) in the stretches it may read a sequence in, by
+    // line and in all: the most its candidates can cover.
+    std::vector<std::array<std::size_t, kCharsetCount>>& line_reach_;
+    bool first_look_ = false;
+    std::array<std::size_t, kCharsetCount> reach_{};
+    // The runs WINDOWS-1252 judged on this first look, left to right, and
+    // what came of each: its candidate in latin_found_, or -1.
+    std::vector<Verdict>& latin_verdicts_;
+    std::vector<Candidate>& latin_found_;
+    bool latin_judged_ = false;
     // For each line, once needed: its distinct Latin letters beyond ASCII
     // with how often each occurs, and for each alphabet how many of them
     // it holds.
@@ -362,12 +517,13 @@ private:
     mutable std::vector<LineLetters> line_letters_;
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     Meter& meter_;
-    mutable std::vector<char32_t> window_;
+    std::vector<char32_t>& window_;
     // The repairs of all candidates, one after the other: a candidate
     // holds where its own is, and costs no allocation of its own.
-    mutable std::vector<char32_t> texts_;
-    mutable std::vector<std::uint8_t> natural_at_;   // per pair: 0 not yet known, 1 odd, 2 natural
-    mutable std::vector<std::vector<char32_t>> levels_ = std::vector<std::vector<char32_t>>(kMaxLayers);
+    std::vector<char32_t>& texts_;
+    std::vector<std::uint8_t>& natural_at_;   // per pair: 0 not yet known, 1 odd, 2 natural
+    std::vector<std::vector<char32_t>>& levels_;
+    Workspace::Buffers& b_;
 
     // The line of cps_[i] (the last line for i == cps_.size()).
     std::size_t line_of(std::size_t i) const {
@@ -514,10 +670,38 @@ private:
         return ((stretch_readable_[s] >> k) & 1u) || (infer_lost_ && k == kLatin);
     }
 
-    // The candidates of charset k.
-    void collect(int k, std::vector<Candidate>& found) {
+    // Whether a first look need not judge charset k: each line it may read
+    // a sequence on, it may read less of than another charset's strong
+    // candidates cover (`line_best`), and less of the value than one
+    // charset's cover (`value_best`).
+    bool outread(int k, const std::vector<std::size_t>& line_best, std::size_t value_best) const {
+        if (reach_[k] >= value_best) return false;
+        for (std::size_t line = 0; line < line_reach_.size(); ++line) {
+            const std::size_t reach = line_reach_[line][static_cast<std::size_t>(k)];
+            if (reach > 0 && reach >= line_best[line]) return false;
+        }
+        return true;
+    }
+
+    // Whether WINDOWS-1252 and WINDOWS-1254 give the same bytes to every
+    // character of cps_[begin, end] (a run and the character after it,
+    // all that judging the run reads of the text through its charset).
+    bool same_in_twins(std::size_t begin, std::size_t end) const {
+        for (std::size_t q = begin; q <= end && q < cps_.size(); ++q)
+            if (cps_[q] >= 0x80 && byte_of(t_, kLatin, cps_[q]) != byte_of(t_, kTurkish, cps_[q])) return false;
+        return true;
+    }
+
+    // The candidates of charset k. On a first look WINDOWS-1252 keeps what
+    // came of each run it judged, and WINDOWS-1254, judged by the same
+    // rules, takes that verdict for a run it reads alike from the same
+    // bytes: only their bytes could tell the two apart.
+    void collect(int k, std::vector<Candidate>& found, bool first_look) {
         const std::size_t n = cps_.size();
-        std::vector<Sequence> run;
+        std::vector<Sequence>& run = b_.run;
+        const bool keep = first_look && k == kLatin;
+        const bool twin = first_look && k == kTurkish && latin_judged_;
+        std::size_t t = 0;
         std::size_t i = 0, metered = 0, next = 0;
         while (i < n) {
             if (i - metered >= Meter::kBatch) {
@@ -552,8 +736,26 @@ private:
             Candidate c;
             const bool lost = std::any_of(run.begin(), run.end(), [](const Sequence& q) { return q.lost; });
             const std::size_t run_end = pos;
-            if (judge(k, run, c)) found.push_back(std::move(c));
-            else if (lost) broken_[k].push_back({i, run_end, true});   // a lost byte in doubt
+            bool taken = false;
+            if (twin) {
+                while (t < latin_verdicts_.size() && latin_verdicts_[t].begin < i) ++t;
+                if (t < latin_verdicts_.size() && latin_verdicts_[t].begin == i && latin_verdicts_[t].end == run_end &&
+                    same_in_twins(i, run_end)) {
+                    taken = true;
+                    if (latin_verdicts_[t].candidate >= 0) {
+                        found.push_back(latin_found_[static_cast<std::size_t>(latin_verdicts_[t].candidate)]);
+                        found.back().charset = k;
+                    }
+                }
+            }
+            if (taken) {
+            } else if (judge(k, run, c)) {
+                if (keep) latin_verdicts_.push_back({i, run_end, static_cast<int>(found.size())});
+                found.push_back(std::move(c));
+            } else {
+                if (keep) latin_verdicts_.push_back({i, run_end, -1});
+                if (lost) broken_[k].push_back({i, run_end, true});   // a lost byte in doubt
+            }
             if (broken) {
                 // The whole sequences before the break were a run; the rest
                 // of the stretch (which would start inside a sequence) is
@@ -564,6 +766,10 @@ private:
             i = pos;
         }
         meter_.add(n - metered);
+        if (keep) {
+            latin_found_ = found;
+            latin_judged_ = true;
+        }
     }
 
     // Odd pairs among the code points `text` put in place of
@@ -882,6 +1088,20 @@ private:
                                std::vector<double>& leads) {
             // States: the choices at q - 1 and q, index r * size(q) + s.
             std::vector<std::vector<double>> forward(n), backward(n);
+            // The model's step into each choice at q from each pair of
+            // choices before it, index (p * size(q - 1) + r) * size(q) + s:
+            // asked once, as the forward and the backward pass both weigh it.
+            std::vector<std::vector<double>> steps(n);
+            for (std::size_t q = 0; q < n; ++q) {
+                const std::ptrdiff_t pq = static_cast<std::ptrdiff_t>(q);
+                const std::size_t sp = size(pq - 1), sq = size(pq), spp = size(pq - 2);
+                steps[q].resize(spp * sp * sq);
+                for (std::size_t p = 0; p < spp; ++p)
+                    for (std::size_t r = 0; r < sp; ++r)
+                        for (std::size_t s = 0; s < sq; ++s)
+                            steps[q][(p * sp + r) * sq + s] =
+                                model_step3(symbol(pq - 2, p), symbol(pq - 1, r), symbol(pq, s), flat);
+            }
             for (std::size_t q = 0; q < n; ++q) {
                 const std::ptrdiff_t pq = static_cast<std::ptrdiff_t>(q);
                 const std::size_t sp = size(pq - 1), sq = size(pq), spp = size(pq - 2);
@@ -891,7 +1111,7 @@ private:
                         double best = none;
                         for (std::size_t p = 0; p < spp; ++p) {
                             const double before = q == 0 ? 0.0 : forward[q - 1][p * sp + r];
-                            best = std::max(best, before + model_step3(symbol(pq - 2, p), symbol(pq - 1, r), symbol(pq, s), flat));
+                            best = std::max(best, before + steps[q][(p * sp + r) * sq + s]);
                         }
                         forward[q][r * sq + s] = best;
                     }
@@ -909,8 +1129,7 @@ private:
                         const std::size_t sn = size(pq + 1);
                         double best = none;
                         for (std::size_t u = 0; u < sn; ++u)
-                            best = std::max(best, model_step3(symbol(pq - 1, r), symbol(pq, s), symbol(pq + 1, u), flat) +
-                                                      backward[q + 1][s * sn + u]);
+                            best = std::max(best, steps[q + 1][(r * sq + s) * sn + u] + backward[q + 1][s * sn + u]);
                         backward[q][r * sq + s] = best;
                     }
             }
@@ -1144,20 +1363,24 @@ bool lossy_possible(const std::vector<char32_t>& cps, const Flags& produced) {
     return false;
 }
 
-bool repair_metered(const char* bytes, std::size_t length, std::string& out, Meter& meter) {
-    std::vector<char32_t> cps;
+bool repair_metered(const char* bytes, std::size_t length, std::string& out, Meter& meter,
+                    Workspace::Buffers& b) {
+    std::vector<char32_t>& cps = b.cps;
     if (!decode_all(bytes, length, cps)) return false;
     meter.add(cps.size());
     // Each layer read back in turn; the deepest one that leaves no more
     // implausible characters (C1 codes, ˆ, ...) than the input had is kept.
     const int allowed = implausible_count(cps);
-    std::vector<char32_t> current = cps, kept;
+    std::vector<char32_t>& current = b.current;
+    std::vector<char32_t>& kept = b.kept;
+    current = cps;
     bool have_kept = false;
     // Lost bytes are inferred only once plain readings change nothing
     // more, so that the letters around them are repaired ones.
-    std::vector<char32_t> next;
+    std::vector<char32_t>& next = b.next;
     std::vector<Support> support;
-    Flags produced(cps.size(), 0);
+    Flags& produced = b.produced;
+    produced.assign(cps.size(), 0);
     // Lines on which the writer marks what it lost, as the input has them:
     // a U+FFFD, or a "?" right after a character WINDOWS-1252 reads as a
     // byte of a sequence. There no byte was dropped without a trace. Only
@@ -1168,19 +1391,20 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
         marking.assign(1, false);
         for (std::size_t i = 0; i < cps.size(); ++i) {
             const char32_t c = cps[i];
-            const std::uint8_t b = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
-            if (c == kReplacement || (c == '?' && b >= 0x80 && b <= 0xF4)) marking.back() = true;
+            const std::uint8_t byte = i > 0 && cps[i - 1] >= 0x80 ? byte_of(t, kLatin, cps[i - 1]) : 0;
+            if (c == kReplacement || (c == '?' && byte >= 0x80 && byte <= 0xF4)) marking.back() = true;
             if (c == '\n') marking.push_back(false);
         }
     };
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
-        const Flags before = produced;
+        Flags& before = b.before;
+        before = produced;
         const auto read_lost = [&] {
             if (!lossy_possible(current, before)) return false;
             if (marking.empty()) find_marking();
-            return Repairer(current, before, true, support, marking, meter).run(next, produced);
+            return Repairer(current, before, true, support, marking, meter, b).run(next, produced);
         };
-        if (Repairer(current, before, false, support, marking, meter).run(next, produced) || read_lost()) {
+        if (Repairer(current, before, false, support, marking, meter, b).run(next, produced) || read_lost()) {
             current.swap(next);
             if (implausible_count(current) <= allowed) {
                 kept = current;
@@ -1200,10 +1424,12 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
 
 } // namespace
 
-bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace) {
+bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace, Workspace* workspace) {
     Meter meter(pace);
     try {
-        return repair_metered(bytes, length, out, meter);
+        if (workspace != nullptr) return repair_metered(bytes, length, out, meter, workspace->buffers());
+        Workspace own;
+        return repair_metered(bytes, length, out, meter, own.buffers());
     } catch (const Stopped&) {
         return false;
     }

@@ -6,6 +6,7 @@
 #define LORVANE_MOJIBAKE_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "pace.h"
@@ -34,11 +35,30 @@ bool may_hold(const char* bytes, std::size_t length);
 // nothing that is not freed), on a worker it may say to stop.
 using lorvane::Pace;
 
+// The buffers repair() works in, kept from value to value by a caller that
+// repairs many (one per thread), so that a value allocates only where it
+// is longer than those before it. They hold memory in proportion to the
+// longest value until destroyed.
+class Workspace {
+public:
+    struct Buffers;
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    Buffers& buffers() { return *buffers_; }
+
+private:
+    std::unique_ptr<Buffers> buffers_;
+};
+
 // Repairs the mojibake in valid UTF-8 bytes. Returns true and sets `out`
 // to the repaired UTF-8 only when it changed something; returns false and
 // leaves `out` unspecified otherwise (also for invalid UTF-8, and when
-// `pace` said to stop). Time and memory are linear in `length`.
-bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace = nullptr);
+// `pace` said to stop). Time and memory are linear in `length`. Without a
+// `workspace` the call makes its own.
+bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace = nullptr,
+            Workspace* workspace = nullptr);
 
 // Number of single-byte charsets whose wrong decoding is undone, and their
 // names, in the order they are preferred on a tie.

@@ -61,6 +61,10 @@ struct ModelTables {
     std::vector<std::uint32_t> symbols, counts, followers;
     std::vector<std::uint32_t> pairs, pair_counts, pair_followers;
     std::vector<std::uint32_t> triples, triple_counts;
+    // The number of each symbol of the Basic Multilingual Plane, looked up
+    // directly (each step of the model asks for three): i + 1 for the i-th
+    // letter, 0 for a letter the texts do not hold.
+    std::vector<std::uint16_t> plane0;
 
     ModelTables() {
         std::size_t at = 0;
@@ -90,6 +94,11 @@ struct ModelTables {
             triples.push_back(key += next());
             triple_counts.push_back(next());
         }
+        if (symbols.size() < 0xFFFF) {   // (else every symbol is searched for)
+            plane0.assign(0x10000, 0);
+            for (std::size_t i = 0; i < symbols.size(); ++i)
+                if (symbols[i] < 0x10000) plane0[symbols[i]] = static_cast<std::uint16_t>(i + 1);
+        }
     }
 };
 
@@ -108,7 +117,12 @@ inline std::ptrdiff_t find_key(const std::vector<std::uint32_t>& keys, std::uint
 // a letter the texts do not hold.
 inline int model_index(char32_t symbol) {
     if (symbol == 0) return 0;
-    const std::ptrdiff_t i = find_key(model_tables().symbols, static_cast<std::uint32_t>(symbol));
+    const ModelTables& m = model_tables();
+    if (symbol < 0x10000 && !m.plane0.empty()) {
+        const int i = m.plane0[symbol];
+        return i == 0 ? -1 : i;
+    }
+    const std::ptrdiff_t i = find_key(m.symbols, static_cast<std::uint32_t>(symbol));
     return i < 0 ? -1 : static_cast<int>(i) + 1;
 }
 
@@ -130,11 +144,6 @@ inline std::ptrdiff_t pair_at(int a, int b) {
 inline double model_pair(int a, int b) {
     const std::ptrdiff_t i = pair_at(a, b);
     return i < 0 ? 0.0 : model_tables().pair_counts[static_cast<std::size_t>(i)];
-}
-
-inline double pair_followers(int a, int b) {
-    const std::ptrdiff_t i = pair_at(a, b);
-    return i < 0 ? 0.0 : model_tables().pair_followers[static_cast<std::size_t>(i)];
 }
 
 inline double model_triple(int a, int b, int c) {
@@ -172,9 +181,10 @@ char32_t model_symbol(char32_t c) {
     return fold(c);
 }
 
-double model_step(char32_t a, char32_t b, bool flat) {
-    if (a == 0 && b == 0) return 0.0;
-    const int ia = model_index(a), ib = model_index(b);
+namespace {
+
+// model_step() of symbols a and b whose numbers are ia and ib.
+double step_of(char32_t a, char32_t b, int ia, int ib, bool flat) {
     const double symbols = static_cast<double>(model::kSymbolCount);
     const double total = model::kTotal + 0.5 * (symbols + 1);
     // (Flat or not, a word boundary keeps its own share.)
@@ -191,12 +201,22 @@ double model_step(char32_t a, char32_t b, bool flat) {
     return std::log(((told ? model_pair(ia, ib) : 0.0) + followers * unigram) / (seen + followers));
 }
 
+} // namespace
+
+double model_step(char32_t a, char32_t b, bool flat) {
+    if (a == 0 && b == 0) return 0.0;
+    return step_of(a, b, model_index(a), model_index(b), flat);
+}
+
 double model_step3(char32_t a, char32_t b, char32_t c, bool flat) {
     if (b == 0 && c == 0) return 0.0;
-    const double pair = model_step(b, c, flat);
     const int ia = model_index(a), ib = model_index(b), ic = model_index(c);
+    const double pair = step_of(b, c, ib, ic, flat);
     if (ia < 0 || ib < 0 || ic < 0 || ia >= 1024 || ib >= 1024 || ic >= 1024) return pair;
-    const double seen = model_pair(ia, ib), followers = pair_followers(ia, ib);
+    const std::ptrdiff_t at = pair_at(ia, ib);
+    const ModelTables& m = model_tables();
+    const double seen = at < 0 ? 0.0 : m.pair_counts[static_cast<std::size_t>(at)];
+    const double followers = at < 0 ? 0.0 : m.pair_followers[static_cast<std::size_t>(at)];
     if (seen == 0.0 || followers == 0.0) return pair;
     return std::log((model_triple(ia, ib, ic) + followers * std::exp(pair)) / (seen + followers));
 }

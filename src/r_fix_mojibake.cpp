@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,11 +60,13 @@ bool plain_ascii(const char* bytes, std::size_t length) {
     return true;
 }
 
-// Repairs one value that scan() has seen (any thread).
-void finish(Job& job, mojibake::Scan seen, mojibake::Pace* pace) {
+// Repairs one value that scan() has seen (any thread), in the buffers of
+// its worker.
+void finish(Job& job, mojibake::Scan seen, mojibake::Pace* pace, mojibake::Workspace& workspace) {
     if (seen == mojibake::Scan::invalid) {
         job.outcome = Job::Outcome::invalid;
-    } else if (seen == mojibake::Scan::suspect && mojibake::repair(job.bytes, job.length, job.text, pace)) {
+    } else if (seen == mojibake::Scan::suspect &&
+               mojibake::repair(job.bytes, job.length, job.text, pace, &workspace)) {
         job.outcome = Job::Outcome::repaired;
     } else {
         job.outcome = job.translated ? Job::Outcome::translated : Job::Outcome::same;
@@ -71,8 +74,8 @@ void finish(Job& job, mojibake::Scan seen, mojibake::Pace* pace) {
 }
 
 // Scans and repairs one value (any thread).
-void scan_and_repair(Job& job, mojibake::Pace* pace) {
-    finish(job, mojibake::scan(job.bytes, job.length), pace);
+void scan_and_repair(Job& job, mojibake::Pace* pace, mojibake::Workspace& workspace) {
+    finish(job, mojibake::scan(job.bytes, job.length), pace, workspace);
 }
 
 // The result vector and the count of invalid values, as jobs end.
@@ -173,10 +176,14 @@ void fix(SEXP x, bool native_utf8, int threads, Results& results) {
     // Jobs are kept from batch to batch, so that their buffers are reused.
     std::vector<Job> jobs;
     std::size_t used = 0;
-    const lorvane::ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end,
+    // Each worker repairs in buffers of its own, kept for the whole call.
+    std::vector<std::unique_ptr<mojibake::Workspace>> workspaces;
+    for (int w = 0; w < pool.size(); ++w) workspaces.push_back(std::make_unique<mojibake::Workspace>());
+    const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
                                                lorvane::Pace& work) {
+        mojibake::Workspace& workspace = *workspaces[static_cast<std::size_t>(worker)];
         for (std::size_t k = begin; k < end; ++k) {
-            scan_and_repair(jobs[k], &work);
+            scan_and_repair(jobs[k], &work, workspace);
             if (!work.spend(jobs[k].length)) return;
         }
     };

@@ -421,6 +421,21 @@ test_that("Ctrl-C and time limits stop the repair of one long line", {
   expect_identical(found$found$after, "caf\u00e9")
 })
 
+test_that("a value's repair does not depend on the values repaired before it in the call", {
+  skip_if_not(charsets_known(fixture_charsets), "iconv() lacks a charset of the fixtures")
+  # A worker keeps its buffers from value to value: short values after a
+  # long one, of every kind, in both orders, are repaired as they are alone.
+  kinds <- c(mojibake_pure_kinds(sentences), mojibake_mixed_kinds(sentences),
+             mojibake_lossy_kinds(sentences))
+  set.seed(26)
+  x <- sample(unlist(lapply(kinds, `[[`, "input"), use.names = FALSE), 400)
+  long <- paste(x, collapse = "\n")
+  alone <- vapply(c(long, x), fixMojibake, "", USE.NAMES = FALSE)
+  expect_identical(fixMojibake(c(long, x)), alone)
+  expect_identical(fixMojibake(rev(c(long, x))), rev(alone))
+  expect_false(identical(alone[-1], x))
+})
+
 test_that("any number of threads gives the same answers", {
   skip_if_not(charsets_known(fixture_charsets), "iconv() lacks a charset of the fixtures")
   kinds <- c(mojibake_pure_kinds(sentences), mojibake_mixed_kinds(sentences),
