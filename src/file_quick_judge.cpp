@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "odd_spots.h"
+#include "unicode_classes.h"
 #include "short_value.h"
 
 namespace lorvane {
@@ -27,7 +28,7 @@ constexpr double kLeastCjkPairs = 200;
 // figure lies far below a clean reading's.
 constexpr int kRivalOddSpots = 4;
 // Bytes of the excerpt a candidate's reading is first looked at in.
-constexpr std::size_t kFirstLook = 256;
+constexpr std::size_t kFirstLook = 128;
 
 
 // The multi-byte CJK layouts, by their byte ranges alone.
@@ -127,6 +128,9 @@ std::size_t weighed_pairs(const std::vector<std::uint32_t>& points) {
     return count;
 }
 
+// What a byte that a charset does not read is taken as.
+constexpr CharClass kUnread = static_cast<CharClass>(0xFF);
+
 } // namespace
 
 bool may_be_cjk(const unsigned char* bytes, std::size_t length) {
@@ -151,6 +155,12 @@ struct QuickJudge::Candidate {
         iso_named = std::strncmp(name, "ISO-8859-", 9) == 0 && std::strcmp(name, "ISO-8859-8") != 0;
     }
     std::unique_ptr<CharsetReader> reader;
+    // For a charset read byte by byte: the class and script of what each
+    // byte reads as (kUnread: nothing), which count odd spots of the kinds
+    // one letter and its neighbours make without reading the bytes.
+    bool by_byte = false;
+    CharClass kind[256];
+    int script[256];
     std::vector<std::uint32_t> points; // the reading of the excerpt
     int odd = 0;
     double figure = 0;
@@ -169,7 +179,19 @@ void QuickJudge::open() {
                      std::strcmp(name, "ISO-8859-1") == 0 || std::strcmp(name, "ISO-8859-15") == 0;
         c->restore();
         c->reader.reset(new CharsetReader(name));
-        if (c->reader->usable()) candidates_.push_back(std::move(c));
+        if (!c->reader->usable()) continue;
+        c->by_byte = c->reader->single_byte();
+        for (int b = 0; c->by_byte && b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            c->kind[b] = kUnread;
+            c->script[b] = 0;
+            if (!c->reader->read_points(&byte, 1, scratch_, c->points) || c->points.size() != 1)
+                continue;
+            const CharInfo info = char_info(c->points[0]);
+            c->kind[b] = info.kind;
+            c->script[b] = info.script;
+        }
+        candidates_.push_back(std::move(c));
     }
 }
 
@@ -204,6 +226,29 @@ bool QuickJudge::excerpt(const unsigned char* bytes, std::size_t length) {
     return true;
 }
 
+// The odd spots of rules 1 to 4 (odd_spots.h: controls, case and script
+// changes) in candidate `c`'s reading of `length` bytes, counted from its
+// byte tables: no more than odd_spots() counts in the reading, and the
+// count stops once past `most`. -1 when the charset does not read a byte.
+int QuickJudge::case_spots(const Candidate& c, const unsigned char* bytes, std::size_t length,
+                           int most) {
+    int odd = 0;
+    for (std::size_t i = 0; i < length && odd <= most; ++i) {
+        const CharClass k = c.kind[bytes[i]];
+        if (k == kUnread) return -1;
+        if (k == CharClass::control) ++odd;
+        if (i + 1 >= length) continue;
+        const CharClass next = c.kind[bytes[i + 1]];
+        if (k == CharClass::lower && next == CharClass::upper) ++odd;
+        const int a = c.script[bytes[i]], b = c.script[bytes[i + 1]];
+        if (a > 0 && b > 0 && a != b && is_letter(k) && is_letter(next)) ++odd;
+        if (i + 2 < length && k == CharClass::upper && next == CharClass::upper &&
+            c.kind[bytes[i + 2]] == CharClass::lower)
+            ++odd;
+    }
+    return odd;
+}
+
 Charset QuickJudge::judge(const unsigned char* bytes, std::size_t length) {
     if (!excerpt(bytes, length) || excerpt_.empty()) return kNoCharset;
     if (candidates_.empty()) open();
@@ -220,6 +265,11 @@ Charset QuickJudge::judge(const unsigned char* bytes, std::size_t length) {
     for (std::size_t k = 0; k < count; ++k) {
         Candidate& c = *candidates_[k];
         c.near = false;
+        if (c.by_byte) {
+            const int spots = case_spots(
+                c, reinterpret_cast<const unsigned char*>(excerpt_.data()), first, kRivalOddSpots);
+            if (spots < 0 || spots > kRivalOddSpots) continue;
+        }
         if (!c.reader->read_points(excerpt_.data(), first, scratch_, c.points)) continue;
         // A reading alike an earlier one there weighs the same.
         std::size_t j = 0;
@@ -248,11 +298,8 @@ Charset QuickJudge::judge(const unsigned char* bytes, std::size_t length) {
         Candidate& c = *candidates_[k];
         if (!c.near) continue;
         c.near = c.figure >= lead - kLeastMargin;
-        if (c.near && !whole) {
+        if (c.near && !whole)
             c.near = c.reader->read_points(excerpt_.data(), excerpt_.size(), scratch_, c.points);
-            if (c.near) c.odd = odd_spots(c.points);
-            c.near = c.near && c.odd <= kRivalOddSpots;
-        }
         for (std::size_t j = 0; j < k && c.near; ++j) {
             Candidate& earlier = *candidates_[j];
             if (!earlier.near || earlier.points != c.points) continue;
@@ -264,6 +311,10 @@ Charset QuickJudge::judge(const unsigned char* bytes, std::size_t length) {
                 std::swap(earlier.code, c.code);
                 std::swap(earlier.iso_named, c.iso_named);
             }
+        }
+        if (c.near && !whole) {
+            c.odd = odd_spots(c.points);
+            c.near = c.odd <= kRivalOddSpots;
         }
         if (!c.near) continue;
         ++finalists;

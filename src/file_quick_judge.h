@@ -55,6 +55,8 @@ private:
     struct Candidate;
     void open();
     bool excerpt(const unsigned char* bytes, std::size_t length);
+    static int case_spots(const Candidate& c, const unsigned char* bytes, std::size_t length,
+                          int most);
 
     std::vector<std::unique_ptr<Candidate>> candidates_;
     std::string excerpt_;  // the words that hold non-ASCII bytes
