@@ -43,8 +43,8 @@ public:
     //  - it reads as text of some language (the letter model's figure per
     //    letter pair weighed is not too low);
     //  - every other reading is less plausible by a wide margin: on the
-    //    first few hundred bytes of those words, or, for those that come
-    //    near there, on all of them;
+    //    first words (some 128 bytes of them), or, for those that come near
+    //    there, on all of them;
     //  - the bytes hold no NUL, escape, other control or "~{", and, when
     //    they may be CJK text (may_be_cjk()), the reading weighs enough
     //    letter pairs that it cannot be clean by chance.
