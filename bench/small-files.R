@@ -11,6 +11,8 @@
 #
 # The outputs are synced in batches (see ?toUTF8File, "Durability"); the
 # plain loop syncs nothing, so the ratio includes what durability costs.
+# Judging, most single-byte files are named by the quick judgement without
+# the detector (see ?toUTF8File, "Which charset"); the table says how many.
 #
 # Writes bench/small-files.md.
 
@@ -82,6 +84,12 @@ same <- {
   identical(unname(a[!composed]), unname(b[!composed]))
 }
 agree <- mean(attr(ours_judged(), "from") == files$charsets)
+# How many files the quick judgement names without the detector (a build
+# without one names none).
+quick_judge <- tryCatch(getFromNamespace("quick_judge", "Lorvane"),
+                        error = function(e) function(bytes) NA_character_)
+quick <- sum(!is.na(vapply(seq_along(files$paths), function(i)
+  quick_judge(readBin(files$paths[i], "raw", sizes[i])), "")))
 
 # ---- Ctrl-C on 20,000 small files, one thread ----
 latency <- function() {
@@ -134,12 +142,14 @@ md <- c(
                 "replaced in every round. Medians of %d interleaved rounds, one thread.",
                 "The outputs of the plain loop and of toUTF8File(from =) are %s but for the",
                 "%d WINDOWS-1255 files (whose points toUTF8File() composes); the",
-                "judged charset equals the one written for %s%% of the files."),
+                "judged charset equals the one written for %s%% of the files; the quick",
+                "judgement named %s of them without the detector (the valid UTF-8 ones",
+                "need neither)."),
           format(n, big.mark = ","), min(sizes), max(sizes), fmt(sum(sizes) / 1e6, 1),
           length(unique(files$charsets)),
           system2("stat", c("-f", "-c", "%T", shQuote(work)), stdout = TRUE),
           rounds, if (same) "byte-identical" else "**different**", sum(composed),
-          fmt(100 * agree, 1)),
+          fmt(100 * agree, 1), format(quick, big.mark = ",")),
   "", table, "",
   sprintf(paste("Ctrl-C sent 1.5 s into toUTF8File() on 20,000 such files, one thread, in a",
                 "child R process: the call ended %s s after the signal (3 runs: %s);",

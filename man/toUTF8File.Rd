@@ -62,8 +62,23 @@ start of the file when that byte comes within its first \code{bytes} bytes,
 else from the start of its line). A file whose first accented letter is
 on line 200,000 is not named ASCII (it is then read a second time to be
 converted), and with the default \code{bytes} the charset is the one
-\code{detectFileEncoding(path)} names, except that a stretch that is valid
-UTF-8 makes the file UTF-8. A byte-order mark at the start is dropped. A
+\code{detectFileEncoding(path)} names, with two exceptions. A stretch that is
+valid UTF-8 makes the file UTF-8. And most single-byte text is named
+without the detector, by the letter model that weighs short values
+(\code{\link[=toUTF8]{toUTF8()}}): when one single-byte charset reads every byte of the
+stretch's accented words with no odd spot, as text of some language, and
+far more plausibly than every other, it is taken (of charsets that read
+them alike, the one the detector names such text). The detector, which
+reads every byte with some hundred probers, is asked whenever that is in
+doubt: a close second reading, an odd spot, NUL, escapes or other
+controls, and bytes that may be CJK text that no reading makes long,
+clean text of. On the package's texts in 37 charsets (1,588 files of up
+to 8 KB) and 5,000 small files in 17 (\code{bench/small-files.gate.R}), no
+file the detector named right is named wrong so, and 19 it named wrong
+(MAC-CENTRALEUROPE text) are named right; a Western file may be named
+WINDOWS-1252 where the detector says ISO-8859-1 or ISO-8859-15, with the
+same text. \code{detectFileEncoding()} always names
+what the detector names. A byte-order mark at the start is dropped. A
 \code{from} given is used as given, mapped to converters as \code{\link[=toUTF8]{toUTF8()}} maps
 it.
 }

@@ -14,6 +14,7 @@
 #include "converter_names.h"
 #include "detector.h"
 #include "file_bytes.h"
+#include "file_quick_judge.h"
 #include "file_stretch.h"
 #include "utf8_check.h"
 
@@ -77,8 +78,11 @@ private:
 };
 
 // The charset for the window of content the detector is to judge: valid
-// UTF-8 (a character cut off by the window's end allowed) stays UTF-8.
-std::string judge_window(Detector& judge, const unsigned char* bytes, std::size_t length) {
+// UTF-8 (a character cut off by the window's end allowed) stays UTF-8, and
+// single-byte text whose letters leave no doubt is named by the quick
+// judgement without the detector.
+std::string judge_window(Detector& judge, QuickJudge& quick, const unsigned char* bytes,
+                         std::size_t length) {
     bool cut = false;
     const std::size_t valid = valid_utf8_prefix(bytes, length, cut);
     const bool has_nul = length != 0 && std::memchr(bytes, 0, length) != nullptr;
@@ -87,6 +91,10 @@ std::string judge_window(Detector& judge, const unsigned char* bytes, std::size_
             Detector::kNotPlainAscii &&
         is_nonascii_utf8(bytes, valid))
         return "UTF-8";
+    if (!has_nul && valid != length) {
+        const Charset named = quick.judge(bytes, length);
+        if (named != kNoCharset) return charset_name(named);
+    }
     const Charset code = judge.bytes(bytes, length);
     if (code == Detector::kFailed) throw std::runtime_error("the charset detector failed");
     return charset_name(code);
@@ -141,7 +149,8 @@ void FileConversion::convert_into(const std::string& path, const std::string& ou
             // to the end gets the ASCII answer.
             outcome.charset = charset_name(judge()->text("a", 1));
         } else {
-            outcome.charset = judge_window(*judge(), head.bytes.data(), head.bytes.size());
+            outcome.charset =
+                judge_window(*judge(), quick_, head.bytes.data(), head.bytes.size());
         }
     }
     CharsetConverter opened = open_charset_converter(outcome.charset);

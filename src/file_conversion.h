@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "file_content.h"
+#include "file_quick_judge.h"
 #include "file_reader.h"
 #include "pace.h"
 #include "pending_output.h"
@@ -80,6 +81,7 @@ private:
     std::atomic<std::uint64_t> files_done_{0};
     OutputBatch batch_; // outputs written, not yet in place
     std::unique_ptr<FileDetector> judge_;
+    QuickJudge quick_; // names most single-byte text without the detector
     std::string out_;
     std::string held_;
 };

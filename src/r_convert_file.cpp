@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "detector.h"
 #include "file_conversion.h"
+#include "file_quick_judge.h"
 #include "pace.h"
 #include "pending_output.h"
 #include "r_calls.h"
@@ -209,5 +211,26 @@ extern "C" SEXP Lorvane_toUTF8File(SEXP path, SEXP output, SEXP from, SEXP sub, 
         };
         pool.run(conversions.size(), 1, flush, waiting);
         return outcome_list(batch.outcomes);
+    });
+}
+
+// .Call(Lorvane_quickJudge, bytes): the charset toUTF8File()'s quick
+// judgement names for a raw vector, or NA where it leaves the bytes to the
+// detector; the tests see by it which path a file's judgement takes.
+extern "C" SEXP Lorvane_quickJudge(SEXP bytes) {
+    return lorvane::entry([&]() -> SEXP {
+        if (TYPEOF(bytes) != RAWSXP) throw std::invalid_argument("`bytes` must be a raw vector");
+        lorvane::Charset code = lorvane::kNoCharset;
+        {
+            lorvane::QuickJudge judge;
+            code = judge.judge(RAW(bytes), static_cast<std::size_t>(XLENGTH(bytes)));
+        }
+        SEXP out = R_NilValue;
+        lorvane::r_call([&] {
+            out = Rf_ScalarString(code == lorvane::kNoCharset
+                                      ? NA_STRING
+                                      : Rf_mkChar(lorvane::charset_name(code)));
+        });
+        return out;
     });
 }

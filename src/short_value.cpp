@@ -8,18 +8,20 @@
 
 namespace lorvane {
 
-namespace {
-
 // The single-byte charsets a short value may be read in: those the
 // detector names and the converters read byte by byte (Windows-1255 and
 // -1258 through their converters), in the order that breaks ties between
 // alike readings.
-const char* const kCandidates[] = {
+const char* const kSingleByteCandidates[] = {
     "WINDOWS-1252", "ISO-8859-15", "ISO-8859-1", "WINDOWS-1250", "ISO-8859-2", "IBM852",
     "MAC-CENTRALEUROPE", "ISO-8859-16", "ISO-8859-3", "WINDOWS-1257", "ISO-8859-13",
     "WINDOWS-1254", "ISO-8859-9", "WINDOWS-1258", "VISCII", "WINDOWS-1251", "KOI8-R",
     "IBM866", "IBM855", "ISO-8859-5", "MAC-CYRILLIC", "WINDOWS-1253", "ISO-8859-7",
     "WINDOWS-1255", "ISO-8859-8", "WINDOWS-1256", "ISO-8859-6", "TIS-620"};
+const std::size_t kSingleByteCandidateCount =
+    sizeof(kSingleByteCandidates) / sizeof(kSingleByteCandidates[0]);
+
+namespace {
 
 // What one odd spot costs a reading, and how much more plausible (natural
 // log units) another reading must be than the detector's to be taken.
@@ -54,7 +56,8 @@ ShortValueJudge& ShortValueJudge::here() {
 }
 
 void ShortValueJudge::open() {
-    for (const char* name : kCandidates) {
+    for (std::size_t k = 0; k < kSingleByteCandidateCount; ++k) {
+        const char* name = kSingleByteCandidates[k];
         Candidate c;
         c.code = charset_code(name);
         c.reader.reset(new CharsetReader(name));

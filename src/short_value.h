@@ -25,6 +25,12 @@ namespace lorvane {
 // column's judgement (SharedRules::long_bytes) stops calling a value short.
 constexpr std::size_t kShortValueBytes = 256;
 
+// The single-byte charsets a short value may be read in, in the order that
+// breaks ties between alike readings (toUTF8File()'s quick judgement weighs
+// the same ones).
+extern const char* const kSingleByteCandidates[];
+extern const std::size_t kSingleByteCandidateCount;
+
 // Whether a value that is neither plain ASCII nor valid UTF-8 is weighed as
 // a short value: at most kShortValueBytes, with a byte of 0x80 or above.
 bool is_short_value(const char* bytes, std::size_t length);

@@ -108,6 +108,49 @@ test_that("a file whose first non-ASCII letter comes late is judged by it", {
   expect_identical(file_bytes(out), file_bytes(ascii))
 })
 
+test_that("single-byte text is named without the detector only when it leaves no doubt", {
+  quick_judge <- getFromNamespace("quick_judge", "Lorvane")
+  samples <- read_samples()
+  dir <- system.file("extdata", package = "Lorvane")
+  bytes_of <- function(file) file_bytes(file.path(dir, file))
+  thai <- bytes_of("thai.tis-620.txt")
+  thai <- thai[!thai %in% charToRaw(" \n.,")] # written without spaces: may be CJK
+  taken <- samples[!samples$charset %in% c("ASCII", "UTF-8", "SHIFT_JIS", "EUC-JP",
+                                           "ISO-2022-JP", "GB18030", "BIG5", "UHC"), ]
+  # Each sample of a single-byte charset, and a longer Thai text without
+  # spaces, whose clean reading is too long to be CJK text by chance.
+  cases <- c(setNames(lapply(taken$file, bytes_of), taken$file),
+             list(`thai without spaces` = rep(thai, 6)))
+  expected <- c(taken$charset, "TIS-620")
+  for (k in seq_along(cases)) {
+    name <- names(cases)[k]
+    path <- write_bytes(cases[[k]])
+    expect_identical(quick_judge(cases[[k]]), expected[k], info = name)
+    expect_identical(detectFileEncoding(path), expected[k], info = name)
+    out <- toUTF8File(path, tempfile())
+    expect_identical(attr(out, "from"), expected[k], info = name)
+    expect_identical(rawToChar(file_bytes(out)),
+                     enc2native(as.vector(toUTF8(list(cases[[k]]), from = expected[k]))),
+                     info = name)
+  }
+  # In doubt, the detector's answer: CJK text, escapes, a control byte, a
+  # short Thai text that may be CJK, a lone letter two charsets read alike
+  # well.
+  doubts <- c(setNames(lapply(samples$file[samples$charset %in% c("SHIFT_JIS", "EUC-JP",
+                                "ISO-2022-JP", "GB18030", "BIG5", "UHC")], bytes_of),
+                       samples$file[samples$charset %in% c("SHIFT_JIS", "EUC-JP",
+                                "ISO-2022-JP", "GB18030", "BIG5", "UHC")]),
+              list(control = c(bytes_of("french.windows-1252.txt"), as.raw(1)),
+                   `short thai without spaces` = thai,
+                   `lone accent` = charToRaw("voil\xe0 tout")))
+  for (name in names(doubts)) {
+    path <- write_bytes(doubts[[name]])
+    expect_identical(quick_judge(doubts[[name]]), NA_character_, info = name)
+    expect_identical(attr(toUTF8File(path, tempfile()), "from"), detectFileEncoding(path),
+                     info = name)
+  }
+})
+
 test_that("invalid bytes: NA, nothing written and a warning saying where", {
   folder <- tempfile()
   dir.create(folder)

@@ -270,11 +270,19 @@ test_that("the default names each file as its whole content names it", {
   expect_identical(detectFileEncoding(paths, threads = 3), whole)
   # toUTF8File() judges the same stretch (valid UTF-8 aside, which it
   # names UTF-8 however the detector would, and binary, which it does not
-  # convert).
+  # convert); where its quick judgement names single-byte text otherwise
+  # (German text WINDOWS-1252, not ISO-8859-1), it reads the same text.
   out <- replicate(length(paths), tempfile())
   from <- attr(suppressWarnings(toUTF8File(paths, out)), "from")
   named <- nzchar(whole) & whole != "UTF-8"
-  expect_identical(from[named], unname(whole[named]))
+  same <- from == whole
+  expect_identical(from[named & same], unname(whole[named & same]))
+  for (k in which(named & !same)) {
+    bytes <- readBin(paths[k], "raw", file.size(paths[k]))
+    expect_identical(readBin(out[k], "raw", file.size(out[k])),
+                     charToRaw(enc2utf8(as.vector(toUTF8(list(bytes), from = whole[[k]])))),
+                     info = basename(paths[k]))
+  }
 })
 
 test_that("non-ASCII that comes after megabytes of ASCII decides the answer", {
