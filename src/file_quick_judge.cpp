@@ -304,10 +304,11 @@ Charset QuickJudge::judge(const unsigned char* bytes, std::size_t length) {
             Candidate& earlier = *candidates_[j];
             if (!earlier.near || earlier.points != c.points) continue;
             c.near = false;
-            if (c.iso_named && !earlier.western) {
-                // Alike readings take the ISO name, as the detector names
-                // Greek, Turkish or Central European text (but Western
-                // text WINDOWS-1252).
+            if (c.iso_named && !earlier.iso_named && !earlier.western) {
+                // Alike readings take the first ISO name, as the detector
+                // names Greek, Turkish or Central European text (but
+                // Western text WINDOWS-1252): Polish read alike in
+                // ISO-8859-2 and ISO-8859-16 is named ISO-8859-2.
                 std::swap(earlier.code, c.code);
                 std::swap(earlier.iso_named, c.iso_named);
             }

@@ -38,7 +38,7 @@ double reading_figure(const std::vector<std::uint32_t>& points, int odd) {
 }
 
 bool weighed_alone(Charset code) {
-    for (const char* name : kCandidates)
+    for (const char* name : kSingleByteCandidates)
         if (charset_code(name) == code) return true;
     return false;
 }
