@@ -133,6 +133,12 @@ test_that("single-byte text is named without the detector only when it leaves no
                      enc2native(as.vector(toUTF8(list(cases[[k]]), from = expected[k]))),
                      info = name)
   }
+  # Polish whose letters ISO-8859-2, ISO-8859-16 and WINDOWS-1250 all read
+  # alike: the first ISO name, never the Romanian page's.
+  polish <- c("Krak\u00f3w", "Gda\u0144sk", "ma\u0142\u017ce\u0144stwo", "dzie\u0144",
+              "s\u0142o\u0144ce", "Wroc\u0142aw", "Pozna\u0144", "\u017c\u00f3\u0142w")
+  alike <- charToRaw(iconv(paste(rep(polish, 4), collapse = " nad "), "UTF-8", "ISO-8859-2"))
+  expect_identical(quick_judge(alike), "ISO-8859-2")
   # In doubt, the detector's answer: CJK text, escapes, a control byte, a
   # short Thai text that may be CJK, a lone letter two charsets read alike
   # well.
