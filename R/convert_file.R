@@ -28,11 +28,11 @@
 #' controls, and bytes that may be CJK text that no reading makes long,
 #' clean text of. On the package's texts in 37 charsets (1,588 files of up
 #' to 8 KB) and 5,000 small files in 17 (`bench/small-files.gate.R`), no
-#' file the detector named right is named wrong so, and 19 it named wrong
-#' (MAC-CENTRALEUROPE text) are named right; a Western file may be named
-#' WINDOWS-1252 where the detector says ISO-8859-1 or ISO-8859-15, with the
-#' same text. `detectFileEncoding()` always names
-#' what the detector names. A byte-order mark at the start is dropped. A
+#' file that the detector names right is named wrong this way, and 19 that
+#' it names wrong (MAC-CENTRALEUROPE text) are named right; a Western file
+#' may be named WINDOWS-1252 where the detector says ISO-8859-1 or
+#' ISO-8859-15, with the same text. `detectFileEncoding()` always names what
+#' the detector names. A byte-order mark at the start is dropped. A
 #' `from` given is used as given, mapped to converters as [toUTF8()] maps
 #' it.
 #'

@@ -74,11 +74,11 @@ doubt: a close second reading, an odd spot, NUL, escapes or other
 controls, and bytes that may be CJK text that no reading makes long,
 clean text of. On the package's texts in 37 charsets (1,588 files of up
 to 8 KB) and 5,000 small files in 17 (\code{bench/small-files.gate.R}), no
-file the detector named right is named wrong so, and 19 it named wrong
-(MAC-CENTRALEUROPE text) are named right; a Western file may be named
-WINDOWS-1252 where the detector says ISO-8859-1 or ISO-8859-15, with the
-same text. \code{detectFileEncoding()} always names
-what the detector names. A byte-order mark at the start is dropped. A
+file that the detector names right is named wrong this way, and 19 that
+it names wrong (MAC-CENTRALEUROPE text) are named right; a Western file
+may be named WINDOWS-1252 where the detector says ISO-8859-1 or
+ISO-8859-15, with the same text. \code{detectFileEncoding()} always names what
+the detector names. A byte-order mark at the start is dropped. A
 \code{from} given is used as given, mapped to converters as \code{\link[=toUTF8]{toUTF8()}} maps
 it.
 }
