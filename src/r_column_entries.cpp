@@ -5,8 +5,8 @@
 // once, from the charset chosen for it; plain ASCII and valid UTF-8 stay as
 // they are. Every element gets its value's result, and failures are counted
 // per element, as the value-by-value conversion counts them. The values'
-// own answers and their conversions are the pool's work, on R's thread
-// itself for one thread.
+// own answers, their readings for the judgement and their conversions are
+// the pool's work, on R's thread itself for one thread.
 
 #include "r_api.h"
 
@@ -59,9 +59,14 @@ public:
             };
             pool_.run(values.size(), 4, task);
         };
+        workers_.count = pool_.size();
+        workers_.run = [this](std::size_t n, std::size_t chunk, const lorvane::ThreadPool::Task& task) {
+            pool_.run(n, chunk, task);
+        };
     }
 
     const lorvane::OwnAnswers* own_answers() const { return &own_; }
+    const lorvane::JudgementWorkers* workers() const { return &workers_; }
 
     // Converts the jobs on the pool.
     void run(std::vector<ElementJob>& jobs, std::size_t count) {
@@ -78,6 +83,7 @@ private:
     lorvane::PoolDetectors judges_;
     std::vector<std::unique_ptr<lorvane::ElementWorker>> converters_;
     lorvane::OwnAnswers own_;
+    lorvane::JudgementWorkers workers_;
 };
 
 // Collects the column's distinct values; `keep` holds strings a vector
@@ -123,7 +129,7 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
         lorvane::Detector judge;
         judge.feed_in_pieces(&pace);
         const lorvane::ColumnCharsets charsets =
-            lorvane::judge_values(values, judge, pace, pool.own_answers());
+            lorvane::judge_values(values, judge, pace, pool.own_answers(), pool.workers());
 
         // Each distinct value converted once; what became of it is counted
         // again for each further element that holds it.
@@ -226,7 +232,7 @@ extern "C" SEXP Lorvane_detectSharedEncoding(SEXP x, SEXP threads) {
         lorvane::Detector judge;
         judge.feed_in_pieces(&pace);
         const lorvane::ColumnCharsets charsets =
-            lorvane::judge_values(values, judge, pace, pool.own_answers());
+            lorvane::judge_values(values, judge, pace, pool.own_answers(), pool.workers());
         SET_STRING_ELT(out, 0, charsets.mixed
                                    ? NA_STRING
                                    : lorvane::make_string(lorvane::charset_name(charsets.column)));

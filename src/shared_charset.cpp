@@ -65,11 +65,24 @@ std::size_t high_bytes(const ColumnValue& v) {
 std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
                          const std::vector<std::uint64_t>& own_keys, bool member);
 
+// 64-bit FNV-1a of a reading: two readings of one value with other hashes
+// differ, so most comparisons need no second reading.
+std::uint64_t reading_hash(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 class ColumnJudgement {
 public:
     ColumnJudgement(const std::vector<ColumnValue>& values, Detector& judge, Pace& work,
-                    const SharedRules& rules, const OwnAnswers* own)
-        : values_(values), judge_(judge), work_(work), rules_(rules), own_answers_(own) {}
+                    const SharedRules& rules, const OwnAnswers* own,
+                    const JudgementWorkers* workers)
+        : values_(values), judge_(judge), work_(work), rules_(rules), own_answers_(own),
+          workers_(workers) {}
 
     ColumnCharsets run();
 
@@ -82,6 +95,7 @@ private:
         std::int32_t symbols = 0;  // its misread signs (letter_pairs.h), counted with `odd`
         bool scored = false;       // `figure` is known
         float figure = 0;          // the letter model's plausibility, less its odd spots
+        std::uint64_t hash = 0;    // reading_hash() of the reading, when valid
     };
     struct Slot {
         Charset code = kNoCharset;
@@ -100,6 +114,21 @@ private:
     };
 
     int slot_of(Charset code);
+    // The readings made before the decisions, on the workers: each short
+    // value in its own answer (its text, odd spots, letter pairs and
+    // letters), then in every charset of `slots` (validity, support, odd
+    // spots), so that the steps below mostly look cells up.
+    void read_own_answers();
+    void read_in(const std::vector<int>& slots);
+    // Runs task over items [0, n) on the workers, or on the caller's pace.
+    void spread(std::size_t n, std::size_t chunk, const ThreadPool::Task& task);
+    // The reader of `slot` for `worker`: the slot's own for worker 0 (R's
+    // thread waits while the workers work), else one the worker makes.
+    CharsetReader& reader_for(int worker, int slot);
+    // Fills a cell of value j from its reading `text` (when `ok`) in a
+    // charset other than its own answer's.
+    void fill_cell(std::size_t j, bool ok, const std::string& text,
+                   std::vector<std::uint32_t>& points, Cell& c) const;
     const char* name(int slot) const { return charset_name(slots_[slot]->code); }
     bool read(std::size_t j, int slot, std::string& out);
     Cell& cell(std::size_t j, int slot);
@@ -168,6 +197,9 @@ private:
     Pace& work_;
     const SharedRules& rules_;
     const OwnAnswers* own_answers_;
+    const JudgementWorkers* workers_;
+    // Readers of workers 1 and on, by slot, each made by its worker.
+    std::vector<std::vector<std::unique_ptr<CharsetReader>>> worker_readers_;
 
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> slot_by_code_;
@@ -183,6 +215,12 @@ private:
     std::string own_text_;
     std::vector<std::size_t> own_start_;
     std::vector<char> own_valid_;
+    // The letter pairs and single letters of those readings (cut by
+    // the starts), where own_keyed_: a supporter's keys in any charset it
+    // supports.
+    std::vector<char> own_keyed_;
+    std::vector<std::uint64_t> own_pairs_, own_letters_;
+    std::vector<std::size_t> own_pairs_start_, own_letters_start_;
 
     std::vector<int> accepted_;
     std::vector<char> covered_;
@@ -221,14 +259,133 @@ ColumnJudgement::Cell& ColumnJudgement::cell(std::size_t j, int slot) {
     if (slot == own_[j]) {
         ok = own_valid_[j] != 0;
         c.supports = ok;
+        if (ok) {
+            own_text(j, scratch_);
+            c.hash = reading_hash(scratch_);
+        }
     } else {
         ok = read(j, slot, scratch_);
         c.supports = ok && own_valid_[j] &&
                      scratch_.size() == own_start_[j + 1] - own_start_[j] &&
                      own_text_.compare(own_start_[j], scratch_.size(), scratch_) == 0;
+        if (ok) c.hash = reading_hash(scratch_);
     }
     c.valid = ok;
     return c;
+}
+
+void ColumnJudgement::spread(std::size_t n, std::size_t chunk, const ThreadPool::Task& task) {
+    if (n == 0) return;
+    if (workers_ != nullptr && workers_->run) {
+        worker_readers_.resize(static_cast<std::size_t>(std::max(workers_->count, 1)));
+        workers_->run(n, chunk, task);
+    } else {
+        task(0, 0, n, work_);
+    }
+}
+
+CharsetReader& ColumnJudgement::reader_for(int worker, int slot) {
+    if (worker == 0) return *slots_[slot]->reader;
+    std::vector<std::unique_ptr<CharsetReader>>& mine = worker_readers_[static_cast<std::size_t>(worker)];
+    if (mine.size() <= static_cast<std::size_t>(slot)) mine.resize(slots_.size());
+    if (!mine[slot]) mine[slot].reset(new CharsetReader(charset_name(slots_[slot]->code)));
+    return *mine[slot];
+}
+
+// As cell() and odd() make it: a supporter has its own answer's odd spots
+// (filled first); an unreadable value's odd spots are left to odd().
+void ColumnJudgement::fill_cell(std::size_t j, bool ok, const std::string& text,
+                                std::vector<std::uint32_t>& points, Cell& c) const {
+    c.supports = ok && own_valid_[j] && text.size() == own_start_[j + 1] - own_start_[j] &&
+                 own_text_.compare(own_start_[j], text.size(), text) == 0;
+    if (ok) {
+        c.hash = reading_hash(text);
+        if (c.supports) {
+            const Cell& own = slots_[own_[j]]->cells[j];
+            c.odd = own.odd;
+            c.symbols = own.symbols;
+        } else {
+            code_points(text, points);
+            c.odd = odd_spots(points);
+            c.symbols = static_cast<std::int32_t>(misread_signs(points));
+        }
+    }
+    c.valid = ok;
+}
+
+void ColumnJudgement::read_own_answers() {
+    const std::size_t n = x_.size(), m = short_.size();
+    std::vector<std::string> texts(m);
+    std::vector<std::vector<std::uint64_t>> pair_keys(m), letter_keys(m);
+    std::vector<char> ok(m, 0), done(m, 0);
+    std::vector<Cell> cells(m);
+    for (std::size_t j : short_)
+        if (slots_[own_[j]]->cells.empty()) slots_[own_[j]]->cells.resize(n);
+    const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::vector<std::uint32_t> points;
+        for (std::size_t k = begin; k < end; ++k) {
+            const ColumnValue& v = x_[short_[k]];
+            ok[k] = reader_for(worker, own_[short_[k]]).read(v.data, v.length, texts[k]);
+            if (ok[k]) {
+                Cell& c = cells[k];
+                code_points(texts[k], points);
+                c.valid = 1;
+                c.supports = 1;
+                c.odd = odd_spots(points);
+                c.symbols = static_cast<std::int32_t>(misread_signs(points));
+                c.hash = reading_hash(texts[k]);
+                letter_pairs(points, pair_keys[k]);
+                single_letters(points, letter_keys[k]);
+            }
+            done[k] = 1;
+            if (!pace.spend(v.length)) return;
+        }
+    };
+    spread(m, 16, task);
+    own_start_.assign(n + 1, 0);
+    own_valid_.assign(n, 0);
+    own_pairs_start_.assign(n + 1, 0);
+    own_letters_start_.assign(n + 1, 0);
+    own_keyed_.assign(n, 0);
+    for (std::size_t j = 0, k = 0; j < n; ++j) {
+        if (k < m && short_[k] == j) {
+            if (!done[k]) ok[k] = read(j, own_[j], texts[k]); // the workers were stopped
+            own_valid_[j] = ok[k];
+            if (ok[k]) own_text_ += texts[k];
+            if (ok[k] && done[k]) {
+                slots_[own_[j]]->cells[j] = cells[k];
+                own_keyed_[j] = 1;
+                own_pairs_.insert(own_pairs_.end(), pair_keys[k].begin(), pair_keys[k].end());
+                own_letters_.insert(own_letters_.end(), letter_keys[k].begin(), letter_keys[k].end());
+            }
+            ++k;
+        }
+        own_start_[j + 1] = own_text_.size();
+        own_pairs_start_[j + 1] = own_pairs_.size();
+        own_letters_start_[j + 1] = own_letters_.size();
+    }
+}
+
+void ColumnJudgement::read_in(const std::vector<int>& slots) {
+    const std::size_t m = short_.size();
+    for (int slot : slots)
+        if (slots_[slot]->cells.empty()) slots_[slot]->cells.resize(x_.size());
+    const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::string text;
+        std::vector<std::uint32_t> points;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t j = short_[k];
+            const ColumnValue& v = x_[j];
+            for (int slot : slots) {
+                Cell& c = slots_[slot]->cells[j];
+                if (slot == own_[j] || c.valid >= 0) continue;
+                const bool ok = reader_for(worker, slot).read(v.data, v.length, text);
+                fill_cell(j, ok, text, points, c);
+                if (!pace.spend(v.length)) return;
+            }
+        }
+    };
+    spread(m, 16, task);
 }
 
 // Counted when first asked for: most readings are only checked for
@@ -301,12 +458,22 @@ bool ColumnJudgement::model_prefers(const std::vector<std::size_t>& values, int 
     return true;
 }
 
+// A supporter's keys are those of its own answer's reading, made once.
 void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+    if (is_short_[j] && own_keyed_[j] && supports(j, slot)) {
+        keys.assign(own_pairs_.begin() + own_pairs_start_[j], own_pairs_.begin() + own_pairs_start_[j + 1]);
+        return;
+    }
     reading_points(j, slot);
     letter_pairs(points_, keys);
 }
 
 void ColumnJudgement::letters(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+    if (is_short_[j] && own_keyed_[j] && supports(j, slot)) {
+        keys.assign(own_letters_.begin() + own_letters_start_[j],
+                    own_letters_.begin() + own_letters_start_[j + 1]);
+        return;
+    }
     reading_points(j, slot);
     single_letters(points_, keys);
 }
@@ -316,6 +483,10 @@ bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
     if (is_short_[j]) {
         const bool sa = supports(j, a), sb = supports(j, b);
         if (sa || sb) return sa && sb;
+        // Readings of other hashes differ; alike ones are compared below.
+        const Cell& ca = cell(j, a);
+        const Cell& cb = cell(j, b);
+        if (!ca.valid || !cb.valid || ca.hash != cb.hash) return false;
     } else if (x_kind_[j] == Kind::layout) {
         return false; // only its own charset reads UTF-16 or UTF-32 text
     }
@@ -943,15 +1114,7 @@ ColumnCharsets ColumnJudgement::run() {
     }
 
     if (!short_.empty()) {
-        own_start_.assign(n + 1, 0);
-        own_valid_.assign(n, 0);
-        for (std::size_t j = 0; j < n; ++j) {
-            if (is_short_[j]) {
-                own_valid_[j] = read(j, own_[j], scratch_);
-                if (own_valid_[j]) own_text_ += scratch_;
-            }
-            own_start_[j + 1] = own_text_.size();
-        }
+        read_own_answers();
         covered_.assign(n, 0);
         assigned_.assign(n, -1);
 
@@ -959,6 +1122,18 @@ ColumnCharsets ColumnJudgement::run() {
         // short values, unless it reads fewer than half of them; then the
         // commonest own answer (ties by name) is taken instead.
         int first = pooled_answer();
+        {
+            // The charsets the steps read most values in: the pooled
+            // answer (steps 3 to 7) and the own answers (the groups of
+            // step 4, and the charsets it accepts).
+            std::vector<char> wanted(slots_.size(), 0);
+            if (first >= 0) wanted[first] = 1;
+            for (std::size_t j : short_) wanted[own_[j]] = 1;
+            std::vector<int> candidates;
+            for (int s = 0; s < static_cast<int>(wanted.size()); ++s)
+                if (wanted[s]) candidates.push_back(s);
+            read_in(candidates);
+        }
         bool usable = false;
         if (first >= 0) {
             std::size_t readable = 0;
@@ -1028,8 +1203,9 @@ ColumnCharsets ColumnJudgement::run() {
 } // namespace
 
 ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Detector& judge,
-                            Pace& work, const SharedRules& rules, const OwnAnswers* own) {
-    ColumnJudgement judgement(values, judge, work, rules, own);
+                            Pace& work, const SharedRules& rules, const OwnAnswers* own,
+                            const JudgementWorkers* workers) {
+    ColumnJudgement judgement(values, judge, work, rules, own, workers);
     return judgement.run();
 }
 
