@@ -65,17 +65,6 @@ std::size_t high_bytes(const ColumnValue& v) {
 std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
                          const std::vector<std::uint64_t>& own_keys, bool member);
 
-// 64-bit FNV-1a of a reading: two readings of one value with other hashes
-// differ, so most comparisons need no second reading.
-std::uint64_t reading_hash(const std::string& text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 class ColumnJudgement {
 public:
     ColumnJudgement(const std::vector<ColumnValue>& values, Detector& judge, Pace& work,
@@ -95,7 +84,10 @@ private:
         std::int32_t symbols = 0;  // its misread signs (letter_pairs.h), counted with `odd`
         bool scored = false;       // `figure` is known
         float figure = 0;          // the letter model's plausibility, less its odd spots
-        std::uint64_t hash = 0;    // reading_hash() of the reading, when valid
+        // Where the reading is kept, when it was kept (readings_): a valid
+        // reading that is not the own answer's, made on a worker.
+        std::int32_t kept_in = -1;
+        std::uint32_t kept_at = 0, kept_length = 0;
     };
     struct Slot {
         Charset code = kNoCharset;
@@ -116,22 +108,37 @@ private:
     int slot_of(Charset code);
     // The readings made before the decisions, on the workers: each short
     // value in its own answer (its text, odd spots, letter pairs and
-    // letters), then in every charset of `slots` (validity, support, odd
-    // spots), so that the steps below mostly look cells up.
+    // letters), then in every charset of `slots` (validity and support, and
+    // odd spots in `spotted`), so that the steps below mostly look cells up.
     void read_own_answers();
-    void read_in(const std::vector<int>& slots);
+    void read_in(const std::vector<int>& slots, int spotted);
+    // The odd spots of the short values' readings in `slot`, made on the
+    // workers when it is accepted: the later steps weigh every value there.
+    void spots_in(int slot);
     // Runs task over items [0, n) on the workers, or on the caller's pace.
     void spread(std::size_t n, std::size_t chunk, const ThreadPool::Task& task);
     // The reader of `slot` for `worker`: the slot's own for worker 0 (R's
     // thread waits while the workers work), else one the worker makes.
     CharsetReader& reader_for(int worker, int slot);
     // Fills a cell of value j from its reading `text` (when `ok`) in a
-    // charset other than its own answer's.
-    void fill_cell(std::size_t j, bool ok, const std::string& text,
-                   std::vector<std::uint32_t>& points, Cell& c) const;
+    // charset other than its own answer's; its odd spots too when `spots`.
+    // `keep_in`: the worker whose string keeps the reading, or -1.
+    void fill_cell(std::size_t j, int keep_in, bool ok, const std::string& text, bool spots,
+                   std::vector<std::uint32_t>& points, Cell& c);
     const char* name(int slot) const { return charset_name(slots_[slot]->code); }
     bool read(std::size_t j, int slot, std::string& out);
-    Cell& cell(std::size_t j, int slot);
+    Cell& cell(std::size_t j, int slot) {
+        Slot& s = *slots_[slot];
+        if (!s.cells.empty()) {
+            Cell& c = s.cells[j];
+            if (c.valid >= 0) return c;
+        }
+        return make_cell(j, slot);
+    }
+    Cell& make_cell(std::size_t j, int slot);
+    // Value j's reading in `slot` (which reads it) into `out`, from what
+    // is kept when it can: no value is read in one charset twice.
+    void reading(std::size_t j, int slot, std::string& out);
     bool valid(std::size_t j, int slot) { return cell(j, slot).valid == 1; }
     bool supports(std::size_t j, int slot) { return cell(j, slot).supports == 1; }
     int odd(std::size_t j, int slot);
@@ -200,6 +207,8 @@ private:
     const JudgementWorkers* workers_;
     // Readers of workers 1 and on, by slot, each made by its worker.
     std::vector<std::vector<std::unique_ptr<CharsetReader>>> worker_readers_;
+    // The readings the workers made, one string per worker, cut by the cells.
+    std::vector<std::string> readings_;
 
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> slot_by_code_;
@@ -250,7 +259,7 @@ bool ColumnJudgement::read(std::size_t j, int slot, std::string& out) {
     return ok;
 }
 
-ColumnJudgement::Cell& ColumnJudgement::cell(std::size_t j, int slot) {
+ColumnJudgement::Cell& ColumnJudgement::make_cell(std::size_t j, int slot) {
     Slot& s = *slots_[slot];
     if (s.cells.empty()) s.cells.resize(x_.size());
     Cell& c = s.cells[j];
@@ -259,25 +268,35 @@ ColumnJudgement::Cell& ColumnJudgement::cell(std::size_t j, int slot) {
     if (slot == own_[j]) {
         ok = own_valid_[j] != 0;
         c.supports = ok;
-        if (ok) {
-            own_text(j, scratch_);
-            c.hash = reading_hash(scratch_);
-        }
     } else {
         ok = read(j, slot, scratch_);
         c.supports = ok && own_valid_[j] &&
                      scratch_.size() == own_start_[j + 1] - own_start_[j] &&
                      own_text_.compare(own_start_[j], scratch_.size(), scratch_) == 0;
-        if (ok) c.hash = reading_hash(scratch_);
     }
     c.valid = ok;
     return c;
 }
 
+void ColumnJudgement::reading(std::size_t j, int slot, std::string& out) {
+    const Cell& c = cell(j, slot);
+    if (c.supports) {
+        own_text(j, out);
+    } else if (c.kept_in >= 0) {
+        out.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
+    } else {
+        read(j, slot, out);
+    }
+}
+
 void ColumnJudgement::spread(std::size_t n, std::size_t chunk, const ThreadPool::Task& task) {
     if (n == 0) return;
+    const std::size_t count = workers_ != nullptr && workers_->run
+                                  ? static_cast<std::size_t>(std::max(workers_->count, 1))
+                                  : 1;
+    worker_readers_.resize(count);
+    readings_.resize(count);
     if (workers_ != nullptr && workers_->run) {
-        worker_readers_.resize(static_cast<std::size_t>(std::max(workers_->count, 1)));
         workers_->run(n, chunk, task);
     } else {
         task(0, 0, n, work_);
@@ -294,12 +313,18 @@ CharsetReader& ColumnJudgement::reader_for(int worker, int slot) {
 
 // As cell() and odd() make it: a supporter has its own answer's odd spots
 // (filled first); an unreadable value's odd spots are left to odd().
-void ColumnJudgement::fill_cell(std::size_t j, bool ok, const std::string& text,
-                                std::vector<std::uint32_t>& points, Cell& c) const {
+void ColumnJudgement::fill_cell(std::size_t j, int keep_in, bool ok, const std::string& text,
+                                bool spots, std::vector<std::uint32_t>& points, Cell& c) {
     c.supports = ok && own_valid_[j] && text.size() == own_start_[j + 1] - own_start_[j] &&
                  own_text_.compare(own_start_[j], text.size(), text) == 0;
-    if (ok) {
-        c.hash = reading_hash(text);
+    if (ok && !c.supports && keep_in >= 0) {
+        std::string& kept = readings_[static_cast<std::size_t>(keep_in)];
+        c.kept_in = keep_in;
+        c.kept_at = static_cast<std::uint32_t>(kept.size());
+        c.kept_length = static_cast<std::uint32_t>(text.size());
+        kept += text;
+    }
+    if (ok && spots) {
         if (c.supports) {
             const Cell& own = slots_[own_[j]]->cells[j];
             c.odd = own.odd;
@@ -333,7 +358,6 @@ void ColumnJudgement::read_own_answers() {
                 c.supports = 1;
                 c.odd = odd_spots(points);
                 c.symbols = static_cast<std::int32_t>(misread_signs(points));
-                c.hash = reading_hash(texts[k]);
                 letter_pairs(points, pair_keys[k]);
                 single_letters(points, letter_keys[k]);
             }
@@ -366,7 +390,7 @@ void ColumnJudgement::read_own_answers() {
     }
 }
 
-void ColumnJudgement::read_in(const std::vector<int>& slots) {
+void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted) {
     const std::size_t m = short_.size();
     for (int slot : slots)
         if (slots_[slot]->cells.empty()) slots_[slot]->cells.resize(x_.size());
@@ -380,12 +404,48 @@ void ColumnJudgement::read_in(const std::vector<int>& slots) {
                 Cell& c = slots_[slot]->cells[j];
                 if (slot == own_[j] || c.valid >= 0) continue;
                 const bool ok = reader_for(worker, slot).read(v.data, v.length, text);
-                fill_cell(j, ok, text, points, c);
+                fill_cell(j, worker, ok, text, slot == spotted, points, c);
                 if (!pace.spend(v.length)) return;
             }
         }
     };
     spread(m, 16, task);
+}
+
+void ColumnJudgement::spots_in(int slot) {
+    Slot& s = *slots_[slot];
+    if (s.cells.empty()) s.cells.resize(x_.size());
+    const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::string text;
+        std::vector<std::uint32_t> points;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t j = short_[k];
+            Cell& c = s.cells[j];
+            const int own = own_[j];
+            // odd() makes those of an unreadable value, as it always has.
+            if (slot == own || c.valid == 0 || (c.valid == 1 && c.odd >= 0)) continue;
+            const Cell& mine = slots_[own]->cells[j];
+            if (c.valid == 1 && c.supports && mine.odd >= 0) {
+                c.odd = mine.odd;
+                c.symbols = mine.symbols;
+                continue;
+            }
+            if (c.valid == 1 && c.kept_in >= 0) {
+                text.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
+                code_points(text, points);
+                c.odd = odd_spots(points);
+                c.symbols = static_cast<std::int32_t>(misread_signs(points));
+                if (!pace.spend(0)) return;
+                continue;
+            }
+            // Not kept: the other workers read the kept strings meanwhile.
+            const ColumnValue& v = x_[j];
+            const bool ok = reader_for(worker, slot).read(v.data, v.length, text);
+            fill_cell(j, -1, ok, text, true, points, c);
+            if (!pace.spend(v.length)) return;
+        }
+    };
+    spread(short_.size(), 16, task);
 }
 
 // Counted when first asked for: most readings are only checked for
@@ -398,11 +458,7 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
         c.symbols = cell(j, own_[j]).symbols;
         return c.odd;
     }
-    if (c.supports) {
-        own_text(j, scratch_);
-    } else {
-        read(j, slot, scratch_);
-    }
+    reading(j, slot, scratch_);
     code_points(scratch_, points_);
     c.odd = odd_spots(points_);
     c.symbols = static_cast<std::int32_t>(misread_signs(points_));
@@ -411,11 +467,7 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
 
 void ColumnJudgement::reading_points(std::size_t j, int slot) {
     // A supporter reads as its own answer does: no need to read it again.
-    if (supports(j, slot)) {
-        own_text(j, scratch_);
-    } else {
-        read(j, slot, scratch_);
-    }
+    reading(j, slot, scratch_);
     code_points(scratch_, points_);
 }
 
@@ -483,10 +535,14 @@ bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
     if (is_short_[j]) {
         const bool sa = supports(j, a), sb = supports(j, b);
         if (sa || sb) return sa && sb;
-        // Readings of other hashes differ; alike ones are compared below.
         const Cell& ca = cell(j, a);
         const Cell& cb = cell(j, b);
-        if (!ca.valid || !cb.valid || ca.hash != cb.hash) return false;
+        if (!ca.valid || !cb.valid) return false;
+        if (ca.kept_in >= 0 && cb.kept_in >= 0)
+            return ca.kept_length == cb.kept_length &&
+                   readings_[static_cast<std::size_t>(ca.kept_in)].compare(
+                       ca.kept_at, ca.kept_length, readings_[static_cast<std::size_t>(cb.kept_in)],
+                       cb.kept_at, cb.kept_length) == 0;
     } else if (x_kind_[j] == Kind::layout) {
         return false; // only its own charset reads UTF-16 or UTF-32 text
     }
@@ -532,6 +588,7 @@ int ColumnJudgement::pooled_answer() {
 // accepted charset has covered are assigned to it, and its text model is
 // made of the readings of all its short supporters.
 void ColumnJudgement::accept(int slot) {
+    spots_in(slot);
     Slot& s = *slots_[slot];
     s.accepted = true;
     s.member.assign(x_.size(), 0);
@@ -1132,7 +1189,7 @@ ColumnCharsets ColumnJudgement::run() {
             std::vector<int> candidates;
             for (int s = 0; s < static_cast<int>(wanted.size()); ++s)
                 if (wanted[s]) candidates.push_back(s);
-            read_in(candidates);
+            read_in(candidates, first);
         }
         bool usable = false;
         if (first >= 0) {
