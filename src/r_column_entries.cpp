@@ -63,6 +63,9 @@ public:
         workers_.run = [this](std::size_t n, std::size_t chunk, const lorvane::ThreadPool::Task& task) {
             pool_.run(n, chunk, task);
         };
+        workers_.pooled = [this](int worker, const char* bytes, std::size_t length) {
+            return judges_[worker].detector(bytes, length);
+        };
     }
 
     const lorvane::OwnAnswers* own_answers() const { return &own_; }

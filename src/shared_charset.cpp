@@ -111,7 +111,9 @@ private:
     // letters), then in every charset of `slots` (validity and support, and
     // odd spots in `spotted`), so that the steps below mostly look cells up.
     void read_own_answers();
-    void read_in(const std::vector<int>& slots, int spotted);
+    // With `pool`, the pooled answer is found meanwhile, into `answer`.
+    void read_in(const std::vector<int>& slots, int spotted, const std::string* pool = nullptr,
+                 Charset* answer = nullptr);
     // The odd spots of the short values' readings in `slot`, made on the
     // workers when it is accepted: the later steps weigh every value there.
     void spots_in(int slot);
@@ -179,7 +181,10 @@ private:
     // Whether two charsets that both read value j read it alike.
     bool same_reading(std::size_t j, int a, int b);
 
-    int pooled_answer();
+    // The short values joined for the pooled answer, and the slot of the
+    // detector's answer for them (-1 for none).
+    std::string pooled_text();
+    int pooled_slot(Charset answer, const std::string& pool);
     // The score with which values (read as `label` reads them) may join
     // accepted charset `a`, or false when they may not (step 4's test).
     // `strict`: too few differing pairs to tell is not enough; only none is.
@@ -390,15 +395,23 @@ void ColumnJudgement::read_own_answers() {
     }
 }
 
-void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted) {
+void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted, const std::string* pool,
+                              Charset* answer) {
     const std::size_t m = short_.size();
     for (int slot : slots)
         if (slots_[slot]->cells.empty()) slots_[slot]->cells.resize(x_.size());
+    // Item 0 is the pooled answer, when asked for: it starts first.
+    const std::size_t skip = pool != nullptr ? 1 : 0;
     const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::string text;
         std::vector<std::uint32_t> points;
         for (std::size_t k = begin; k < end; ++k) {
-            const std::size_t j = short_[k];
+            if (k < skip) {
+                *answer = workers_->pooled(worker, pool->data(), pool->size());
+                if (!pace.spend(pool->size())) return;
+                continue;
+            }
+            const std::size_t j = short_[k - skip];
             const ColumnValue& v = x_[j];
             for (int slot : slots) {
                 Cell& c = slots_[slot]->cells[j];
@@ -409,7 +422,7 @@ void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted) {
             }
         }
     };
-    spread(m, 16, task);
+    spread(m + skip, 16, task);
 }
 
 void ColumnJudgement::spots_in(int slot) {
@@ -556,7 +569,7 @@ bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
 // and so it depends only on the set of values. The pool stops before the
 // first value that would take it past the budget. "ASCII", and "UTF-8" for
 // bytes that are not UTF-8, are no answer (-1).
-int ColumnJudgement::pooled_answer() {
+std::string ColumnJudgement::pooled_text() {
     std::vector<std::pair<std::uint32_t, std::size_t>> order;
     order.reserve(short_.size());
     for (std::size_t j : short_) order.emplace_back(fnv1a(x_[j].data, x_[j].length), j);
@@ -573,8 +586,10 @@ int ColumnJudgement::pooled_answer() {
         if (k > 0) pool += '\n';
         pool.append(v.data, v.length);
     }
-    const Charset answer = judge_.detector(pool.data(), pool.size());
-    work_.spend(pool.size());
+    return pool;
+}
+
+int ColumnJudgement::pooled_slot(Charset answer, const std::string& pool) {
     if (answer == Detector::kFailed) throw std::runtime_error("the charset detector failed");
     const std::string named = charset_name(answer);
     if (named == "ASCII") return -1;
@@ -638,6 +653,7 @@ void ColumnJudgement::accept(int slot) {
 int ColumnJudgement::plainest_first(int first) {
     if (first < 0) return first;
     auto spotted = [&](int c, std::size_t& readable) {
+        spots_in(c);
         std::size_t count = 0;
         readable = 0;
         for (std::size_t j : short_) {
@@ -1178,18 +1194,30 @@ ColumnCharsets ColumnJudgement::run() {
         // Step 3: the first accepted charset is the pooled answer over the
         // short values, unless it reads fewer than half of them; then the
         // commonest own answer (ties by name) is taken instead.
-        int first = pooled_answer();
+        // The charsets the steps read most values in: the own answers (the
+        // groups of step 4, and the charsets it accepts) and the pooled
+        // answer (steps 3 to 7), found meanwhile when the workers can.
+        int first;
         {
-            // The charsets the steps read most values in: the pooled
-            // answer (steps 3 to 7) and the own answers (the groups of
-            // step 4, and the charsets it accepts).
             std::vector<char> wanted(slots_.size(), 0);
-            if (first >= 0) wanted[first] = 1;
             for (std::size_t j : short_) wanted[own_[j]] = 1;
             std::vector<int> candidates;
             for (int s = 0; s < static_cast<int>(wanted.size()); ++s)
                 if (wanted[s]) candidates.push_back(s);
-            read_in(candidates, first);
+            const std::string pool = pooled_text();
+            Charset answer = Detector::kFailed;
+            if (workers_ != nullptr && workers_->pooled) {
+                read_in(candidates, -1, &pool, &answer);
+            } else {
+                answer = judge_.detector(pool.data(), pool.size());
+                read_in(candidates, -1);
+            }
+            work_.spend(pool.size());
+            first = pooled_slot(answer, pool);
+            if (first >= 0) {
+                read_in(std::vector<int>(1, first), -1);
+                spots_in(first);
+            }
         }
         bool usable = false;
         if (first >= 0) {

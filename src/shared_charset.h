@@ -111,6 +111,9 @@ typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<C
 struct JudgementWorkers {
     int count = 1;
     std::function<void(std::size_t n, std::size_t chunk, const ThreadPool::Task& task)> run;
+    // The pooled answer as worker `worker` finds it (Detector::detector()),
+    // kFailed when that fails; without it the caller's `judge` finds it.
+    std::function<Charset(int worker, const char* bytes, std::size_t length)> pooled;
 };
 
 // Judges a column from its distinct values (no two alike, in any order:
