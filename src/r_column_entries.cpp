@@ -44,12 +44,21 @@ public:
             converters_.back()->judge().feed_in_pieces(&pool_.pace(w));
         }
         own_ = [this](const std::vector<lorvane::ColumnValue>& values,
-                      std::vector<lorvane::Charset>& answers) {
+                      std::vector<lorvane::Charset>& answers, const std::string* pool,
+                      lorvane::Charset* pooled) {
             answers.assign(values.size(), lorvane::kNoCharset);
+            // Item 0 is the pool, when there is one: it starts first.
+            const std::size_t skip = pool != nullptr ? 1 : 0;
             const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
                                                        lorvane::Pace& pace) {
                 lorvane::Detector& judge = judges_[worker];
-                for (std::size_t k = begin; k < end; ++k) {
+                for (std::size_t item = begin; item < end; ++item) {
+                    if (item < skip) {
+                        *pooled = judge.detector(pool->data(), pool->size());
+                        if (!pace.spend(pool->size())) return;
+                        continue;
+                    }
+                    const std::size_t k = item - skip;
                     const lorvane::ColumnValue& v = values[k];
                     answers[k] = v.layout
                                      ? judge.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length)
@@ -57,14 +66,11 @@ public:
                     if (!pace.spend(v.length)) return;
                 }
             };
-            pool_.run(values.size(), 4, task);
+            pool_.run(values.size() + skip, 4, task);
         };
         workers_.count = pool_.size();
         workers_.run = [this](std::size_t n, std::size_t chunk, const lorvane::ThreadPool::Task& task) {
             pool_.run(n, chunk, task);
-        };
-        workers_.pooled = [this](int worker, const char* bytes, std::size_t length) {
-            return judges_[worker].detector(bytes, length);
         };
     }
 

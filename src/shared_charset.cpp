@@ -111,9 +111,7 @@ private:
     // letters), then in every charset of `slots` (validity and support, and
     // odd spots in `spotted`), so that the steps below mostly look cells up.
     void read_own_answers();
-    // With `pool`, the pooled answer is found meanwhile, into `answer`.
-    void read_in(const std::vector<int>& slots, int spotted, const std::string* pool = nullptr,
-                 Charset* answer = nullptr);
+    void read_in(const std::vector<int>& slots, int spotted);
     // The odd spots of the short values' readings in `slot`, made on the
     // workers when it is accepted: the later steps weigh every value there.
     void spots_in(int slot);
@@ -395,23 +393,15 @@ void ColumnJudgement::read_own_answers() {
     }
 }
 
-void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted, const std::string* pool,
-                              Charset* answer) {
+void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted) {
     const std::size_t m = short_.size();
     for (int slot : slots)
         if (slots_[slot]->cells.empty()) slots_[slot]->cells.resize(x_.size());
-    // Item 0 is the pooled answer, when asked for: it starts first.
-    const std::size_t skip = pool != nullptr ? 1 : 0;
     const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::string text;
         std::vector<std::uint32_t> points;
         for (std::size_t k = begin; k < end; ++k) {
-            if (k < skip) {
-                *answer = workers_->pooled(worker, pool->data(), pool->size());
-                if (!pace.spend(pool->size())) return;
-                continue;
-            }
-            const std::size_t j = short_[k - skip];
+            const std::size_t j = short_[k];
             const ColumnValue& v = x_[j];
             for (int slot : slots) {
                 Cell& c = slots_[slot]->cells[j];
@@ -422,7 +412,7 @@ void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted, const 
             }
         }
     };
-    spread(m + skip, 16, task);
+    spread(m, 16, task);
 }
 
 void ColumnJudgement::spots_in(int slot) {
@@ -1155,11 +1145,26 @@ ColumnCharsets ColumnJudgement::run() {
         return result;
     }
 
-    // Step 1: the own answer of each judged value.
+    // Step 2 (the short values) comes first: their pooled answer is found
+    // on the workers with the own answers.
+    // Step 2: escape values (the escapes name the charset), layout values
+    // and long values (enough text on their own) keep their own answer.
     const std::size_t n = x_.size();
+    is_short_.assign(n, 0);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (x_kind_[j] == Kind::legacy && high_bytes(x_[j]) < rules_.long_high_bytes &&
+            x_[j].length < rules_.long_bytes) {
+            short_.push_back(j);
+            is_short_[j] = 1;
+        }
+    }
+    const std::string pool = short_.empty() ? std::string() : pooled_text();
+    Charset pooled = Detector::kFailed;
+
+    // Step 1: the own answer of each judged value.
     own_.resize(n);
     std::vector<Charset> answers;
-    if (own_answers_ != nullptr) (*own_answers_)(x_, answers);
+    if (own_answers_ != nullptr) (*own_answers_)(x_, answers, short_.empty() ? nullptr : &pool, &pooled);
     for (std::size_t j = 0; j < n; ++j) {
         const ColumnValue& v = x_[j];
         Charset code;
@@ -1175,17 +1180,6 @@ ColumnCharsets ColumnJudgement::run() {
     }
     assigned_ = own_;
 
-    // Step 2: escape values (the escapes name the charset), layout values
-    // and long values (enough text on their own) keep their own answer.
-    is_short_.assign(n, 0);
-    for (std::size_t j = 0; j < n; ++j) {
-        if (x_kind_[j] == Kind::legacy && high_bytes(x_[j]) < rules_.long_high_bytes &&
-            x_[j].length < rules_.long_bytes) {
-            short_.push_back(j);
-            is_short_[j] = 1;
-        }
-    }
-
     if (!short_.empty()) {
         read_own_answers();
         covered_.assign(n, 0);
@@ -1196,7 +1190,7 @@ ColumnCharsets ColumnJudgement::run() {
         // commonest own answer (ties by name) is taken instead.
         // The charsets the steps read most values in: the own answers (the
         // groups of step 4, and the charsets it accepts) and the pooled
-        // answer (steps 3 to 7), found meanwhile when the workers can.
+        // answer (steps 3 to 7).
         int first;
         {
             std::vector<char> wanted(slots_.size(), 0);
@@ -1204,16 +1198,10 @@ ColumnCharsets ColumnJudgement::run() {
             std::vector<int> candidates;
             for (int s = 0; s < static_cast<int>(wanted.size()); ++s)
                 if (wanted[s]) candidates.push_back(s);
-            const std::string pool = pooled_text();
-            Charset answer = Detector::kFailed;
-            if (workers_ != nullptr && workers_->pooled) {
-                read_in(candidates, -1, &pool, &answer);
-            } else {
-                answer = judge_.detector(pool.data(), pool.size());
-                read_in(candidates, -1);
-            }
-            work_.spend(pool.size());
-            first = pooled_slot(answer, pool);
+            read_in(candidates, -1);
+            if (own_answers_ == nullptr) pooled = judge_.detector(pool.data(), pool.size());
+            work_.spend(own_answers_ != nullptr ? 0 : pool.size());
+            first = pooled_slot(pooled, pool);
             if (first >= 0) {
                 read_in(std::vector<int>(1, first), -1);
                 spots_in(first);

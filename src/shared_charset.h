@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "charset_codes.h"
@@ -100,8 +101,11 @@ struct ColumnCharsets {
 std::uint32_t fnv1a(const char* data, std::size_t length);
 
 // Gives the detector's answer for each of `values` fed on its own, in
-// order (Detector::kFailed where a feed failed): several threads may do it.
-typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<Charset>& answers)>
+// order (Detector::kFailed where a feed failed), and, when `pool` is
+// given, the answer for it fed whole (Detector::detector()) in `pooled`:
+// several threads may do it, the pool first, since it is the longest.
+typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<Charset>& answers,
+                           const std::string* pool, Charset* pooled)>
     OwnAnswers;
 
 // The workers over which a judgement spreads the readings of its values:
@@ -111,9 +115,6 @@ typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<C
 struct JudgementWorkers {
     int count = 1;
     std::function<void(std::size_t n, std::size_t chunk, const ThreadPool::Task& task)> run;
-    // The pooled answer as worker `worker` finds it (Detector::detector()),
-    // kFailed when that fails; without it the caller's `judge` finds it.
-    std::function<Charset(int worker, const char* bytes, std::size_t length)> pooled;
 };
 
 // Judges a column from its distinct values (no two alike, in any order:
