@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pace.h"
@@ -179,15 +180,25 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
 
         // The charset each value was read in: the column's own for every
         // value it reads when it has one; "ASCII" for empty values.
+        // Each name is made once (R keeps every string made; finding it
+        // again for each value is R's thread's time).
         SEXP from_names = PROTECT(lorvane::allocate_vector(STRSXP, static_cast<R_xlen_t>(m)));
         const lorvane::Charset ascii = lorvane::charset_code("ASCII");
+        std::vector<std::pair<lorvane::Charset, SEXP>> names_made;
         for (std::size_t v = 0; v < m; ++v) {
             lorvane::Charset cs = charsets.values[v];
             if (!charsets.mixed && cs != ascii) cs = charsets.column;
-            SET_STRING_ELT(from_names, static_cast<R_xlen_t>(v),
-                           cs == lorvane::kNoCharset
-                               ? NA_STRING
-                               : lorvane::make_string(lorvane::charset_name(cs)));
+            SEXP name = NA_STRING;
+            if (cs != lorvane::kNoCharset) {
+                std::size_t at = 0;
+                while (at < names_made.size() && names_made[at].first != cs) ++at;
+                if (at == names_made.size()) {
+                    // Held by from_names from here on.
+                    names_made.emplace_back(cs, lorvane::make_string(lorvane::charset_name(cs)));
+                }
+                name = names_made[at].second;
+            }
+            SET_STRING_ELT(from_names, static_cast<R_xlen_t>(v), name);
         }
         SEXP from = PROTECT(lorvane::allocate_vector(STRSXP, n));
         SEXP ascii_name = PROTECT(lorvane::make_string("ASCII"));
