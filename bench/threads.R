@@ -8,6 +8,7 @@
 # one thread, or the script stops.
 #
 #   Rscript bench/threads.R            # from the package root
+#   LORVANE_BENCH_ONLY=toUTF8 Rscript bench/threads.R   # those workloads only
 #
 # Needs the installed Lorvane and the bench package; stringi, readr and a
 # Python 3 with chardet or charset_normalizer are each timed when present
@@ -132,6 +133,16 @@ workloads <- list(
        stringi = NULL, readr = NULL, how = character(), python = FALSE,
        targets = c(`8` = 0.20))
 )
+
+# LORVANE_BENCH_ONLY=regex times only the workloads whose names match it,
+# without the peers, and prints their rows and targets instead of writing
+# the reports: a trial of one change (the reports come from a whole run).
+only <- Sys.getenv("LORVANE_BENCH_ONLY")
+if (nzchar(only)) {
+  workloads <- Filter(function(w) grepl(only, w$name), workloads)
+  have_stringi <- have_readr <- FALSE
+  python_tools <- character()
+}
 
 # Targets are set for 4 and 8 threads as a share of one thread's time,
 # that is as an efficiency (speedup per thread). A machine with fewer cores
@@ -275,6 +286,12 @@ if (is.null(targets)) {
                         limit = numeric(), met = logical())
 }
 
+if (nzchar(only)) {
+  unlink(file_dir, recursive = TRUE)
+  print(threads[, c("workload", "threads", "seconds", "ratio")], digits = 3, row.names = FALSE)
+  print(targets, digits = 3, row.names = FALSE)
+  quit(status = 0)
+}
 
 # ---- report ----------------------------------------------------------------------
 machine <- machine_description()

@@ -5,8 +5,8 @@
 // once, from the charset chosen for it; plain ASCII and valid UTF-8 stay as
 // they are. Every element gets its value's result, and failures are counted
 // per element, as the value-by-value conversion counts them. The values'
-// own answers and their conversions are the pool's work, on R's thread
-// itself for one thread.
+// own answers, their readings for the judgement and their conversions are
+// the pool's work, on R's thread itself for one thread.
 
 #include "r_api.h"
 
@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pace.h"
@@ -44,12 +45,21 @@ public:
             converters_.back()->judge().feed_in_pieces(&pool_.pace(w));
         }
         own_ = [this](const std::vector<lorvane::ColumnValue>& values,
-                      std::vector<lorvane::Charset>& answers) {
+                      std::vector<lorvane::Charset>& answers, const std::string* pool,
+                      lorvane::Charset* pooled) {
             answers.assign(values.size(), lorvane::kNoCharset);
+            // Item 0 is the pool, when there is one: it starts first.
+            const std::size_t skip = pool != nullptr ? 1 : 0;
             const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
                                                        lorvane::Pace& pace) {
                 lorvane::Detector& judge = judges_[worker];
-                for (std::size_t k = begin; k < end; ++k) {
+                for (std::size_t item = begin; item < end; ++item) {
+                    if (item < skip) {
+                        *pooled = judge.detector(pool->data(), pool->size());
+                        if (!pace.spend(pool->size())) return;
+                        continue;
+                    }
+                    const std::size_t k = item - skip;
                     const lorvane::ColumnValue& v = values[k];
                     answers[k] = v.layout
                                      ? judge.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length)
@@ -57,11 +67,16 @@ public:
                     if (!pace.spend(v.length)) return;
                 }
             };
-            pool_.run(values.size(), 4, task);
+            pool_.run(values.size() + skip, 4, task);
+        };
+        workers_.count = pool_.size();
+        workers_.run = [this](std::size_t n, std::size_t chunk, const lorvane::ThreadPool::Task& task) {
+            pool_.run(n, chunk, task);
         };
     }
 
     const lorvane::OwnAnswers* own_answers() const { return &own_; }
+    const lorvane::JudgementWorkers* workers() const { return &workers_; }
 
     // Converts the jobs on the pool.
     void run(std::vector<ElementJob>& jobs, std::size_t count) {
@@ -78,6 +93,7 @@ private:
     lorvane::PoolDetectors judges_;
     std::vector<std::unique_ptr<lorvane::ElementWorker>> converters_;
     lorvane::OwnAnswers own_;
+    lorvane::JudgementWorkers workers_;
 };
 
 // Collects the column's distinct values; `keep` holds strings a vector
@@ -123,7 +139,7 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
         lorvane::Detector judge;
         judge.feed_in_pieces(&pace);
         const lorvane::ColumnCharsets charsets =
-            lorvane::judge_values(values, judge, pace, pool.own_answers());
+            lorvane::judge_values(values, judge, pace, pool.own_answers(), pool.workers());
 
         // Each distinct value converted once; what became of it is counted
         // again for each further element that holds it.
@@ -164,15 +180,25 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
 
         // The charset each value was read in: the column's own for every
         // value it reads when it has one; "ASCII" for empty values.
+        // Each name is made once (R keeps every string made; finding it
+        // again for each value is R's thread's time).
         SEXP from_names = PROTECT(lorvane::allocate_vector(STRSXP, static_cast<R_xlen_t>(m)));
         const lorvane::Charset ascii = lorvane::charset_code("ASCII");
+        std::vector<std::pair<lorvane::Charset, SEXP>> names_made;
         for (std::size_t v = 0; v < m; ++v) {
             lorvane::Charset cs = charsets.values[v];
             if (!charsets.mixed && cs != ascii) cs = charsets.column;
-            SET_STRING_ELT(from_names, static_cast<R_xlen_t>(v),
-                           cs == lorvane::kNoCharset
-                               ? NA_STRING
-                               : lorvane::make_string(lorvane::charset_name(cs)));
+            SEXP name = NA_STRING;
+            if (cs != lorvane::kNoCharset) {
+                std::size_t at = 0;
+                while (at < names_made.size() && names_made[at].first != cs) ++at;
+                if (at == names_made.size()) {
+                    // Held by from_names from here on.
+                    names_made.emplace_back(cs, lorvane::make_string(lorvane::charset_name(cs)));
+                }
+                name = names_made[at].second;
+            }
+            SET_STRING_ELT(from_names, static_cast<R_xlen_t>(v), name);
         }
         SEXP from = PROTECT(lorvane::allocate_vector(STRSXP, n));
         SEXP ascii_name = PROTECT(lorvane::make_string("ASCII"));
@@ -226,7 +252,7 @@ extern "C" SEXP Lorvane_detectSharedEncoding(SEXP x, SEXP threads) {
         lorvane::Detector judge;
         judge.feed_in_pieces(&pace);
         const lorvane::ColumnCharsets charsets =
-            lorvane::judge_values(values, judge, pace, pool.own_answers());
+            lorvane::judge_values(values, judge, pace, pool.own_answers(), pool.workers());
         SET_STRING_ELT(out, 0, charsets.mixed
                                    ? NA_STRING
                                    : lorvane::make_string(lorvane::charset_name(charsets.column)));

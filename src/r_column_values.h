@@ -150,8 +150,9 @@ inline void ColumnValues::collect_raws(SEXP x, Pace& pace) {
 // Ctrl-C and time limits through `pace` as it goes; the values' own
 // answers through `own` when given.
 inline ColumnCharsets judge_values(const ColumnValues& values, Detector& judge, Pace& pace,
-                                   const OwnAnswers* own = nullptr) {
-    return judge_column(values.values(), judge, pace, SharedRules(), own);
+                                   const OwnAnswers* own = nullptr,
+                                   const JudgementWorkers* workers = nullptr) {
+    return judge_column(values.values(), judge, pace, SharedRules(), own, workers);
 }
 
 } // namespace lorvane

@@ -68,8 +68,10 @@ std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t
 class ColumnJudgement {
 public:
     ColumnJudgement(const std::vector<ColumnValue>& values, Detector& judge, Pace& work,
-                    const SharedRules& rules, const OwnAnswers* own)
-        : values_(values), judge_(judge), work_(work), rules_(rules), own_answers_(own) {}
+                    const SharedRules& rules, const OwnAnswers* own,
+                    const JudgementWorkers* workers)
+        : values_(values), judge_(judge), work_(work), rules_(rules), own_answers_(own),
+          workers_(workers) {}
 
     ColumnCharsets run();
 
@@ -82,6 +84,10 @@ private:
         std::int32_t symbols = 0;  // its misread signs (letter_pairs.h), counted with `odd`
         bool scored = false;       // `figure` is known
         float figure = 0;          // the letter model's plausibility, less its odd spots
+        // Where the reading is kept, when it was kept (readings_): a valid
+        // reading that is not the own answer's, made on a worker.
+        std::int32_t kept_in = -1;
+        std::uint32_t kept_at = 0, kept_length = 0;
     };
     struct Slot {
         Charset code = kNoCharset;
@@ -100,9 +106,39 @@ private:
     };
 
     int slot_of(Charset code);
+    // The readings made before the decisions, on the workers: each short
+    // value in its own answer (its text, odd spots, letter pairs and
+    // letters), then in every charset of `slots` (validity and support, and
+    // odd spots in `spotted`), so that the steps below mostly look cells up.
+    void read_own_answers();
+    void read_in(const std::vector<int>& slots, int spotted);
+    // The odd spots of the short values' readings in `slot`, made on the
+    // workers when it is accepted: the later steps weigh every value there.
+    void spots_in(int slot);
+    // Runs task over items [0, n) on the workers, or on the caller's pace.
+    void spread(std::size_t n, std::size_t chunk, const ThreadPool::Task& task);
+    // The reader of `slot` for `worker`: the slot's own for worker 0 (R's
+    // thread waits while the workers work), else one the worker makes.
+    CharsetReader& reader_for(int worker, int slot);
+    // Fills a cell of value j from its reading `text` (when `ok`) in a
+    // charset other than its own answer's; its odd spots too when `spots`.
+    // `keep_in`: the worker whose string keeps the reading, or -1.
+    void fill_cell(std::size_t j, int keep_in, bool ok, const std::string& text, bool spots,
+                   std::vector<std::uint32_t>& points, Cell& c);
     const char* name(int slot) const { return charset_name(slots_[slot]->code); }
     bool read(std::size_t j, int slot, std::string& out);
-    Cell& cell(std::size_t j, int slot);
+    Cell& cell(std::size_t j, int slot) {
+        Slot& s = *slots_[slot];
+        if (!s.cells.empty()) {
+            Cell& c = s.cells[j];
+            if (c.valid >= 0) return c;
+        }
+        return make_cell(j, slot);
+    }
+    Cell& make_cell(std::size_t j, int slot);
+    // Value j's reading in `slot` (which reads it) into `out`, from what
+    // is kept when it can: no value is read in one charset twice.
+    void reading(std::size_t j, int slot, std::string& out);
     bool valid(std::size_t j, int slot) { return cell(j, slot).valid == 1; }
     bool supports(std::size_t j, int slot) { return cell(j, slot).supports == 1; }
     int odd(std::size_t j, int slot);
@@ -143,7 +179,10 @@ private:
     // Whether two charsets that both read value j read it alike.
     bool same_reading(std::size_t j, int a, int b);
 
-    int pooled_answer();
+    // The short values joined for the pooled answer, and the slot of the
+    // detector's answer for them (-1 for none).
+    std::string pooled_text();
+    int pooled_slot(Charset answer, const std::string& pool);
     // The score with which values (read as `label` reads them) may join
     // accepted charset `a`, or false when they may not (step 4's test).
     // `strict`: too few differing pairs to tell is not enough; only none is.
@@ -171,6 +210,11 @@ private:
     Pace& work_;
     const SharedRules& rules_;
     const OwnAnswers* own_answers_;
+    const JudgementWorkers* workers_;
+    // Readers of workers 1 and on, by slot, each made by its worker.
+    std::vector<std::vector<std::unique_ptr<CharsetReader>>> worker_readers_;
+    // The readings the workers made, one string per worker, cut by the cells.
+    std::vector<std::string> readings_;
 
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<int> slot_by_code_;
@@ -186,6 +230,12 @@ private:
     std::string own_text_;
     std::vector<std::size_t> own_start_;
     std::vector<char> own_valid_;
+    // The letter pairs and single letters of those readings (cut by
+    // the starts), where own_keyed_: a supporter's keys in any charset it
+    // supports.
+    std::vector<char> own_keyed_;
+    std::vector<std::uint64_t> own_pairs_, own_letters_;
+    std::vector<std::size_t> own_pairs_start_, own_letters_start_;
 
     std::vector<int> accepted_;
     std::vector<char> covered_;
@@ -215,7 +265,7 @@ bool ColumnJudgement::read(std::size_t j, int slot, std::string& out) {
     return ok;
 }
 
-ColumnJudgement::Cell& ColumnJudgement::cell(std::size_t j, int slot) {
+ColumnJudgement::Cell& ColumnJudgement::make_cell(std::size_t j, int slot) {
     Slot& s = *slots_[slot];
     if (s.cells.empty()) s.cells.resize(x_.size());
     Cell& c = s.cells[j];
@@ -234,6 +284,176 @@ ColumnJudgement::Cell& ColumnJudgement::cell(std::size_t j, int slot) {
     return c;
 }
 
+void ColumnJudgement::reading(std::size_t j, int slot, std::string& out) {
+    const Cell& c = cell(j, slot);
+    if (c.supports) {
+        own_text(j, out);
+    } else if (c.kept_in >= 0) {
+        out.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
+    } else {
+        read(j, slot, out);
+    }
+}
+
+void ColumnJudgement::spread(std::size_t n, std::size_t chunk, const ThreadPool::Task& task) {
+    if (n == 0) return;
+    const std::size_t count = workers_ != nullptr && workers_->run
+                                  ? static_cast<std::size_t>(std::max(workers_->count, 1))
+                                  : 1;
+    worker_readers_.resize(count);
+    readings_.resize(count);
+    if (workers_ != nullptr && workers_->run) {
+        workers_->run(n, chunk, task);
+    } else {
+        task(0, 0, n, work_);
+    }
+}
+
+CharsetReader& ColumnJudgement::reader_for(int worker, int slot) {
+    if (worker == 0) return *slots_[slot]->reader;
+    std::vector<std::unique_ptr<CharsetReader>>& mine = worker_readers_[static_cast<std::size_t>(worker)];
+    if (mine.size() <= static_cast<std::size_t>(slot)) mine.resize(slots_.size());
+    if (!mine[slot]) mine[slot].reset(new CharsetReader(charset_name(slots_[slot]->code)));
+    return *mine[slot];
+}
+
+// As cell() and odd() make it: a supporter has its own answer's odd spots
+// (filled first); an unreadable value's odd spots are left to odd().
+void ColumnJudgement::fill_cell(std::size_t j, int keep_in, bool ok, const std::string& text,
+                                bool spots, std::vector<std::uint32_t>& points, Cell& c) {
+    c.supports = ok && own_valid_[j] && text.size() == own_start_[j + 1] - own_start_[j] &&
+                 own_text_.compare(own_start_[j], text.size(), text) == 0;
+    if (ok && !c.supports && keep_in >= 0) {
+        std::string& kept = readings_[static_cast<std::size_t>(keep_in)];
+        c.kept_in = keep_in;
+        c.kept_at = static_cast<std::uint32_t>(kept.size());
+        c.kept_length = static_cast<std::uint32_t>(text.size());
+        kept += text;
+    }
+    if (ok && spots) {
+        if (c.supports) {
+            const Cell& own = slots_[own_[j]]->cells[j];
+            c.odd = own.odd;
+            c.symbols = own.symbols;
+        } else {
+            code_points(text, points);
+            c.odd = odd_spots(points);
+            c.symbols = static_cast<std::int32_t>(misread_signs(points));
+        }
+    }
+    c.valid = ok;
+}
+
+void ColumnJudgement::read_own_answers() {
+    const std::size_t n = x_.size(), m = short_.size();
+    std::vector<std::string> texts(m);
+    std::vector<std::vector<std::uint64_t>> pair_keys(m), letter_keys(m);
+    std::vector<char> ok(m, 0), done(m, 0);
+    std::vector<Cell> cells(m);
+    for (std::size_t j : short_)
+        if (slots_[own_[j]]->cells.empty()) slots_[own_[j]]->cells.resize(n);
+    const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::vector<std::uint32_t> points;
+        for (std::size_t k = begin; k < end; ++k) {
+            const ColumnValue& v = x_[short_[k]];
+            ok[k] = reader_for(worker, own_[short_[k]]).read(v.data, v.length, texts[k]);
+            if (ok[k]) {
+                Cell& c = cells[k];
+                code_points(texts[k], points);
+                c.valid = 1;
+                c.supports = 1;
+                c.odd = odd_spots(points);
+                c.symbols = static_cast<std::int32_t>(misread_signs(points));
+                letter_pairs(points, pair_keys[k]);
+                single_letters(points, letter_keys[k]);
+            }
+            done[k] = 1;
+            if (!pace.spend(v.length)) return;
+        }
+    };
+    spread(m, 16, task);
+    own_start_.assign(n + 1, 0);
+    own_valid_.assign(n, 0);
+    own_pairs_start_.assign(n + 1, 0);
+    own_letters_start_.assign(n + 1, 0);
+    own_keyed_.assign(n, 0);
+    for (std::size_t j = 0, k = 0; j < n; ++j) {
+        if (k < m && short_[k] == j) {
+            if (!done[k]) ok[k] = read(j, own_[j], texts[k]); // the workers were stopped
+            own_valid_[j] = ok[k];
+            if (ok[k]) own_text_ += texts[k];
+            if (ok[k] && done[k]) {
+                slots_[own_[j]]->cells[j] = cells[k];
+                own_keyed_[j] = 1;
+                own_pairs_.insert(own_pairs_.end(), pair_keys[k].begin(), pair_keys[k].end());
+                own_letters_.insert(own_letters_.end(), letter_keys[k].begin(), letter_keys[k].end());
+            }
+            ++k;
+        }
+        own_start_[j + 1] = own_text_.size();
+        own_pairs_start_[j + 1] = own_pairs_.size();
+        own_letters_start_[j + 1] = own_letters_.size();
+    }
+}
+
+void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted) {
+    const std::size_t m = short_.size();
+    for (int slot : slots)
+        if (slots_[slot]->cells.empty()) slots_[slot]->cells.resize(x_.size());
+    const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::string text;
+        std::vector<std::uint32_t> points;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t j = short_[k];
+            const ColumnValue& v = x_[j];
+            for (int slot : slots) {
+                Cell& c = slots_[slot]->cells[j];
+                if (slot == own_[j] || c.valid >= 0) continue;
+                const bool ok = reader_for(worker, slot).read(v.data, v.length, text);
+                fill_cell(j, worker, ok, text, slot == spotted, points, c);
+                if (!pace.spend(v.length)) return;
+            }
+        }
+    };
+    spread(m, 16, task);
+}
+
+void ColumnJudgement::spots_in(int slot) {
+    Slot& s = *slots_[slot];
+    if (s.cells.empty()) s.cells.resize(x_.size());
+    const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::string text;
+        std::vector<std::uint32_t> points;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t j = short_[k];
+            Cell& c = s.cells[j];
+            const int own = own_[j];
+            // odd() makes those of an unreadable value, as it always has.
+            if (slot == own || c.valid == 0 || (c.valid == 1 && c.odd >= 0)) continue;
+            const Cell& mine = slots_[own]->cells[j];
+            if (c.valid == 1 && c.supports && mine.odd >= 0) {
+                c.odd = mine.odd;
+                c.symbols = mine.symbols;
+                continue;
+            }
+            if (c.valid == 1 && c.kept_in >= 0) {
+                text.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
+                code_points(text, points);
+                c.odd = odd_spots(points);
+                c.symbols = static_cast<std::int32_t>(misread_signs(points));
+                if (!pace.spend(0)) return;
+                continue;
+            }
+            // Not kept: the other workers read the kept strings meanwhile.
+            const ColumnValue& v = x_[j];
+            const bool ok = reader_for(worker, slot).read(v.data, v.length, text);
+            fill_cell(j, -1, ok, text, true, points, c);
+            if (!pace.spend(v.length)) return;
+        }
+    };
+    spread(short_.size(), 16, task);
+}
+
 // Counted when first asked for: most readings are only checked for
 // validity and support. A supporter reads as its own answer does.
 int ColumnJudgement::odd(std::size_t j, int slot) {
@@ -244,11 +464,7 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
         c.symbols = cell(j, own_[j]).symbols;
         return c.odd;
     }
-    if (c.supports) {
-        own_text(j, scratch_);
-    } else {
-        read(j, slot, scratch_);
-    }
+    reading(j, slot, scratch_);
     code_points(scratch_, points_);
     c.odd = odd_spots(points_);
     c.symbols = static_cast<std::int32_t>(misread_signs(points_));
@@ -257,11 +473,7 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
 
 void ColumnJudgement::reading_points(std::size_t j, int slot) {
     // A supporter reads as its own answer does: no need to read it again.
-    if (supports(j, slot)) {
-        own_text(j, scratch_);
-    } else {
-        read(j, slot, scratch_);
-    }
+    reading(j, slot, scratch_);
     code_points(scratch_, points_);
 }
 
@@ -304,12 +516,22 @@ bool ColumnJudgement::model_prefers(const std::vector<std::size_t>& values, int 
     return true;
 }
 
+// A supporter's keys are those of its own answer's reading, made once.
 void ColumnJudgement::pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+    if (is_short_[j] && own_keyed_[j] && supports(j, slot)) {
+        keys.assign(own_pairs_.begin() + own_pairs_start_[j], own_pairs_.begin() + own_pairs_start_[j + 1]);
+        return;
+    }
     reading_points(j, slot);
     letter_pairs(points_, keys);
 }
 
 void ColumnJudgement::letters(std::size_t j, int slot, std::vector<std::uint64_t>& keys) {
+    if (is_short_[j] && own_keyed_[j] && supports(j, slot)) {
+        keys.assign(own_letters_.begin() + own_letters_start_[j],
+                    own_letters_.begin() + own_letters_start_[j + 1]);
+        return;
+    }
     reading_points(j, slot);
     single_letters(points_, keys);
 }
@@ -319,6 +541,14 @@ bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
     if (is_short_[j]) {
         const bool sa = supports(j, a), sb = supports(j, b);
         if (sa || sb) return sa && sb;
+        const Cell& ca = cell(j, a);
+        const Cell& cb = cell(j, b);
+        if (!ca.valid || !cb.valid) return false;
+        if (ca.kept_in >= 0 && cb.kept_in >= 0)
+            return ca.kept_length == cb.kept_length &&
+                   readings_[static_cast<std::size_t>(ca.kept_in)].compare(
+                       ca.kept_at, ca.kept_length, readings_[static_cast<std::size_t>(cb.kept_in)],
+                       cb.kept_at, cb.kept_length) == 0;
     } else if (x_kind_[j] == Kind::layout) {
         return false; // only its own charset reads UTF-16 or UTF-32 text
     }
@@ -332,7 +562,7 @@ bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
 // and so it depends only on the set of values. The pool stops before the
 // first value that would take it past the budget. "ASCII", and "UTF-8" for
 // bytes that are not UTF-8, are no answer (-1).
-int ColumnJudgement::pooled_answer() {
+std::string ColumnJudgement::pooled_text() {
     std::vector<std::pair<std::uint32_t, std::size_t>> order;
     order.reserve(short_.size());
     for (std::size_t j : short_) order.emplace_back(fnv1a(x_[j].data, x_[j].length), j);
@@ -349,8 +579,10 @@ int ColumnJudgement::pooled_answer() {
         if (k > 0) pool += '\n';
         pool.append(v.data, v.length);
     }
-    const Charset answer = judge_.detector(pool.data(), pool.size());
-    work_.spend(pool.size());
+    return pool;
+}
+
+int ColumnJudgement::pooled_slot(Charset answer, const std::string& pool) {
     if (answer == Detector::kFailed) throw std::runtime_error("the charset detector failed");
     const std::string named = charset_name(answer);
     if (named == "ASCII") return -1;
@@ -364,6 +596,7 @@ int ColumnJudgement::pooled_answer() {
 // accepted charset has covered are assigned to it, and its text model is
 // made of the readings of all its short supporters.
 void ColumnJudgement::accept(int slot) {
+    spots_in(slot);
     Slot& s = *slots_[slot];
     s.accepted = true;
     s.member.assign(x_.size(), 0);
@@ -413,6 +646,7 @@ void ColumnJudgement::accept(int slot) {
 int ColumnJudgement::plainest_first(int first) {
     if (first < 0) return first;
     auto spotted = [&](int c, std::size_t& readable) {
+        spots_in(c);
         std::size_t count = 0;
         readable = 0;
         for (std::size_t j : short_) {
@@ -998,11 +1232,26 @@ ColumnCharsets ColumnJudgement::run() {
         return result;
     }
 
-    // Step 1: the own answer of each judged value.
+    // Step 2 (the short values) comes first: their pooled answer is found
+    // on the workers with the own answers.
+    // Step 2: escape values (the escapes name the charset), layout values
+    // and long values (enough text on their own) keep their own answer.
     const std::size_t n = x_.size();
+    is_short_.assign(n, 0);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (x_kind_[j] == Kind::legacy && high_bytes(x_[j]) < rules_.long_high_bytes &&
+            x_[j].length < rules_.long_bytes) {
+            short_.push_back(j);
+            is_short_[j] = 1;
+        }
+    }
+    const std::string pool = short_.empty() ? std::string() : pooled_text();
+    Charset pooled = Detector::kFailed;
+
+    // Step 1: the own answer of each judged value.
     own_.resize(n);
     std::vector<Charset> answers;
-    if (own_answers_ != nullptr) (*own_answers_)(x_, answers);
+    if (own_answers_ != nullptr) (*own_answers_)(x_, answers, short_.empty() ? nullptr : &pool, &pooled);
     for (std::size_t j = 0; j < n; ++j) {
         const ColumnValue& v = x_[j];
         Charset code;
@@ -1018,34 +1267,33 @@ ColumnCharsets ColumnJudgement::run() {
     }
     assigned_ = own_;
 
-    // Step 2: escape values (the escapes name the charset), layout values
-    // and long values (enough text on their own) keep their own answer.
-    is_short_.assign(n, 0);
-    for (std::size_t j = 0; j < n; ++j) {
-        if (x_kind_[j] == Kind::legacy && high_bytes(x_[j]) < rules_.long_high_bytes &&
-            x_[j].length < rules_.long_bytes) {
-            short_.push_back(j);
-            is_short_[j] = 1;
-        }
-    }
-
     if (!short_.empty()) {
-        own_start_.assign(n + 1, 0);
-        own_valid_.assign(n, 0);
-        for (std::size_t j = 0; j < n; ++j) {
-            if (is_short_[j]) {
-                own_valid_[j] = read(j, own_[j], scratch_);
-                if (own_valid_[j]) own_text_ += scratch_;
-            }
-            own_start_[j + 1] = own_text_.size();
-        }
+        read_own_answers();
         covered_.assign(n, 0);
         assigned_.assign(n, -1);
 
         // Step 3: the first accepted charset is the pooled answer over the
         // short values, unless it reads fewer than half of them; then the
         // commonest own answer (ties by name) is taken instead.
-        int first = pooled_answer();
+        // The charsets the steps read most values in: the own answers (the
+        // groups of step 4, and the charsets it accepts) and the pooled
+        // answer (steps 3 to 7).
+        int first;
+        {
+            std::vector<char> wanted(slots_.size(), 0);
+            for (std::size_t j : short_) wanted[own_[j]] = 1;
+            std::vector<int> candidates;
+            for (int s = 0; s < static_cast<int>(wanted.size()); ++s)
+                if (wanted[s]) candidates.push_back(s);
+            read_in(candidates, -1);
+            if (own_answers_ == nullptr) pooled = judge_.detector(pool.data(), pool.size());
+            work_.spend(own_answers_ != nullptr ? 0 : pool.size());
+            first = pooled_slot(pooled, pool);
+            if (first >= 0) {
+                read_in(std::vector<int>(1, first), -1);
+                spots_in(first);
+            }
+        }
         bool usable = false;
         if (first >= 0) {
             std::size_t readable = 0;
@@ -1116,8 +1364,9 @@ ColumnCharsets ColumnJudgement::run() {
 } // namespace
 
 ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Detector& judge,
-                            Pace& work, const SharedRules& rules, const OwnAnswers* own) {
-    ColumnJudgement judgement(values, judge, work, rules, own);
+                            Pace& work, const SharedRules& rules, const OwnAnswers* own,
+                            const JudgementWorkers* workers) {
+    ColumnJudgement judgement(values, judge, work, rules, own, workers);
     return judgement.run();
 }
 

@@ -12,11 +12,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "charset_codes.h"
 #include "detector.h"
 #include "pace.h"
+#include "thread_pool.h"
 
 namespace lorvane {
 
@@ -108,18 +110,33 @@ struct ColumnCharsets {
 std::uint32_t fnv1a(const char* data, std::size_t length);
 
 // Gives the detector's answer for each of `values` fed on its own, in
-// order (Detector::kFailed where a feed failed): several threads may do it.
-typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<Charset>& answers)>
+// order (Detector::kFailed where a feed failed), and, when `pool` is
+// given, the answer for it fed whole (Detector::detector()) in `pooled`:
+// several threads may do it, the pool first, since it is the longest.
+typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<Charset>& answers,
+                           const std::string* pool, Charset* pooled)>
     OwnAnswers;
+
+// The workers over which a judgement spreads the readings of its values:
+// `count` of them, and `run`, which runs a task over items [0, n), `chunk`
+// at a time, as ThreadPool::run() does (on R's thread, returning when all
+// are done).
+struct JudgementWorkers {
+    int count = 1;
+    std::function<void(std::size_t n, std::size_t chunk, const ThreadPool::Task& task)> run;
+};
 
 // Judges a column from its distinct values (no two alike, in any order:
 // the answer depends on the set only). Each value that is neither plain
 // ASCII nor valid UTF-8 is fed to a detector once on its own (through
 // `own` when given, else to `judge`), and the short ones once more,
-// together, to `judge`, within `rules.pool_budget` bytes.
+// together, to `judge`, within `rules.pool_budget` bytes. The readings of
+// the short values in their own answers and in the column's candidate
+// charsets are made on `workers` when given, else by the caller's thread.
 ColumnCharsets judge_column(const std::vector<ColumnValue>& values, Detector& judge,
                             Pace& work, const SharedRules& rules = SharedRules(),
-                            const OwnAnswers* own = nullptr);
+                            const OwnAnswers* own = nullptr,
+                            const JudgementWorkers* workers = nullptr);
 
 } // namespace lorvane
 

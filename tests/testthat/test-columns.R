@@ -234,6 +234,24 @@ test_that("the answer depends on the set of distinct values only", {
   expect_gt(sum(nchar(cols[[4]], "bytes")), 65536)
 })
 
+test_that("the judgement gives the same answers on several threads", {
+  # The readings and odd spots are made on the workers: every field of every
+  # source in one column has many charsets accepted, each spotted on them.
+  cols <- list(all = fixtures$fields$value,
+               mixed = mixed_column("russian/KOI8-R+russian/WINDOWS-1251")$value,
+               single = single_column("polish/ISO-8859-2")$value)
+  for (k in names(cols)) {
+    x <- cols[[k]]
+    one <- suppressWarnings(toUTF8(x, threads = 1L))
+    expect_identical(suppressWarnings(toUTF8(x, threads = 4L)), one, info = k)
+    expect_identical(detectSharedEncoding(x, threads = 4L), detectSharedEncoding(x, threads = 1L),
+                     info = k)
+    # The column of all sources is read in many charsets: it tries the
+    # judgement's many stages.
+    if (k == "all") expect_gt(length(unique(attr(one, "from"))), 10)
+  }
+})
+
 test_that("NA, empty, ASCII and UTF-8 columns", {
   legacy <- iconv("Gr\u00fc\u00dfe aus K\u00f6ln", "UTF-8", "WINDOWS-1252")
   cases <- list(
