@@ -1416,9 +1416,7 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
     }
     if (!have_kept) return false;
     meter.flush();
-    out.clear();
-    out.reserve(kept.size() + kept.size() / 2);
-    for (const char32_t cp : kept) encode(cp, out);
+    encode_all(kept, out);
     return true;
 }
 

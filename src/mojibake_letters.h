@@ -175,7 +175,14 @@ inline bool plausible(char32_t c, char32_t previous) {
 // The languages (one bit each) whose alphabets hold a Latin letter beyond
 // ASCII, in either case; 0 for a letter of none of them. Two such letters
 // side by side that share no language are an odd pair ("Äî", "Ăź").
-std::uint32_t latin_languages(char32_t c);
+// Looked up in a table made when the library is loaded; every letter of
+// those alphabets lies below kLatinLettersBelow.
+constexpr char32_t kLatinLettersBelow = 0x1F00;
+extern const std::uint32_t* const kLatinLanguagesBelow;
+
+inline std::uint32_t latin_languages(char32_t c) {
+    return c < kLatinLettersBelow ? kLatinLanguagesBelow[c] : 0;
+}
 
 // Letters a lost byte may stand for that real text seldom holds: they lose
 // a tie to a common one ("ď" to "č" in Czech).
