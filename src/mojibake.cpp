@@ -1363,6 +1363,22 @@ bool lossy_possible(const std::vector<char32_t>& cps, const Flags& produced) {
     return false;
 }
 
+// Whether some charset reads a sequence in cps: one of its lead bytes
+// followed by a continuation byte (what Repairer's first look calls
+// readable). Without one, a plain pass reads nothing and changes nothing,
+// and is not set up at all.
+bool any_readable(const std::vector<char32_t>& cps) {
+    const Tables& t = tables();
+    std::uint8_t leads = 0;
+    for (const char32_t c : cps) {
+        if (c < 0x80) { leads = 0; continue; }
+        const Masks m = masks_of(t, c);
+        if (leads & m.cont) return true;
+        leads = static_cast<std::uint8_t>(m.lead2 | m.lead3 | m.lead4);
+    }
+    return false;
+}
+
 bool repair_metered(const char* bytes, std::size_t length, std::string& out, Meter& meter,
                     Workspace::Buffers& b) {
     std::vector<char32_t>& cps = b.cps;
@@ -1404,7 +1420,11 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
             if (marking.empty()) find_marking();
             return Repairer(current, before, true, support, marking, meter, b).run(next, produced);
         };
-        if (Repairer(current, before, false, support, marking, meter, b).run(next, produced) || read_lost()) {
+        const auto read_plain = [&] {
+            return any_readable(current) &&
+                   Repairer(current, before, false, support, marking, meter, b).run(next, produced);
+        };
+        if (read_plain() || read_lost()) {
             current.swap(next);
             if (implausible_count(current) <= allowed) {
                 kept = current;
