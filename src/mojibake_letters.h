@@ -31,6 +31,7 @@ inline int far_alphabet(char32_t c) {
 }
 
 inline RepairClass classify(char32_t c) {
+    if (c <= 0xFFFF) return static_cast<RepairClass>(kChars.repair[c]);   // the plane most text is in
     if (c >= 0x10300 && c <= 0x1044F) {
         const int s = far_alphabet(c);
         if (s == 56) return c <= 0x10427 ? kUpper : kLower;
@@ -41,6 +42,7 @@ inline RepairClass classify(char32_t c) {
 
 // Script of a letter; 0 for anything that is not one.
 inline int script_of(char32_t c) {
+    if (c <= 0xFFFF) return kChars.script[c];
     if (c >= 0x10300 && c <= 0x1044F) return far_alphabet(c);
     return kChars.repair_script(c);
 }
