@@ -129,6 +129,50 @@ bool rare_letter(char32_t c) {
     }
 }
 
+namespace {
+
+// What natural() does with a pair that is not two letters, by the classes
+// of its characters alone: the rules below, in their order, worked out once
+// for every pair of classes.
+enum PairRule : std::uint8_t {
+    kOddPair,
+    kNaturalPair,
+    kWordEndPair,     // natural where the letter ends its word
+    kWordStartPair,   // natural where the opening mark or dash starts a word
+    kQuotePair,       // a letter before "“": natural where the letter ends its word
+    kSameBlockPair    // symbols: natural when of one block from U+2000 on
+};
+
+struct PairRules {
+    std::uint8_t of[16][16];
+    PairRules() {
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y) of[x][y] = rule(static_cast<RepairClass>(x), static_cast<RepairClass>(y));
+    }
+    static PairRule rule(RepairClass ca, RepairClass cb) {
+        const bool la = is_letter(ca), lb = is_letter(cb);
+        if (cb == kMark) return la || ca == kMark ? kNaturalPair : kOddPair;
+        if (ca == kMark) return kNaturalPair;
+        if (ca == kPunct || cb == kPunct || ca == kSpace || cb == kSpace) return kNaturalPair;
+        if (ca == kDigit || cb == kDigit) return kNaturalPair;
+        if (ca == kEmoji || cb == kEmoji) return kNaturalPair;
+        if (ca == kApostrophe || cb == kApostrophe) return kNaturalPair;
+        if (la && (cb == kClose || cb == kDash)) return kWordEndPair;
+        // "“" closes what "„" opens (German, Czech, Russian, Bulgarian, ...);
+        // nothing else after a letter is natural.
+        if (la) return kQuotePair;
+        if ((ca == kOpen || ca == kDash) && lb) return kWordStartPair;
+        if ((ca == kClose || ca == kDash) && (cb == kClose || cb == kDash || cb == kOpen)) return kNaturalPair;
+        if (ca == kOpen && (cb == kOpen || cb == kDash)) return kNaturalPair;
+        // Symbols of one block side by side: box drawing, arrows, maths.
+        if (ca == kSymbol && cb == kSymbol) return kSameBlockPair;
+        return kOddPair;
+    }
+};
+const PairRules kPairRules;
+
+} // namespace
+
 bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     const RepairClass ca = classify(a);
     const RepairClass cb = classify(b);
@@ -159,21 +203,14 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
         if (ca == kUpper && cb == kLower) return word_start();
         return true;
     }
-    if (cb == kMark) return la || ca == kMark;
-    if (ca == kMark) return true;
-    if (ca == kPunct || cb == kPunct || ca == kSpace || cb == kSpace) return true;
-    if (ca == kDigit || cb == kDigit) return true;
-    if (ca == kEmoji || cb == kEmoji) return true;
-    if (ca == kApostrophe || cb == kApostrophe) return true;
-    if (la && (cb == kClose || cb == kDash)) return word_end();
-    // "“" closes what "„" opens (German, Czech, Russian, Bulgarian, ...).
-    if (la && b == 0x201C) return word_end();
-    if ((ca == kOpen || ca == kDash) && lb) return word_start();
-    if ((ca == kClose || ca == kDash) && (cb == kClose || cb == kDash || cb == kOpen)) return true;
-    if (ca == kOpen && (cb == kOpen || cb == kDash)) return true;
-    // Symbols of one block side by side: box drawing, arrows, maths.
-    if (ca == kSymbol && cb == kSymbol && a >= 0x2000 && (a >> 7) == (b >> 7)) return true;
-    return false;
+    switch (kPairRules.of[ca][cb]) {
+    case kNaturalPair: return true;
+    case kWordEndPair: return word_end();
+    case kWordStartPair: return word_start();
+    case kQuotePair: return b == 0x201C && word_end();
+    case kSameBlockPair: return a >= 0x2000 && (a >> 7) == (b >> 7);
+    default: return false;
+    }
 }
 
 } // namespace mojibake
