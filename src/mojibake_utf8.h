@@ -38,6 +38,34 @@ inline int decode_one(const unsigned char* p, const unsigned char* end, char32_t
     return need + 1;
 }
 
+// The code points of bytes already known to be valid UTF-8 (scan() has
+// read them whole), without checking them again.
+inline void decode_valid(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
+    cps.resize(length);   // never more code points than bytes
+    char32_t* out = cps.data();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = p + length;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+        } else if (c < 0xE0) {
+            *out++ = static_cast<char32_t>(c & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+        } else if (c < 0xF0) {
+            *out++ = static_cast<char32_t>(c & 0x0F) << 12 | static_cast<char32_t>(p[1] & 0x3F) << 6 |
+                     (p[2] & 0x3F);
+            p += 3;
+        } else {
+            *out++ = static_cast<char32_t>(c & 0x07) << 18 | static_cast<char32_t>(p[1] & 0x3F) << 12 |
+                     static_cast<char32_t>(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+            p += 4;
+        }
+    }
+    cps.resize(static_cast<std::size_t>(out - cps.data()));
+}
+
 inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
     cps.resize(length);   // never more code points than bytes
     char32_t* out = cps.data();
