@@ -17,7 +17,8 @@ namespace {
 
 // Whether plausible_by_ranges(c, previous) asks what `previous` is.
 bool asks_previous(char32_t c) {
-    return (c >= 0x300 && c < 0x370) || (c >= 0x5B0 && c <= 0x5C7) || (c >= 0x64B && c <= 0x65F);
+    return (c >= 0x300 && c < 0x370) || (c >= 0x5B0 && c <= 0x5C7) || (c >= 0x64B && c <= 0x65F) ||
+           (c >= 0xFE00 && c <= 0xFE0F);
 }
 
 const std::uint8_t* plausible_table() {

@@ -159,11 +159,11 @@ inline bool plausible_by_ranges(char32_t c, char32_t previous) {
     return c < 0x2FA20;                  // CJK extensions
 }
 
-// plausible_by_ranges() below U+3000, the alphabets, punctuation and
-// symbols most text is made of, looked up: 0 no, 1 yes, 2 it depends on
-// the character before (combining marks, Hebrew and Arabic points). Made
+// plausible_by_ranges() in the Basic Multilingual Plane, which most text
+// is made of, looked up: 0 no, 1 yes, 2 it depends on the character before
+// (combining marks, Hebrew and Arabic points, variation selectors). Made
 // when the library is loaded.
-constexpr char32_t kPlausibleLookedUp = 0x3000;
+constexpr char32_t kPlausibleLookedUp = 0x10000;
 extern const std::uint8_t* const kPlausibleBelow;
 
 inline bool plausible(char32_t c, char32_t previous) {
