@@ -197,6 +197,9 @@ struct Workspace::Buffers {
     std::vector<char32_t> window, texts;
     std::vector<std::uint8_t> natural_at;
     std::vector<std::vector<char32_t>> levels = std::vector<std::vector<char32_t>>(kMaxLayers);
+    // natural()'s answers for the pairs asked last, by pair (see
+    // Repairer::natural_pair()); 0 is an empty slot.
+    std::array<std::uint64_t, 4096> natural_pairs{};
 };
 
 Workspace::Workspace() : buffers_(new Buffers) {}
@@ -795,9 +798,26 @@ private:
             const char32_t a = w[j];
             const char32_t b = w[j + 1];
             if (a < 0x80 && b < 0x80) continue;
-            if (!natural(j > 0 ? w[j - 1] : 0, a, b, j + 2 < w.size() ? w[j + 2] : 0)) ++odd;
+            if (!natural_pair(j > 0 ? w[j - 1] : 0, a, b, j + 2 < w.size() ? w[j + 2] : 0)) ++odd;
         }
         return odd;
+    }
+
+    // natural(before, a, b, after), which asks of `before` and `after` only
+    // whether a starts a word and b ends one: a pair with those two answers
+    // is looked up among the ones asked before (text repeats its pairs,
+    // mojibake more so), in slots kept from value to value.
+    bool natural_pair(char32_t before, char32_t a, char32_t b, char32_t after) const {
+        const RepairClass cb = before == 0 ? kSpace : classify(before);
+        const std::uint64_t starts = before == 0 || !(is_letter(cb) || cb == kMark) ? 1 : 0;
+        const std::uint64_t ends = after == 0 || !is_letter(classify(after)) ? 1 : 0;
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(a) << 23 | static_cast<std::uint64_t>(b) << 2 | starts << 1 | ends) + 1;
+        std::uint64_t& slot = b_.natural_pairs[(key * 0x9E3779B97F4A7C15ULL) >> 52];
+        if ((slot >> 1) == key) return (slot & 1) != 0;
+        const bool answer = natural(before, a, b, after);
+        slot = key << 1 | (answer ? 1 : 0);
+        return answer;
     }
 
     // Whether the pair cps_[i], cps_[i + 1] is natural(), with the
@@ -808,7 +828,7 @@ private:
         if (known == 0) {
             const char32_t before = i > 0 ? cps_[i - 1] : 0;
             const char32_t after = i + 2 < cps_.size() ? cps_[i + 2] : 0;
-            known = natural(before, cps_[i], cps_[i + 1], after) ? 2 : 1;
+            known = natural_pair(before, cps_[i], cps_[i + 1], after) ? 2 : 1;
         }
         return known == 2;
     }
@@ -832,23 +852,23 @@ private:
                 ok = false;
             if (!ok) ++odd;
         }
-        // A lead byte's capital standing alone before a no-break space
-        // ("Ã" + U+00A0, the two bytes of "à") is no word of any language.
-        for (std::size_t i = begin; i < end; ++i) {
-            if (!lone_marker(charset, cps_[i])) continue;
-            const bool left = i == 0 || !is_letter(classify(cps_[i - 1]));
-            const bool right = i + 1 < n && cps_[i + 1] == 0xA0;
-            if (left && right) ++odd;
-        }
-        // A dash held between a letter and a no-break space ("â–" + U+00A0,
-        // the three bytes of "■") is no punctuation of any language: a dash
-        // after a word stands apart from it, or joins it to the next one.
-        // Only where the letter is the lead byte of the symbols from U+2000
-        // on, so that no clean "é–" + U+00A0 is read as an ideograph.
-        for (std::size_t i = begin; i + 2 < end; ++i)
-            if (cps_[i + 2] == 0xA0 && classify(cps_[i + 1]) == kDash && byte_of(t_, charset, cps_[i]) == 0xE2 &&
-                is_letter(classify(cps_[i])))
+        // Two odd things end at a no-break space q: a lead byte's capital
+        // standing alone before it ("Ã" + U+00A0, the two bytes of "à"),
+        // no word of any language; and a dash held between a letter and it
+        // ("â–" + U+00A0, the three bytes of "■"), no punctuation of any
+        // language: a dash after a word stands apart from it, or joins it
+        // to the next one. The capital is in the run, the dash and its
+        // letter too; the letter only where it is the lead byte of the
+        // symbols from U+2000 on, so that no clean "é–" + U+00A0 is read
+        // as an ideograph.
+        for (std::size_t q = begin + 1; q <= end && q < n; ++q) {
+            if (cps_[q] != 0xA0) continue;
+            const std::size_t i = q - 1;
+            if (lone_marker(charset, cps_[i]) && (i == 0 || !is_letter(classify(cps_[i - 1])))) ++odd;
+            if (q >= begin + 2 && q < end && classify(cps_[q - 1]) == kDash &&
+                byte_of(t_, charset, cps_[q - 2]) == 0xE2 && is_letter(classify(cps_[q - 2])))
                 ++odd;
+        }
         return odd;
     }
 
@@ -921,8 +941,8 @@ private:
                         const std::uint8_t next = byte_of(t_, k, cps_[stop]);
                         if (next >= 0xC2 && next <= 0xF4) return false;
                     }
-                    const bool left = before == 0 || natural(before2, before, cp, after);
-                    const bool right = after == 0 || natural(before, cp, after, after2);
+                    const bool left = before == 0 || natural_pair(before2, before, cp, after);
+                    const bool right = after == 0 || natural_pair(before, cp, after, after2);
                     if (!(left && right)) continue;
                     const RepairClass cls = classify(cp);
                     int score = 0;
@@ -1363,10 +1383,27 @@ bool lossy_possible(const std::vector<char32_t>& cps, const Flags& produced) {
     return false;
 }
 
-bool repair_metered(const char* bytes, std::size_t length, std::string& out, Meter& meter,
+// Whether some charset reads a sequence in cps: one of its lead bytes
+// followed by a continuation byte (what Repairer's first look calls
+// readable). Without one, a plain pass reads nothing and changes nothing,
+// and is not set up at all.
+bool any_readable(const std::vector<char32_t>& cps) {
+    const Tables& t = tables();
+    std::uint8_t leads = 0;
+    for (const char32_t c : cps) {
+        if (c < 0x80) { leads = 0; continue; }
+        const Masks m = masks_of(t, c);
+        if (leads & m.cont) return true;
+        leads = static_cast<std::uint8_t>(m.lead2 | m.lead3 | m.lead4);
+    }
+    return false;
+}
+
+bool repair_metered(const char* bytes, std::size_t length, bool valid, std::string& out, Meter& meter,
                     Workspace::Buffers& b) {
     std::vector<char32_t>& cps = b.cps;
-    if (!decode_all(bytes, length, cps)) return false;
+    if (valid) decode_valid(bytes, length, cps);
+    else if (!decode_all(bytes, length, cps)) return false;
     meter.add(cps.size());
     // Each layer read back in turn; the deepest one that leaves no more
     // implausible characters (C1 codes, ˆ, ...) than the input had is kept.
@@ -1404,7 +1441,11 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
             if (marking.empty()) find_marking();
             return Repairer(current, before, true, support, marking, meter, b).run(next, produced);
         };
-        if (Repairer(current, before, false, support, marking, meter, b).run(next, produced) || read_lost()) {
+        const auto read_plain = [&] {
+            return any_readable(current) &&
+                   Repairer(current, before, false, support, marking, meter, b).run(next, produced);
+        };
+        if (read_plain() || read_lost()) {
             current.swap(next);
             if (implausible_count(current) <= allowed) {
                 kept = current;
@@ -1416,20 +1457,19 @@ bool repair_metered(const char* bytes, std::size_t length, std::string& out, Met
     }
     if (!have_kept) return false;
     meter.flush();
-    out.clear();
-    out.reserve(kept.size() + kept.size() / 2);
-    for (const char32_t cp : kept) encode(cp, out);
+    encode_all(kept, out);
     return true;
 }
 
 } // namespace
 
-bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace, Workspace* workspace) {
+bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace, Workspace* workspace,
+            bool valid) {
     Meter meter(pace);
     try {
-        if (workspace != nullptr) return repair_metered(bytes, length, out, meter, workspace->buffers());
+        if (workspace != nullptr) return repair_metered(bytes, length, valid, out, meter, workspace->buffers());
         Workspace own;
-        return repair_metered(bytes, length, out, meter, own.buffers());
+        return repair_metered(bytes, length, valid, out, meter, own.buffers());
     } catch (const Stopped&) {
         return false;
     }

@@ -56,9 +56,10 @@ private:
 // to the repaired UTF-8 only when it changed something; returns false and
 // leaves `out` unspecified otherwise (also for invalid UTF-8, and when
 // `pace` said to stop). Time and memory are linear in `length`. Without a
-// `workspace` the call makes its own.
+// `workspace` the call makes its own. With `valid` (the caller's scan()
+// found the bytes valid UTF-8) they are not checked again.
 bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace = nullptr,
-            Workspace* workspace = nullptr);
+            Workspace* workspace = nullptr, bool valid = false);
 
 // Number of single-byte charsets whose wrong decoding is undone, and their
 // names, in the order they are preferred on a tie.

@@ -31,6 +31,7 @@ inline int far_alphabet(char32_t c) {
 }
 
 inline RepairClass classify(char32_t c) {
+    if (c <= 0xFFFF) return static_cast<RepairClass>(kChars.repair[c]);   // the plane most text is in
     if (c >= 0x10300 && c <= 0x1044F) {
         const int s = far_alphabet(c);
         if (s == 56) return c <= 0x10427 ? kUpper : kLower;
@@ -41,6 +42,7 @@ inline RepairClass classify(char32_t c) {
 
 // Script of a letter; 0 for anything that is not one.
 inline int script_of(char32_t c) {
+    if (c <= 0xFFFF) return kChars.script[c];
     if (c >= 0x10300 && c <= 0x1044F) return far_alphabet(c);
     return kChars.repair_script(c);
 }
@@ -157,11 +159,11 @@ inline bool plausible_by_ranges(char32_t c, char32_t previous) {
     return c < 0x2FA20;                  // CJK extensions
 }
 
-// plausible_by_ranges() below U+3000, the alphabets, punctuation and
-// symbols most text is made of, looked up: 0 no, 1 yes, 2 it depends on
-// the character before (combining marks, Hebrew and Arabic points). Made
+// plausible_by_ranges() in the Basic Multilingual Plane, which most text
+// is made of, looked up: 0 no, 1 yes, 2 it depends on the character before
+// (combining marks, Hebrew and Arabic points, variation selectors). Made
 // when the library is loaded.
-constexpr char32_t kPlausibleLookedUp = 0x3000;
+constexpr char32_t kPlausibleLookedUp = 0x10000;
 extern const std::uint8_t* const kPlausibleBelow;
 
 inline bool plausible(char32_t c, char32_t previous) {
@@ -175,7 +177,14 @@ inline bool plausible(char32_t c, char32_t previous) {
 // The languages (one bit each) whose alphabets hold a Latin letter beyond
 // ASCII, in either case; 0 for a letter of none of them. Two such letters
 // side by side that share no language are an odd pair ("Äî", "Ăź").
-std::uint32_t latin_languages(char32_t c);
+// Looked up in a table made when the library is loaded; every letter of
+// those alphabets lies below kLatinLettersBelow.
+constexpr char32_t kLatinLettersBelow = 0x1F00;
+extern const std::uint32_t* const kLatinLanguagesBelow;
+
+inline std::uint32_t latin_languages(char32_t c) {
+    return c < kLatinLettersBelow ? kLatinLanguagesBelow[c] : 0;
+}
 
 // Letters a lost byte may stand for that real text seldom holds: they lose
 // a tie to a common one ("ď" to "č" in Czech).

@@ -5,6 +5,8 @@
 #define LORVANE_MOJIBAKE_UTF8_H
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,34 @@ inline int decode_one(const unsigned char* p, const unsigned char* end, char32_t
     return need + 1;
 }
 
+// The code points of bytes already known to be valid UTF-8 (scan() has
+// read them whole), without checking them again.
+inline void decode_valid(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
+    cps.resize(length);   // never more code points than bytes
+    char32_t* out = cps.data();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = p + length;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+        } else if (c < 0xE0) {
+            *out++ = static_cast<char32_t>(c & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+        } else if (c < 0xF0) {
+            *out++ = static_cast<char32_t>(c & 0x0F) << 12 | static_cast<char32_t>(p[1] & 0x3F) << 6 |
+                     (p[2] & 0x3F);
+            p += 3;
+        } else {
+            *out++ = static_cast<char32_t>(c & 0x07) << 18 | static_cast<char32_t>(p[1] & 0x3F) << 12 |
+                     static_cast<char32_t>(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+            p += 4;
+        }
+    }
+    cps.resize(static_cast<std::size_t>(out - cps.data()));
+}
+
 inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
     cps.resize(length);   // never more code points than bytes
     char32_t* out = cps.data();
@@ -43,7 +73,20 @@ inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32
     const unsigned char* end = p + length;
     while (p < end) {
         const unsigned char c = *p;
-        if (c < 0x80) { *out++ = c; ++p; continue; }
+        if (c < 0x80) {
+            // Plain ASCII, eight bytes at a time where it goes on.
+            *out++ = c;
+            ++p;
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ULL) break;
+                for (int j = 0; j < 8; ++j) out[j] = p[j];
+                out += 8;
+                p += 8;
+            }
+            continue;
+        }
         if (c >= 0xC2 && c <= 0xDF) {   // two bytes, the most common
             if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
             *out++ = static_cast<char32_t>(c & 0x1F) << 6 | (p[1] & 0x3F);
@@ -60,22 +103,33 @@ inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32
     return true;
 }
 
-inline void encode(char32_t cp, std::string& out) {
+// Writes cp as UTF-8 at out (room for 4 bytes); returns the end.
+inline char* encode_to(char32_t cp, char* out) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
+}
+
+// The UTF-8 of code points, in place of what `out` held.
+inline void encode_all(const std::vector<char32_t>& cps, std::string& out) {
+    out.resize(4 * cps.size());
+    char* const first = &out[0];
+    char* end = first;
+    for (const char32_t cp : cps) end = encode_to(cp, end);
+    out.resize(static_cast<std::size_t>(end - first));
 }
 
 // The code point of a whole UTF-8 sequence of n bytes, or 0 when the

@@ -66,7 +66,7 @@ void finish(Job& job, mojibake::Scan seen, mojibake::Pace* pace, mojibake::Works
     if (seen == mojibake::Scan::invalid) {
         job.outcome = Job::Outcome::invalid;
     } else if (seen == mojibake::Scan::suspect &&
-               mojibake::repair(job.bytes, job.length, job.text, pace, &workspace)) {
+               mojibake::repair(job.bytes, job.length, job.text, pace, &workspace, true)) {
         job.outcome = Job::Outcome::repaired;
     } else {
         job.outcome = job.translated ? Job::Outcome::translated : Job::Outcome::same;
