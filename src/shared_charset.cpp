@@ -337,8 +337,9 @@ void ColumnJudgement::fill_cell(std::size_t j, int keep_in, bool ok, const std::
             c.symbols = own.symbols;
         } else {
             code_points(text, points);
-            c.odd = odd_spots(points);
-            c.symbols = static_cast<std::int32_t>(misread_signs(points));
+            const ReadingSigns signs = reading_signs(points);
+            c.odd = signs.odd;
+            c.symbols = signs.signs;
         }
     }
     c.valid = ok;
@@ -362,8 +363,9 @@ void ColumnJudgement::read_own_answers() {
                 code_points(texts[k], points);
                 c.valid = 1;
                 c.supports = 1;
-                c.odd = odd_spots(points);
-                c.symbols = static_cast<std::int32_t>(misread_signs(points));
+                const ReadingSigns signs = reading_signs(points);
+                c.odd = signs.odd;
+                c.symbols = signs.signs;
                 letter_pairs(points, pair_keys[k]);
                 single_letters(points, letter_keys[k]);
             }
@@ -439,8 +441,9 @@ void ColumnJudgement::spots_in(int slot) {
             if (c.valid == 1 && c.kept_in >= 0) {
                 text.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
                 code_points(text, points);
-                c.odd = odd_spots(points);
-                c.symbols = static_cast<std::int32_t>(misread_signs(points));
+                const ReadingSigns signs = reading_signs(points);
+                c.odd = signs.odd;
+                c.symbols = signs.signs;
                 if (!pace.spend(0)) return;
                 continue;
             }
@@ -466,8 +469,9 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
     }
     reading(j, slot, scratch_);
     code_points(scratch_, points_);
-    c.odd = odd_spots(points_);
-    c.symbols = static_cast<std::int32_t>(misread_signs(points_));
+    const ReadingSigns signs = reading_signs(points_);
+    c.odd = signs.odd;
+    c.symbols = signs.signs;
     return c.odd;
 }
 
