@@ -11,6 +11,7 @@
 #include "shared_charset.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -64,6 +65,13 @@ std::size_t high_bytes(const ColumnValue& v) {
 
 std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
                          const std::vector<std::uint64_t>& own_keys, bool member);
+
+// The keys of `sorted` without repeats, replacing `out`: the keys stay
+// sorted with their repeats for seen_without().
+void distinct_of_sorted(const std::vector<std::uint64_t>& sorted, std::vector<std::uint64_t>& out) {
+    out.clear();
+    std::unique_copy(sorted.begin(), sorted.end(), std::back_inserter(out));
+}
 
 class ColumnJudgement {
 public:
@@ -628,8 +636,8 @@ void ColumnJudgement::accept(int slot) {
             if (!s.member[j]) continue;
             if (single) letters(j, slot, keys);
             else pairs(j, slot, keys);
-            set = keys;
-            distinct_pairs(set);
+            std::sort(keys.begin(), keys.end());
+            distinct_of_sorted(keys, set);
             seen += seen_without(model, set, keys, true);
             total += set.size();
         }
@@ -940,13 +948,17 @@ int ColumnJudgement::alone_reading(std::size_t j, int taken) {
 }
 
 // How many of the keys (distinct) a model has seen, leaving out what value
-// j's own reading (`own_keys`, repeats kept) put into it when j is a member.
+// j's own reading (`own_keys`, sorted, repeats kept) put into it when j is a
+// member.
 std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
                          const std::vector<std::uint64_t>& own_keys, bool member) {
     std::size_t seen = 0;
     for (std::uint64_t key : keys) {
         long count = model.count(key);
-        if (member) count -= static_cast<long>(std::count(own_keys.begin(), own_keys.end(), key));
+        if (member && count > 0) {
+            const auto run = std::equal_range(own_keys.begin(), own_keys.end(), key);
+            count -= static_cast<long>(run.second - run.first);
+        }
         seen += count > 0;
     }
     return seen;
@@ -972,10 +984,10 @@ void ColumnJudgement::final_pass() {
             if (!move && odd_new == odd_here) {
                 pairs(j, here, mine);
                 pairs(j, a, other);
-                mine_set = mine;
-                distinct_pairs(mine_set);
-                other_set = other;
-                distinct_pairs(other_set);
+                std::sort(mine.begin(), mine.end());
+                std::sort(other.begin(), other.end());
+                distinct_of_sorted(mine, mine_set);
+                distinct_of_sorted(other, other_set);
                 only_mine.clear();
                 only_other.clear();
                 pairs_missing(mine_set, other_set, only_mine);
