@@ -431,10 +431,6 @@ void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted) {
 void ColumnJudgement::spots_in(int slot) {
     Slot& s = *slots_[slot];
     if (s.cells.empty()) s.cells.resize(x_.size());
-    // The other charsets' cells, which no worker writes meanwhile.
-    std::vector<int> counted;
-    for (int other = 0; other < static_cast<int>(slots_.size()); ++other)
-        if (other != slot && !slots_[other]->cells.empty()) counted.push_back(other);
     const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::string text;
         std::vector<std::uint32_t> points;
@@ -451,28 +447,7 @@ void ColumnJudgement::spots_in(int slot) {
                 continue;
             }
             if (c.valid == 1 && c.kept_in >= 0) {
-                // Charsets that agree on a value's bytes read it alike: the
-                // counts of the same reading in another charset are its own.
-                const std::string& kept = readings_[static_cast<std::size_t>(c.kept_in)];
-                const Cell* same = nullptr;
-                for (int other : counted) {
-                    const Cell& o = slots_[other]->cells[j];
-                    if (o.valid == 1 && o.odd >= 0 && o.kept_in >= 0 &&
-                        o.kept_length == c.kept_length &&
-                        kept.compare(c.kept_at, c.kept_length,
-                                     readings_[static_cast<std::size_t>(o.kept_in)], o.kept_at,
-                                     o.kept_length) == 0) {
-                        same = &o;
-                        break;
-                    }
-                }
-                if (same) {
-                    c.odd = same->odd;
-                    c.symbols = same->symbols;
-                    if (!pace.spend(0)) return;
-                    continue;
-                }
-                text.assign(kept, c.kept_at, c.kept_length);
+                text.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
                 code_points(text, points);
                 const ReadingSigns signs = reading_signs(points);
                 c.odd = signs.odd;
