@@ -148,29 +148,32 @@ bool CharsetReader::write_text(const char* bytes, std::size_t length, std::strin
 }
 
 void code_points(const std::string& utf8, std::vector<std::uint32_t>& out) {
-    out.clear();
     const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
+    // No more code points than bytes: size once, write, then trim.
+    out.resize(n);
+    std::uint32_t* to = out.data();
     std::size_t i = 0;
     while (i < n) {
         const unsigned char c = s[i];
         const std::size_t size = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         if (i + size > n) break; // never in a converter's output
         if (c < 0x80) {
-            out.push_back(c);
+            *to++ = c;
             i += 1;
         } else if (c < 0xE0) {
-            out.push_back(((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu));
+            *to++ = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
             i += 2;
         } else if (c < 0xF0) {
-            out.push_back(((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu));
+            *to++ = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
             i += 3;
         } else {
-            out.push_back(((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) |
-                          ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu));
+            *to++ = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) |
+                    ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
             i += 4;
         }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 } // namespace lorvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "odd_spots.h"
 #include "unicode_classes.h"
 
 namespace lorvane {
@@ -36,28 +37,7 @@ void single_letters(const std::vector<std::uint32_t>& text, std::vector<std::uin
 }
 
 std::size_t misread_signs(const std::vector<std::uint32_t>& text) {
-    const CharTable& table = CharTable::get();
-    std::size_t count = 0;
-    const std::size_t n = text.size();
-    CharInfo last{CharClass::breaks, 0, 0};
-    int letter_script = -1; // script of the letter the current marks follow; -1: none
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t p = text[i];
-        const CharInfo info = table.info(p);
-        if (p >= 0x80 && info.kind == CharClass::symbol) ++count;
-        if (info.kind == CharClass::mark) {
-            if (info.script > 0 && info.script != letter_script) ++count;
-        } else if (is_letter(info.kind)) {
-            letter_script = info.script;
-        } else {
-            letter_script = -1;
-        }
-        if ((p == 0x200E || p == 0x200F) && i + 1 < n && is_letter(last.kind) &&
-            is_letter(table.info(text[i + 1]).kind))
-            ++count;
-        last = info;
-    }
-    return count;
+    return static_cast<std::size_t>(reading_signs(text).signs);
 }
 
 void distinct_pairs(std::vector<std::uint64_t>& keys) {

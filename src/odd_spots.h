@@ -24,6 +24,15 @@ namespace lorvane {
 // "，" and "。" right between letters.
 int odd_spots(const std::vector<std::uint32_t>& text);
 
+// Odd spots and misread_signs() (letter_pairs.h) of the same code points,
+// counted together in one pass: the column's judgement wants both of every
+// reading it scores.
+struct ReadingSigns {
+    int odd;
+    std::int32_t signs;
+};
+ReadingSigns reading_signs(const std::vector<std::uint32_t>& text);
+
 } // namespace lorvane
 
 #endif

@@ -11,6 +11,7 @@
 #include "shared_charset.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -64,6 +65,13 @@ std::size_t high_bytes(const ColumnValue& v) {
 
 std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
                          const std::vector<std::uint64_t>& own_keys, bool member);
+
+// The keys of `sorted` without repeats, replacing `out`: the keys stay
+// sorted with their repeats for seen_without().
+void distinct_of_sorted(const std::vector<std::uint64_t>& sorted, std::vector<std::uint64_t>& out) {
+    out.clear();
+    std::unique_copy(sorted.begin(), sorted.end(), std::back_inserter(out));
+}
 
 class ColumnJudgement {
 public:
@@ -337,8 +345,9 @@ void ColumnJudgement::fill_cell(std::size_t j, int keep_in, bool ok, const std::
             c.symbols = own.symbols;
         } else {
             code_points(text, points);
-            c.odd = odd_spots(points);
-            c.symbols = static_cast<std::int32_t>(misread_signs(points));
+            const ReadingSigns signs = reading_signs(points);
+            c.odd = signs.odd;
+            c.symbols = signs.signs;
         }
     }
     c.valid = ok;
@@ -362,8 +371,9 @@ void ColumnJudgement::read_own_answers() {
                 code_points(texts[k], points);
                 c.valid = 1;
                 c.supports = 1;
-                c.odd = odd_spots(points);
-                c.symbols = static_cast<std::int32_t>(misread_signs(points));
+                const ReadingSigns signs = reading_signs(points);
+                c.odd = signs.odd;
+                c.symbols = signs.signs;
                 letter_pairs(points, pair_keys[k]);
                 single_letters(points, letter_keys[k]);
             }
@@ -439,8 +449,9 @@ void ColumnJudgement::spots_in(int slot) {
             if (c.valid == 1 && c.kept_in >= 0) {
                 text.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
                 code_points(text, points);
-                c.odd = odd_spots(points);
-                c.symbols = static_cast<std::int32_t>(misread_signs(points));
+                const ReadingSigns signs = reading_signs(points);
+                c.odd = signs.odd;
+                c.symbols = signs.signs;
                 if (!pace.spend(0)) return;
                 continue;
             }
@@ -466,8 +477,9 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
     }
     reading(j, slot, scratch_);
     code_points(scratch_, points_);
-    c.odd = odd_spots(points_);
-    c.symbols = static_cast<std::int32_t>(misread_signs(points_));
+    const ReadingSigns signs = reading_signs(points_);
+    c.odd = signs.odd;
+    c.symbols = signs.signs;
     return c.odd;
 }
 
@@ -624,8 +636,8 @@ void ColumnJudgement::accept(int slot) {
             if (!s.member[j]) continue;
             if (single) letters(j, slot, keys);
             else pairs(j, slot, keys);
-            set = keys;
-            distinct_pairs(set);
+            std::sort(keys.begin(), keys.end());
+            distinct_of_sorted(keys, set);
             seen += seen_without(model, set, keys, true);
             total += set.size();
         }
@@ -936,13 +948,17 @@ int ColumnJudgement::alone_reading(std::size_t j, int taken) {
 }
 
 // How many of the keys (distinct) a model has seen, leaving out what value
-// j's own reading (`own_keys`, repeats kept) put into it when j is a member.
+// j's own reading (`own_keys`, sorted, repeats kept) put into it when j is a
+// member.
 std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
                          const std::vector<std::uint64_t>& own_keys, bool member) {
     std::size_t seen = 0;
     for (std::uint64_t key : keys) {
         long count = model.count(key);
-        if (member) count -= static_cast<long>(std::count(own_keys.begin(), own_keys.end(), key));
+        if (member && count > 0) {
+            const auto run = std::equal_range(own_keys.begin(), own_keys.end(), key);
+            count -= static_cast<long>(run.second - run.first);
+        }
         seen += count > 0;
     }
     return seen;
@@ -968,10 +984,10 @@ void ColumnJudgement::final_pass() {
             if (!move && odd_new == odd_here) {
                 pairs(j, here, mine);
                 pairs(j, a, other);
-                mine_set = mine;
-                distinct_pairs(mine_set);
-                other_set = other;
-                distinct_pairs(other_set);
+                std::sort(mine.begin(), mine.end());
+                std::sort(other.begin(), other.end());
+                distinct_of_sorted(mine, mine_set);
+                distinct_of_sorted(other, other_set);
                 only_mine.clear();
                 only_other.clear();
                 pairs_missing(mine_set, other_set, only_mine);
