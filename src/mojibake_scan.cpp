@@ -13,6 +13,25 @@ namespace mojibake {
 
 namespace {
 
+// The first byte from p on that is not ASCII, or end. Eight bytes are
+// looked at a time; in a word that holds one, its place is the lowest set
+// high bit (the first byte in memory on a little-endian machine).
+inline const unsigned char* skip_ascii(const unsigned char* p, const unsigned char* end) {
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t high = word & 0x8080808080808080ULL;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (high != 0) return p + (__builtin_ctzll(high) >> 3);
+#else
+        if (high != 0) break;
+#endif
+        p += 8;
+    }
+    while (p < end && *p < 0x80) ++p;
+    return p;
+}
+
 // Whether the bytes from p on are valid UTF-8.
 bool valid_rest(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
@@ -72,13 +91,7 @@ Scan scan(const char* bytes, std::size_t length) {
     // Charsets in which a sequence is open, waiting for 1, 2 or 3 more
     // continuation bytes.
     std::uint8_t open1 = 0, open2 = 0, open3 = 0;
-    while (end - p >= 8) {   // a plain ASCII start, 8 bytes at a time
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ULL) break;
-        p += 8;
-    }
-    while (p < end && *p < 0x80) ++p;
+    p = skip_ascii(p, end);   // a plain ASCII start
     if (p == end) return Scan::ascii;
     while (p < end) {
         const unsigned char c = *p;
@@ -86,14 +99,7 @@ Scan scan(const char* bytes, std::size_t length) {
             if ((open1 & kLatinBit) && (c == ' ' || c == '?'))
                 return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
             open1 = open2 = open3 = 0;
-            ++p;
-            while (end - p >= 8) {
-                std::uint64_t word;
-                std::memcpy(&word, p, 8);
-                if (word & 0x8080808080808080ULL) break;
-                p += 8;
-            }
-            while (p < end && *p < 0x80) ++p;
+            p = skip_ascii(p + 1, end);
             continue;
         }
         const unsigned char* const start = p;
