@@ -88,6 +88,10 @@ Scan scan(const char* bytes, std::size_t length) {
     const Tables& t = kScanTables;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + length;
+    // Two-byte characters (U+0080-U+07FF) are all below kMaskLimit, so
+    // their masks are read straight from the direct table.
+    static_assert(kMaskLimit > 0x7FF, "two-byte characters have direct masks");
+    const Masks* const direct = t.masks.data();
     // Charsets in which a sequence is open, waiting for 1, 2 or 3 more
     // continuation bytes.
     std::uint8_t open1 = 0, open2 = 0, open3 = 0;
@@ -104,10 +108,12 @@ Scan scan(const char* bytes, std::size_t length) {
         }
         const unsigned char* const start = p;
         char32_t cp;
+        Masks m;
         if (c < 0xE0) {
             if (c < 0xC2 || end - p < 2 || (p[1] & 0xC0) != 0x80) return Scan::invalid;
             cp = (static_cast<char32_t>(c & 0x1F) << 6) | (p[1] & 0x3F);
             p += 2;
+            m = direct[cp];
         } else if (c <= 0xED && c != 0xE2) {
             // U+0800-U+1FFF and U+3000-U+DFFF (Indic, Thai, CJK, Hangul,
             // ...): in no charset table, so only validated; every open
@@ -125,8 +131,8 @@ Scan scan(const char* bytes, std::size_t length) {
             const int n = decode_one(p, end, cp);
             if (n == 0) return Scan::invalid;
             p += n;
+            m = masks_of(t, cp);
         }
-        const Masks m = masks_of(t, cp);
         const std::uint8_t whole = open1 & m.cont;
         if (open2 & m.cont & kLatinBit)   // a WINDOWS-1252 sequence short of one byte
             return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
