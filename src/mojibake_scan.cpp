@@ -13,6 +13,25 @@ namespace mojibake {
 
 namespace {
 
+// The first byte from p on that is not ASCII, or end. Eight bytes are
+// looked at a time; in a word that holds one, its place is the lowest set
+// high bit (the first byte in memory on a little-endian machine).
+inline const unsigned char* skip_ascii(const unsigned char* p, const unsigned char* end) {
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t high = word & 0x8080808080808080ULL;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (high != 0) return p + (__builtin_ctzll(high) >> 3);
+#else
+        if (high != 0) break;
+#endif
+        p += 8;
+    }
+    while (p < end && *p < 0x80) ++p;
+    return p;
+}
+
 // Whether the bytes from p on are valid UTF-8.
 bool valid_rest(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
@@ -69,16 +88,14 @@ Scan scan(const char* bytes, std::size_t length) {
     const Tables& t = kScanTables;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + length;
+    // Two-byte characters (U+0080-U+07FF) are all below kMaskLimit, so
+    // their masks are read straight from the direct table.
+    static_assert(kMaskLimit > 0x7FF, "two-byte characters have direct masks");
+    const Masks* const direct = t.masks.data();
     // Charsets in which a sequence is open, waiting for 1, 2 or 3 more
     // continuation bytes.
     std::uint8_t open1 = 0, open2 = 0, open3 = 0;
-    while (end - p >= 8) {   // a plain ASCII start, 8 bytes at a time
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ULL) break;
-        p += 8;
-    }
-    while (p < end && *p < 0x80) ++p;
+    p = skip_ascii(p, end);   // a plain ASCII start
     if (p == end) return Scan::ascii;
     while (p < end) {
         const unsigned char c = *p;
@@ -86,22 +103,17 @@ Scan scan(const char* bytes, std::size_t length) {
             if ((open1 & kLatinBit) && (c == ' ' || c == '?'))
                 return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
             open1 = open2 = open3 = 0;
-            ++p;
-            while (end - p >= 8) {
-                std::uint64_t word;
-                std::memcpy(&word, p, 8);
-                if (word & 0x8080808080808080ULL) break;
-                p += 8;
-            }
-            while (p < end && *p < 0x80) ++p;
+            p = skip_ascii(p + 1, end);
             continue;
         }
         const unsigned char* const start = p;
         char32_t cp;
+        Masks m;
         if (c < 0xE0) {
             if (c < 0xC2 || end - p < 2 || (p[1] & 0xC0) != 0x80) return Scan::invalid;
             cp = (static_cast<char32_t>(c & 0x1F) << 6) | (p[1] & 0x3F);
             p += 2;
+            m = direct[cp];
         } else if (c <= 0xED && c != 0xE2) {
             // U+0800-U+1FFF and U+3000-U+DFFF (Indic, Thai, CJK, Hangul,
             // ...): in no charset table, so only validated; every open
@@ -119,8 +131,8 @@ Scan scan(const char* bytes, std::size_t length) {
             const int n = decode_one(p, end, cp);
             if (n == 0) return Scan::invalid;
             p += n;
+            m = masks_of(t, cp);
         }
-        const Masks m = masks_of(t, cp);
         const std::uint8_t whole = open1 & m.cont;
         if (open2 & m.cont & kLatinBit)   // a WINDOWS-1252 sequence short of one byte
             return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
