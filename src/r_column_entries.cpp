@@ -85,7 +85,7 @@ public:
             for (std::size_t k = begin; k < end; ++k)
                 converters_[static_cast<std::size_t>(worker)]->run(jobs[k], pace);
         };
-        pool_.run(count, 1, task);
+        pool_.run(count, 16, task);
     }
 
 private:

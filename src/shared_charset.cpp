@@ -1072,6 +1072,33 @@ void ColumnJudgement::plausible_groups() {
     const std::vector<int> accepted = accepted_;
     std::vector<std::size_t> group;
     std::vector<int> tries;
+    // The judge's choice alone for each value, found first on the workers
+    // for the values the first pass asks (the judge alone is dear); any
+    // other is found when asked.
+    std::vector<Charset> alone(x_.size());
+    std::vector<char> alone_known(x_.size(), 0);
+    {
+        std::vector<std::size_t> asked;
+        for (std::size_t j : short_) {
+            const int a = assigned_[j];
+            if (a >= 0 && own_valid_[j] && own_[j] != a && weighed_alone(slots_[a]->code) &&
+                std::find(accepted.begin(), accepted.end(), a) != accepted.end())
+                asked.push_back(j);
+        }
+        std::vector<Charset> chosen(asked.size());
+        const ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const ColumnValue& v = x_[asked[k]];
+                chosen[k] = ShortValueJudge::here().choose(v.data, v.length, slots_[own_[asked[k]]]->code);
+                if (!pace.spend(v.length)) return;
+            }
+        };
+        spread(asked.size(), 16, task);
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            alone[asked[k]] = chosen[k];
+            alone_known[asked[k]] = 1;
+        }
+    }
     for (int a : accepted) {
         group.clear();
         for (std::size_t j : short_)
@@ -1085,8 +1112,11 @@ void ColumnJudgement::plausible_groups() {
         for (int pass = 0; pass < 2 && tries.empty(); ++pass) {
             for (std::size_t j : group) {
                 if (!own_valid_[j] || (own_[j] == a) != (pass == 1)) continue;
-                const int chosen =
-                    slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
+                if (!alone_known[j]) {
+                    alone[j] = ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code);
+                    alone_known[j] = 1;
+                }
+                const int chosen = slot_of(alone[j]);
                 if (chosen != a && std::find(tries.begin(), tries.end(), chosen) == tries.end())
                     tries.push_back(chosen);
             }
@@ -1222,14 +1252,40 @@ ColumnCharsets ColumnJudgement::run() {
 
     // Step 0: the distinct values in byte order, by kind. Plain ASCII and
     // valid UTF-8 are named so; the others are judged.
-    std::vector<std::size_t> order(values_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    // The kinds, and the order in pieces, are found on the workers; R's
+    // thread merges the sorted pieces. Distinct values never compare equal,
+    // so the order is the same however the pieces fall.
+    const std::size_t m = values_.size();
+    std::vector<std::size_t> order(m);
+    for (std::size_t i = 0; i < m; ++i) order[i] = i;
+    std::vector<Kind> kinds(m);
+    const auto before = [&](std::size_t a, std::size_t b) {
         return bytes_before(values_[a], values_[b]);
-    });
+    };
+    const std::size_t pieces = m >= 4096 ? 8 : 1;
+    const auto piece_start = [&](std::size_t p) { return m * p / pieces; };
+    const ThreadPool::Task order_task = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+        for (std::size_t p = begin; p < end; ++p) {
+            std::size_t bytes = 0;
+            for (std::size_t i = piece_start(p); i < piece_start(p + 1); ++i) {
+                kinds[i] = kind_of(values_[i]);
+                bytes += values_[i].length;
+            }
+            std::sort(order.begin() + piece_start(p), order.begin() + piece_start(p + 1), before);
+            if (!pace.spend(bytes)) return;
+        }
+    };
+    spread(pieces, 1, order_task);
+    for (std::size_t width = 1; width < pieces; width *= 2) {
+        for (std::size_t p = 0; p + width < pieces; p += 2 * width) {
+            const std::size_t end = std::min(p + 2 * width, pieces);
+            std::inplace_merge(order.begin() + piece_start(p), order.begin() + piece_start(p + width),
+                               order.begin() + piece_start(end), before);
+        }
+    }
     std::vector<std::size_t> utf8_values;
     for (std::size_t i : order) {
-        const Kind kind = kind_of(values_[i]);
+        const Kind kind = kinds[i];
         if (kind == Kind::ascii) {
             result.values[i] = ascii;
         } else if (kind == Kind::utf8) {
@@ -1240,7 +1296,6 @@ ColumnCharsets ColumnJudgement::run() {
             x_input_.push_back(i);
             x_kind_.push_back(kind);
         }
-        work_.spend(values_[i].length);
     }
     if (x_.empty()) {
         result.column = !utf8_values.empty() ? utf8 : values_.empty() ? kNoCharset : ascii;
