@@ -148,8 +148,12 @@ bool CharsetReader::write_text(const char* bytes, std::size_t length, std::strin
 }
 
 void code_points(const std::string& utf8, std::vector<std::uint32_t>& out) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
+    code_points(utf8.data(), utf8.size(), out);
+}
+
+void code_points(const char* utf8, std::size_t length, std::vector<std::uint32_t>& out) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    const std::size_t n = length;
     // No more code points than bytes: size once, write, then trim.
     out.resize(n);
     std::uint32_t* to = out.data();

@@ -70,6 +70,7 @@ private:
 
 // The code points of valid UTF-8 (as a reading is), replacing `out`.
 void code_points(const std::string& utf8, std::vector<std::uint32_t>& out);
+void code_points(const char* utf8, std::size_t length, std::vector<std::uint32_t>& out);
 
 } // namespace lorvane
 

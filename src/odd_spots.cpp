@@ -6,6 +6,35 @@ namespace lorvane {
 
 namespace {
 
+// What the rules ask of a class and script (the packed byte of
+// CharTable::value), looked up once per code point.
+enum : std::uint8_t {
+    kLetter = 1,   // upper, lower or other letter
+    kWordish = 2,  // a letter or a mark
+    kSpaced = 4,   // wordish, and not Han, kana or Hangul
+    kBetween = 8,  // punctuation, symbol or quote (rule 5)
+    kStarter = 16, // punctuation or symbol (rule 6)
+};
+
+struct SpotFlags {
+    std::uint8_t at[256];
+    SpotFlags() : at() {
+        for (int v = 0; v < 256; ++v) {
+            const CharClass kind = static_cast<CharClass>(v & 0x0F);
+            const int script = v >> 4;
+            std::uint8_t f = 0;
+            if (is_letter(kind)) f |= kLetter;
+            if (is_letter(kind) || kind == CharClass::mark) f |= kWordish;
+            if ((f & kWordish) && script != kCjkScript) f |= kSpaced;
+            if (kind == CharClass::punctuation || kind == CharClass::symbol ||
+                kind == CharClass::quote)
+                f |= kBetween;
+            if (kind == CharClass::punctuation || kind == CharClass::symbol) f |= kStarter;
+            at[v] = f;
+        }
+    }
+};
+
 // Odd spots, and with `Signs` the misread signs too, of the code points:
 // each code point is looked up once for both counts.
 template <bool Signs>
@@ -13,62 +42,53 @@ ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
     ReadingSigns out{0, 0};
     const std::size_t n = text.size();
     if (n == 0) return out;
-    // Class, script, letter and "inside a word" for each code point.
-    struct Spot {
-        CharClass kind;
-        bool letter;
-        bool wordish;
-        bool spaced; // wordish, and not Han, kana or Hangul
-        int script;
-    };
-    thread_local std::vector<Spot> at;
+    static const SpotFlags flags;
+    // The packed class and script of each code point.
+    thread_local std::vector<std::uint8_t> at;
     at.resize(n);
     const CharTable& table = CharTable::get();
     for (std::size_t i = 0; i < n; ++i) {
-        const CharInfo info = table.info(text[i]);
-        Spot& s = at[i];
-        s.kind = info.kind;
-        s.script = info.script;
-        s.letter = is_letter(info.kind);
-        s.wordish = s.letter || info.kind == CharClass::mark;
-        s.spaced = s.wordish && info.script != kCjkScript;
+        const std::uint32_t p = text[i];
+        at[i] = p <= 0xFFFF ? table.value[p] : table.far_run(p).value;
     }
+    const std::uint8_t* v = at.data();
+    auto kind = [v](std::size_t i) { return static_cast<CharClass>(v[i] & 0x0F); };
+    auto script = [v](std::size_t i) { return v[i] >> 4; };
+    auto has = [v](std::size_t i, std::uint8_t f) { return (flags.at[v[i]] & f) != 0; };
     int odd = 0;
     std::int32_t signs = 0;
     int letter_script = -1; // script of the letter the current marks follow; -1: none
     for (std::size_t i = 0; i < n; ++i) {
-        const Spot& s = at[i];
-        if (s.kind == CharClass::control) ++odd;                         // rule 1
+        const CharClass k = kind(i);
+        const std::uint8_t f = flags.at[v[i]];
+        if (k == CharClass::control) ++odd;                              // rule 1
         if (i + 1 < n) {
-            const Spot& t = at[i + 1];
-            if (s.kind == CharClass::lower && t.kind == CharClass::upper) ++odd; // 2
-            if (s.letter && t.letter && s.script > 0 && t.script > 0 &&
-                s.script != t.script)
+            if (k == CharClass::lower && kind(i + 1) == CharClass::upper) ++odd; // 2
+            if ((f & kLetter) && has(i + 1, kLetter) && script(i) > 0 && script(i + 1) > 0 &&
+                script(i) != script(i + 1))
                 ++odd;                                                   // rule 4
         }
-        if (i + 2 < n && s.kind == CharClass::upper && at[i + 1].kind == CharClass::upper &&
-            at[i + 2].kind == CharClass::lower)
+        if (i + 2 < n && k == CharClass::upper && kind(i + 1) == CharClass::upper &&
+            kind(i + 2) == CharClass::lower)
             ++odd;                                                       // rule 3
-        const bool between = s.kind == CharClass::punctuation ||
-                             s.kind == CharClass::symbol || s.kind == CharClass::quote;
-        if (between && i > 0 && i + 1 < n && at[i - 1].spaced && at[i + 1].spaced)
+        if ((f & kBetween) && i > 0 && i + 1 < n && has(i - 1, kSpaced) && has(i + 1, kSpaced))
             ++odd;                                                       // rule 5
-        const bool starter = s.kind == CharClass::punctuation || s.kind == CharClass::symbol;
-        if (starter && !(i > 0 && at[i - 1].wordish) && i + 1 < n && at[i + 1].spaced)
+        if ((f & kStarter) && !(i > 0 && has(i - 1, kWordish)) && i + 1 < n &&
+            has(i + 1, kSpaced))
             ++odd;                                                       // rule 6
         if (!Signs) continue;
         // Misread signs (letter_pairs.h).
         const std::uint32_t p = text[i];
-        if (p >= 0x80 && s.kind == CharClass::symbol) ++signs;
-        if (s.kind == CharClass::mark) {
-            if (s.script > 0 && s.script != letter_script) ++signs;
-        } else if (s.letter) {
-            letter_script = s.script;
+        if (p >= 0x80 && k == CharClass::symbol) ++signs;
+        if (k == CharClass::mark) {
+            if (script(i) > 0 && script(i) != letter_script) ++signs;
+        } else if (f & kLetter) {
+            letter_script = script(i);
         } else {
             letter_script = -1;
         }
-        if ((p == 0x200E || p == 0x200F) && i > 0 && i + 1 < n && at[i - 1].letter &&
-            at[i + 1].letter)
+        if ((p == 0x200E || p == 0x200F) && i > 0 && i + 1 < n && has(i - 1, kLetter) &&
+            has(i + 1, kLetter))
             ++signs;
     }
     out.odd = odd;

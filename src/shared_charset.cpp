@@ -447,8 +447,8 @@ void ColumnJudgement::spots_in(int slot) {
                 continue;
             }
             if (c.valid == 1 && c.kept_in >= 0) {
-                text.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
-                code_points(text, points);
+                code_points(readings_[static_cast<std::size_t>(c.kept_in)].data() + c.kept_at,
+                            c.kept_length, points);
                 const ReadingSigns signs = reading_signs(points);
                 c.odd = signs.odd;
                 c.symbols = signs.signs;
@@ -492,8 +492,10 @@ void ColumnJudgement::reading_points(std::size_t j, int slot) {
 double ColumnJudgement::figure(std::size_t j, int slot) {
     Cell& c = cell(j, slot);
     if (c.scored) return c.figure;
+    // The odd spots are those of the same reading, most often counted already.
+    const int o = odd(j, slot);
     reading_points(j, slot);
-    c.figure = static_cast<float>(reading_figure(points_, odd_spots(points_)));
+    c.figure = static_cast<float>(reading_figure(points_, o));
     c.scored = true;
     return c.figure;
 }
@@ -975,6 +977,7 @@ void ColumnJudgement::final_pass() {
     for (std::size_t j : short_) {
         const int current = before[j];
         if (!slots_[current]->accepted || !valid(j, current)) continue;
+        int mine_of = -1; // the charset whose pairs `mine` holds
         for (int a : accepted_) {
             if (a == current) continue;
             if (!valid(j, a) || same_reading(j, a, assigned_[j])) continue;
@@ -982,11 +985,15 @@ void ColumnJudgement::final_pass() {
             const int odd_new = odd(j, a), odd_here = odd(j, here);
             bool move = odd_new < odd_here;
             if (!move && odd_new == odd_here) {
-                pairs(j, here, mine);
+                // The value's pairs where it is are made once while it stays.
+                if (mine_of != here) {
+                    pairs(j, here, mine);
+                    std::sort(mine.begin(), mine.end());
+                    distinct_of_sorted(mine, mine_set);
+                    mine_of = here;
+                }
                 pairs(j, a, other);
-                std::sort(mine.begin(), mine.end());
                 std::sort(other.begin(), other.end());
-                distinct_of_sorted(mine, mine_set);
                 distinct_of_sorted(other, other_set);
                 only_mine.clear();
                 only_other.clear();
@@ -999,6 +1006,11 @@ void ColumnJudgement::final_pass() {
                 const std::size_t seen_other =
                     seen_without(o.model, only_other, other, o.member[j] != 0);
                 move = seen_other > seen_here;
+                if (move) {
+                    mine.swap(other);
+                    mine_set.swap(other_set);
+                    mine_of = a;
+                }
             }
             if (move) assigned_[j] = a;
         }
@@ -1182,8 +1194,8 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
     };
     bool unknown = false;
     for (std::size_t j : short_) {
-        if (assigned_[j] != main) continue;
-        if (!read(j, main, scratch_)) continue;
+        if (assigned_[j] != main || !valid(j, main)) continue;
+        reading(j, main, scratch_); // kept, or its own answer's, most often
         code_points(scratch_, points_);
         scripts |= letter_scripts(points_, unknown);
     }
