@@ -7,7 +7,7 @@ namespace lorvane {
 namespace {
 
 // What the rules ask of a class and script (the packed byte of
-// CharTable::value), looked up once per code point.
+// CharTable::value).
 enum : std::uint8_t {
     kLetter = 1,   // upper, lower or other letter
     kWordish = 2,  // a letter or a mark
@@ -35,61 +35,71 @@ struct SpotFlags {
     }
 };
 
+inline CharClass kind_of(std::uint8_t packed) { return static_cast<CharClass>(packed & 0x0F); }
+
 // Odd spots, and with `Signs` the misread signs too, of the code points:
-// each code point is looked up once for both counts.
+// each code point is looked up once for both counts, as the window of the
+// rules (one before, two after) passes over it.
 template <bool Signs>
 ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
     ReadingSigns out{0, 0};
     const std::size_t n = text.size();
     if (n == 0) return out;
-    static const SpotFlags flags;
-    // The packed class and script of each code point.
-    thread_local std::vector<std::uint8_t> at;
-    at.resize(n);
+    static const SpotFlags spot_flags;
+    const std::uint8_t* flags = spot_flags.at;
     const CharTable& table = CharTable::get();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t p = text[i];
-        at[i] = p <= 0xFFFF ? table.value[p] : table.far_run(p).value;
-    }
-    const std::uint8_t* v = at.data();
-    auto kind = [v](std::size_t i) { return static_cast<CharClass>(v[i] & 0x0F); };
-    auto script = [v](std::size_t i) { return v[i] >> 4; };
-    auto has = [v](std::size_t i, std::uint8_t f) { return (flags.at[v[i]] & f) != 0; };
+    const std::uint32_t* points = text.data();
+    auto packed = [&](std::size_t i) -> std::uint8_t {
+        const std::uint32_t p = points[i];
+        return p <= 0xFFFF ? table.value[p] : table.far_run(p).value;
+    };
+    // The packed class and script of code points i - 1 to i + 2 (0 outside).
+    std::uint8_t before = 0, here = packed(0);
+    std::uint8_t next = n > 1 ? packed(1) : 0, after = n > 2 ? packed(2) : 0;
     int odd = 0;
     std::int32_t signs = 0;
     int letter_script = -1; // script of the letter the current marks follow; -1: none
     for (std::size_t i = 0; i < n; ++i) {
-        const CharClass k = kind(i);
-        const std::uint8_t f = flags.at[v[i]];
+        const CharClass k = kind_of(here);
+        const std::uint8_t f = flags[here];
+        const int script = here >> 4;
+        const bool has_next = i + 1 < n;
         if (k == CharClass::control) ++odd;                              // rule 1
-        if (i + 1 < n) {
-            if (k == CharClass::lower && kind(i + 1) == CharClass::upper) ++odd; // 2
-            if ((f & kLetter) && has(i + 1, kLetter) && script(i) > 0 && script(i + 1) > 0 &&
-                script(i) != script(i + 1))
+        if (has_next) {
+            if (k == CharClass::lower && kind_of(next) == CharClass::upper) ++odd; // 2
+            const int next_script = next >> 4;
+            if ((f & kLetter) && (flags[next] & kLetter) && script > 0 && next_script > 0 &&
+                script != next_script)
                 ++odd;                                                   // rule 4
         }
-        if (i + 2 < n && k == CharClass::upper && kind(i + 1) == CharClass::upper &&
-            kind(i + 2) == CharClass::lower)
+        if (i + 2 < n && k == CharClass::upper && kind_of(next) == CharClass::upper &&
+            kind_of(after) == CharClass::lower)
             ++odd;                                                       // rule 3
-        if ((f & kBetween) && i > 0 && i + 1 < n && has(i - 1, kSpaced) && has(i + 1, kSpaced))
+        if ((f & kBetween) && i > 0 && has_next && (flags[before] & kSpaced) &&
+            (flags[next] & kSpaced))
             ++odd;                                                       // rule 5
-        if ((f & kStarter) && !(i > 0 && has(i - 1, kWordish)) && i + 1 < n &&
-            has(i + 1, kSpaced))
+        if ((f & kStarter) && !(i > 0 && (flags[before] & kWordish)) && has_next &&
+            (flags[next] & kSpaced))
             ++odd;                                                       // rule 6
-        if (!Signs) continue;
-        // Misread signs (letter_pairs.h).
-        const std::uint32_t p = text[i];
-        if (p >= 0x80 && k == CharClass::symbol) ++signs;
-        if (k == CharClass::mark) {
-            if (script(i) > 0 && script(i) != letter_script) ++signs;
-        } else if (f & kLetter) {
-            letter_script = script(i);
-        } else {
-            letter_script = -1;
+        if (Signs) {
+            // Misread signs (letter_pairs.h).
+            const std::uint32_t p = points[i];
+            if (p >= 0x80 && k == CharClass::symbol) ++signs;
+            if (k == CharClass::mark) {
+                if (script > 0 && script != letter_script) ++signs;
+            } else if (f & kLetter) {
+                letter_script = script;
+            } else {
+                letter_script = -1;
+            }
+            if ((p == 0x200E || p == 0x200F) && i > 0 && has_next && (flags[before] & kLetter) &&
+                (flags[next] & kLetter))
+                ++signs;
         }
-        if ((p == 0x200E || p == 0x200F) && i > 0 && i + 1 < n && has(i - 1, kLetter) &&
-            has(i + 1, kLetter))
-            ++signs;
+        before = here;
+        here = next;
+        next = after;
+        after = i + 3 < n ? packed(i + 3) : 0;
     }
     out.odd = odd;
     out.signs = signs;

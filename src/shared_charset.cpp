@@ -111,9 +111,17 @@ private:
         // values are known to its model, against which a group is measured.
         double baseline = 0;
         double letter_baseline = 0;  // the same share for single letters
+        std::int8_t alone = -1;      // weighed_alone() of its charset; -1: not asked yet
     };
 
     int slot_of(Charset code);
+    // Whether the short-value judge weighs the charset of `slot` (weighed_alone()),
+    // asked once a slot.
+    bool weighed(int slot) {
+        Slot& s = *slots_[slot];
+        if (s.alone < 0) s.alone = weighed_alone(s.code) ? 1 : 0;
+        return s.alone == 1;
+    }
     // The readings made before the decisions, on the workers: each short
     // value in its own answer (its text, odd spots, letter pairs and
     // letters), then in every charset of `slots` (validity and support, and
@@ -939,7 +947,7 @@ void ColumnJudgement::leftovers() {
 // direction marks; the judge alone reads it in WINDOWS-1254, as ISO-8859-9
 // does.
 int ColumnJudgement::alone_reading(std::size_t j, int taken) {
-    if (!own_valid_[j] || !weighed_alone(slots_[taken]->code)) return taken;
+    if (!own_valid_[j] || !weighed(taken)) return taken;
     const int chosen = slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
     if (chosen == taken || !valid(j, chosen) || same_reading(j, chosen, taken)) return taken;
     for (int a : accepted_) {
@@ -1093,7 +1101,7 @@ void ColumnJudgement::plausible_groups() {
         std::vector<std::size_t> asked;
         for (std::size_t j : short_) {
             const int a = assigned_[j];
-            if (a >= 0 && own_valid_[j] && own_[j] != a && weighed_alone(slots_[a]->code) &&
+            if (a >= 0 && own_valid_[j] && own_[j] != a && weighed(a) &&
                 std::find(accepted.begin(), accepted.end(), a) != accepted.end())
                 asked.push_back(j);
         }
@@ -1115,7 +1123,7 @@ void ColumnJudgement::plausible_groups() {
         group.clear();
         for (std::size_t j : short_)
             if (assigned_[j] == a) group.push_back(j);
-        if (group.empty() || !weighed_alone(slots_[a]->code)) continue;
+        if (group.empty() || !weighed(a)) continue;
         // The candidates come from the values the detector names otherwise
         // alone; the values it names `a` are asked only where those give
         // none (the judge reads each value in every candidate, which is
@@ -1136,7 +1144,7 @@ void ColumnJudgement::plausible_groups() {
         int best = -1;
         double best_gain = 0;
         for (int c : tries) {
-            if (!weighed_alone(slots_[c]->code)) continue;
+            if (!weighed(c)) continue;
             double gain = 0;
             std::size_t weighed = 0;
             bool fits = true;
