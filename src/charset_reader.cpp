@@ -49,6 +49,48 @@ CharsetReader::CharsetReader(const std::string& charset) {
     CharsetConverter opened = open_charset_converter(charset);
     converter_ = std::move(opened.converter);
     if (converter_ && !is_hz(charset) && single_byte_stateless(opened.name)) make_table();
+    if (converter_ && opened.unit_size > 1) open_ordered(charset, opened.name, opened.unit_size);
+}
+
+void CharsetReader::open_ordered(const std::string& charset, const std::string& name,
+                                 int unit_size) {
+    std::string base(name);
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (base != "UTF-16" && base != "UTF-32") return;
+    std::unique_ptr<Utf8Converter> little = Utf8Converter::open(base + "LE", false, unit_size);
+    std::unique_ptr<Utf8Converter> big = Utf8Converter::open(base + "BE", false, unit_size);
+    if (!little || !big) return;
+    // "A" in little-endian code units, through a converter that has read nothing yet.
+    CharsetConverter fresh = open_charset_converter(charset);
+    if (!fresh.converter) return;
+    const char probe[4] = {'A', 0, 0, 0};
+    const Substitution none;
+    std::string out;
+    const bool read_little =
+        fresh.converter->write_text(probe, static_cast<std::size_t>(unit_size), none, out, true,
+                                    [](std::size_t) { return true; }) ==
+            Utf8Converter::TextStatus::ok &&
+        out == "A";
+    unmarked_ = read_little ? 0 : 1;
+    ordered_[0] = std::move(little);
+    ordered_[1] = std::move(big);
+    unit_size_ = unit_size;
+}
+
+Utf8Converter& CharsetReader::converter_for(const char* bytes, std::size_t length,
+                                            std::size_t& skip) {
+    skip = 0;
+    if (!ordered_[0]) return *converter_;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
+    int order = unmarked_;
+    if (unit_size_ == 2 && length >= 2) {
+        if (b[0] == 0xFF && b[1] == 0xFE) order = 0, skip = 2;
+        else if (b[0] == 0xFE && b[1] == 0xFF) order = 1, skip = 2;
+    } else if (unit_size_ == 4 && length >= 4) {
+        if (b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0) order = 0, skip = 4;
+        else if (b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) order = 1, skip = 4;
+    }
+    return *ordered_[order];
 }
 
 void CharsetReader::make_table() {
@@ -142,8 +184,10 @@ bool CharsetReader::decodes(const char* bytes, std::size_t length, std::string& 
 bool CharsetReader::write_text(const char* bytes, std::size_t length, std::string& out,
                                bool keep) {
     const Substitution none;
-    return converter_->write_text(bytes, length, none, out, keep,
-                                  [](std::size_t) { return true; }) ==
+    std::size_t skip;
+    Utf8Converter& converter = converter_for(bytes, length, skip);
+    return converter.write_text(bytes + skip, length - skip, none, out, keep,
+                                [](std::size_t) { return true; }) ==
            Utf8Converter::TextStatus::ok;
 }
 
