@@ -117,7 +117,8 @@ void CharsetReader::make_table() {
     table_ = true;
 }
 
-bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& out) {
+bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& out,
+                            bool no_c1) {
     out.clear();
     if (!converter_) return false;
     if (table_) {
@@ -126,7 +127,9 @@ bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& 
         char* to = &out[0];
         for (std::size_t i = 0; i < length; ++i) {
             const unsigned char size = table_length_[in[i]];
-            if (size == 0) {
+            const std::uint32_t cp = table_points_[in[i]];
+            // A C1 control comes from one byte alone: refused as it is met.
+            if (size == 0 || (no_c1 && cp >= 0x80 && cp <= 0x9F)) {
                 out.clear();
                 return false;
             }
@@ -141,7 +144,8 @@ bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& 
 }
 
 bool CharsetReader::read(const char* bytes, std::size_t length, std::string& out) {
-    if (!convert(bytes, length, out)) return false;
+    if (table_) return convert(bytes, length, out, true);
+    if (!convert(bytes, length, out, false)) return false;
     return !holds_c1_control(out);
 }
 

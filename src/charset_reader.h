@@ -48,8 +48,9 @@ public:
 
 private:
     // The UTF-8 for the bytes in `out` (replaced), as toUTF8() makes it
-    // (without a leading byte-order mark), or false.
-    bool convert(const char* bytes, std::size_t length, std::string& out);
+    // (without a leading byte-order mark), or false; with `no_c1`, false
+    // too for a byte read as a C1 control (asked only of a table).
+    bool convert(const char* bytes, std::size_t length, std::string& out, bool no_c1);
     // The bytes through the converter as toUTF8() takes them
     // (Utf8Converter::write_text), the UTF-8 in `out` with `keep`; false
     // when they do not convert.
