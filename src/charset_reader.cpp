@@ -49,6 +49,48 @@ CharsetReader::CharsetReader(const std::string& charset) {
     CharsetConverter opened = open_charset_converter(charset);
     converter_ = std::move(opened.converter);
     if (converter_ && !is_hz(charset) && single_byte_stateless(opened.name)) make_table();
+    if (converter_ && opened.unit_size > 1) open_ordered(charset, opened.name, opened.unit_size);
+}
+
+void CharsetReader::open_ordered(const std::string& charset, const std::string& name,
+                                 int unit_size) {
+    std::string base(name);
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (base != "UTF-16" && base != "UTF-32") return;
+    std::unique_ptr<Utf8Converter> little = Utf8Converter::open(base + "LE", false, unit_size);
+    std::unique_ptr<Utf8Converter> big = Utf8Converter::open(base + "BE", false, unit_size);
+    if (!little || !big) return;
+    // "A" in little-endian code units, through a converter that has read nothing yet.
+    CharsetConverter fresh = open_charset_converter(charset);
+    if (!fresh.converter) return;
+    const char probe[4] = {'A', 0, 0, 0};
+    const Substitution none;
+    std::string out;
+    const bool read_little =
+        fresh.converter->write_text(probe, static_cast<std::size_t>(unit_size), none, out, true,
+                                    [](std::size_t) { return true; }) ==
+            Utf8Converter::TextStatus::ok &&
+        out == "A";
+    unmarked_ = read_little ? 0 : 1;
+    ordered_[0] = std::move(little);
+    ordered_[1] = std::move(big);
+    unit_size_ = unit_size;
+}
+
+Utf8Converter& CharsetReader::converter_for(const char* bytes, std::size_t length,
+                                            std::size_t& skip) {
+    skip = 0;
+    if (!ordered_[0]) return *converter_;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
+    int order = unmarked_;
+    if (unit_size_ == 2 && length >= 2) {
+        if (b[0] == 0xFF && b[1] == 0xFE) order = 0, skip = 2;
+        else if (b[0] == 0xFE && b[1] == 0xFF) order = 1, skip = 2;
+    } else if (unit_size_ == 4 && length >= 4) {
+        if (b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0) order = 0, skip = 4;
+        else if (b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) order = 1, skip = 4;
+    }
+    return *ordered_[order];
 }
 
 void CharsetReader::make_table() {
@@ -75,7 +117,8 @@ void CharsetReader::make_table() {
     table_ = true;
 }
 
-bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& out) {
+bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& out,
+                            bool no_c1) {
     out.clear();
     if (!converter_) return false;
     if (table_) {
@@ -84,7 +127,9 @@ bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& 
         char* to = &out[0];
         for (std::size_t i = 0; i < length; ++i) {
             const unsigned char size = table_length_[in[i]];
-            if (size == 0) {
+            const std::uint32_t cp = table_points_[in[i]];
+            // A C1 control comes from one byte alone: refused as it is met.
+            if (size == 0 || (no_c1 && cp >= 0x80 && cp <= 0x9F)) {
                 out.clear();
                 return false;
             }
@@ -99,7 +144,8 @@ bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& 
 }
 
 bool CharsetReader::read(const char* bytes, std::size_t length, std::string& out) {
-    if (!convert(bytes, length, out)) return false;
+    if (table_) return convert(bytes, length, out, true);
+    if (!convert(bytes, length, out, false)) return false;
     return !holds_c1_control(out);
 }
 
@@ -142,14 +188,20 @@ bool CharsetReader::decodes(const char* bytes, std::size_t length, std::string& 
 bool CharsetReader::write_text(const char* bytes, std::size_t length, std::string& out,
                                bool keep) {
     const Substitution none;
-    return converter_->write_text(bytes, length, none, out, keep,
-                                  [](std::size_t) { return true; }) ==
+    std::size_t skip;
+    Utf8Converter& converter = converter_for(bytes, length, skip);
+    return converter.write_text(bytes + skip, length - skip, none, out, keep,
+                                [](std::size_t) { return true; }) ==
            Utf8Converter::TextStatus::ok;
 }
 
 void code_points(const std::string& utf8, std::vector<std::uint32_t>& out) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
+    code_points(utf8.data(), utf8.size(), out);
+}
+
+void code_points(const char* utf8, std::size_t length, std::vector<std::uint32_t>& out) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    const std::size_t n = length;
     // No more code points than bytes: size once, write, then trim.
     out.resize(n);
     std::uint32_t* to = out.data();

@@ -48,8 +48,9 @@ public:
 
 private:
     // The UTF-8 for the bytes in `out` (replaced), as toUTF8() makes it
-    // (without a leading byte-order mark), or false.
-    bool convert(const char* bytes, std::size_t length, std::string& out);
+    // (without a leading byte-order mark), or false; with `no_c1`, false
+    // too for a byte read as a C1 control (asked only of a table).
+    bool convert(const char* bytes, std::size_t length, std::string& out, bool no_c1);
     // The bytes through the converter as toUTF8() takes them
     // (Utf8Converter::write_text), the UTF-8 in `out` with `keep`; false
     // when they do not convert.
@@ -60,8 +61,19 @@ private:
     // then a reading is a lookup per byte, as the converter would give it,
     // without a converter call per value.
     void make_table();
+    // For "UTF-16" and "UTF-32", whose converter keeps the byte order a
+    // byte-order mark set until it is opened again (so toUTF8() opens it
+    // afresh for each text): converters of each byte order, which never
+    // look for a mark, and the order a fresh converter takes without one.
+    // A reading then takes its mark off itself and needs no new converter.
+    void open_ordered(const std::string& charset, const std::string& name, int unit_size);
+    // The converter for these bytes, and how many leading bytes (a mark) it skips.
+    Utf8Converter& converter_for(const char* bytes, std::size_t length, std::size_t& skip);
 
     std::unique_ptr<Utf8Converter> converter_;
+    std::unique_ptr<Utf8Converter> ordered_[2]; // little-endian, big-endian
+    int unit_size_ = 1;
+    int unmarked_ = 0; // the order a fresh converter reads without a mark
     bool table_ = false;
     unsigned char table_length_[256] = {0}; // 0: the byte is invalid
     char table_bytes_[256][4] = {{0}};
@@ -70,6 +82,7 @@ private:
 
 // The code points of valid UTF-8 (as a reading is), replacing `out`.
 void code_points(const std::string& utf8, std::vector<std::uint32_t>& out);
+void code_points(const char* utf8, std::size_t length, std::vector<std::uint32_t>& out);
 
 } // namespace lorvane
 

@@ -6,70 +6,100 @@ namespace lorvane {
 
 namespace {
 
+// What the rules ask of a class and script (the packed byte of
+// CharTable::value).
+enum : std::uint8_t {
+    kLetter = 1,   // upper, lower or other letter
+    kWordish = 2,  // a letter or a mark
+    kSpaced = 4,   // wordish, and not Han, kana or Hangul
+    kBetween = 8,  // punctuation, symbol or quote (rule 5)
+    kStarter = 16, // punctuation or symbol (rule 6)
+};
+
+struct SpotFlags {
+    std::uint8_t at[256];
+    SpotFlags() : at() {
+        for (int v = 0; v < 256; ++v) {
+            const CharClass kind = static_cast<CharClass>(v & 0x0F);
+            const int script = v >> 4;
+            std::uint8_t f = 0;
+            if (is_letter(kind)) f |= kLetter;
+            if (is_letter(kind) || kind == CharClass::mark) f |= kWordish;
+            if ((f & kWordish) && script != kCjkScript) f |= kSpaced;
+            if (kind == CharClass::punctuation || kind == CharClass::symbol ||
+                kind == CharClass::quote)
+                f |= kBetween;
+            if (kind == CharClass::punctuation || kind == CharClass::symbol) f |= kStarter;
+            at[v] = f;
+        }
+    }
+};
+
+inline CharClass kind_of(std::uint8_t packed) { return static_cast<CharClass>(packed & 0x0F); }
+
 // Odd spots, and with `Signs` the misread signs too, of the code points:
-// each code point is looked up once for both counts.
+// each code point is looked up once for both counts, as the window of the
+// rules (one before, two after) passes over it.
 template <bool Signs>
 ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
     ReadingSigns out{0, 0};
     const std::size_t n = text.size();
     if (n == 0) return out;
-    // Class, script, letter and "inside a word" for each code point.
-    struct Spot {
-        CharClass kind;
-        bool letter;
-        bool wordish;
-        bool spaced; // wordish, and not Han, kana or Hangul
-        int script;
-    };
-    thread_local std::vector<Spot> at;
-    at.resize(n);
+    static const SpotFlags spot_flags;
+    const std::uint8_t* flags = spot_flags.at;
     const CharTable& table = CharTable::get();
-    for (std::size_t i = 0; i < n; ++i) {
-        const CharInfo info = table.info(text[i]);
-        Spot& s = at[i];
-        s.kind = info.kind;
-        s.script = info.script;
-        s.letter = is_letter(info.kind);
-        s.wordish = s.letter || info.kind == CharClass::mark;
-        s.spaced = s.wordish && info.script != kCjkScript;
-    }
+    const std::uint32_t* points = text.data();
+    auto packed = [&](std::size_t i) -> std::uint8_t {
+        const std::uint32_t p = points[i];
+        return p <= 0xFFFF ? table.value[p] : table.far_run(p).value;
+    };
+    // The packed class and script of code points i - 1 to i + 2 (0 outside).
+    std::uint8_t before = 0, here = packed(0);
+    std::uint8_t next = n > 1 ? packed(1) : 0, after = n > 2 ? packed(2) : 0;
     int odd = 0;
     std::int32_t signs = 0;
     int letter_script = -1; // script of the letter the current marks follow; -1: none
     for (std::size_t i = 0; i < n; ++i) {
-        const Spot& s = at[i];
-        if (s.kind == CharClass::control) ++odd;                         // rule 1
-        if (i + 1 < n) {
-            const Spot& t = at[i + 1];
-            if (s.kind == CharClass::lower && t.kind == CharClass::upper) ++odd; // 2
-            if (s.letter && t.letter && s.script > 0 && t.script > 0 &&
-                s.script != t.script)
+        const CharClass k = kind_of(here);
+        const std::uint8_t f = flags[here];
+        const int script = here >> 4;
+        const bool has_next = i + 1 < n;
+        if (k == CharClass::control) ++odd;                              // rule 1
+        if (has_next) {
+            if (k == CharClass::lower && kind_of(next) == CharClass::upper) ++odd; // 2
+            const int next_script = next >> 4;
+            if ((f & kLetter) && (flags[next] & kLetter) && script > 0 && next_script > 0 &&
+                script != next_script)
                 ++odd;                                                   // rule 4
         }
-        if (i + 2 < n && s.kind == CharClass::upper && at[i + 1].kind == CharClass::upper &&
-            at[i + 2].kind == CharClass::lower)
+        if (i + 2 < n && k == CharClass::upper && kind_of(next) == CharClass::upper &&
+            kind_of(after) == CharClass::lower)
             ++odd;                                                       // rule 3
-        const bool between = s.kind == CharClass::punctuation ||
-                             s.kind == CharClass::symbol || s.kind == CharClass::quote;
-        if (between && i > 0 && i + 1 < n && at[i - 1].spaced && at[i + 1].spaced)
+        if ((f & kBetween) && i > 0 && has_next && (flags[before] & kSpaced) &&
+            (flags[next] & kSpaced))
             ++odd;                                                       // rule 5
-        const bool starter = s.kind == CharClass::punctuation || s.kind == CharClass::symbol;
-        if (starter && !(i > 0 && at[i - 1].wordish) && i + 1 < n && at[i + 1].spaced)
+        if ((f & kStarter) && !(i > 0 && (flags[before] & kWordish)) && has_next &&
+            (flags[next] & kSpaced))
             ++odd;                                                       // rule 6
-        if (!Signs) continue;
-        // Misread signs (letter_pairs.h).
-        const std::uint32_t p = text[i];
-        if (p >= 0x80 && s.kind == CharClass::symbol) ++signs;
-        if (s.kind == CharClass::mark) {
-            if (s.script > 0 && s.script != letter_script) ++signs;
-        } else if (s.letter) {
-            letter_script = s.script;
-        } else {
-            letter_script = -1;
+        if (Signs) {
+            // Misread signs (letter_pairs.h).
+            const std::uint32_t p = points[i];
+            if (p >= 0x80 && k == CharClass::symbol) ++signs;
+            if (k == CharClass::mark) {
+                if (script > 0 && script != letter_script) ++signs;
+            } else if (f & kLetter) {
+                letter_script = script;
+            } else {
+                letter_script = -1;
+            }
+            if ((p == 0x200E || p == 0x200F) && i > 0 && has_next && (flags[before] & kLetter) &&
+                (flags[next] & kLetter))
+                ++signs;
         }
-        if ((p == 0x200E || p == 0x200F) && i > 0 && i + 1 < n && at[i - 1].letter &&
-            at[i + 1].letter)
-            ++signs;
+        before = here;
+        here = next;
+        next = after;
+        after = i + 3 < n ? packed(i + 3) : 0;
     }
     out.odd = odd;
     out.signs = signs;

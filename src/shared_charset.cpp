@@ -111,9 +111,17 @@ private:
         // values are known to its model, against which a group is measured.
         double baseline = 0;
         double letter_baseline = 0;  // the same share for single letters
+        std::int8_t alone = -1;      // weighed_alone() of its charset; -1: not asked yet
     };
 
     int slot_of(Charset code);
+    // Whether the short-value judge weighs the charset of `slot` (weighed_alone()),
+    // asked once a slot.
+    bool weighed(int slot) {
+        Slot& s = *slots_[slot];
+        if (s.alone < 0) s.alone = weighed_alone(s.code) ? 1 : 0;
+        return s.alone == 1;
+    }
     // The readings made before the decisions, on the workers: each short
     // value in its own answer (its text, odd spots, letter pairs and
     // letters), then in every charset of `slots` (validity and support, and
@@ -447,8 +455,8 @@ void ColumnJudgement::spots_in(int slot) {
                 continue;
             }
             if (c.valid == 1 && c.kept_in >= 0) {
-                text.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
-                code_points(text, points);
+                code_points(readings_[static_cast<std::size_t>(c.kept_in)].data() + c.kept_at,
+                            c.kept_length, points);
                 const ReadingSigns signs = reading_signs(points);
                 c.odd = signs.odd;
                 c.symbols = signs.signs;
@@ -492,8 +500,10 @@ void ColumnJudgement::reading_points(std::size_t j, int slot) {
 double ColumnJudgement::figure(std::size_t j, int slot) {
     Cell& c = cell(j, slot);
     if (c.scored) return c.figure;
+    // The odd spots are those of the same reading, most often counted already.
+    const int o = odd(j, slot);
     reading_points(j, slot);
-    c.figure = static_cast<float>(reading_figure(points_, odd_spots(points_)));
+    c.figure = static_cast<float>(reading_figure(points_, o));
     c.scored = true;
     return c.figure;
 }
@@ -937,7 +947,7 @@ void ColumnJudgement::leftovers() {
 // direction marks; the judge alone reads it in WINDOWS-1254, as ISO-8859-9
 // does.
 int ColumnJudgement::alone_reading(std::size_t j, int taken) {
-    if (!own_valid_[j] || !weighed_alone(slots_[taken]->code)) return taken;
+    if (!own_valid_[j] || !weighed(taken)) return taken;
     const int chosen = slot_of(ShortValueJudge::here().choose(x_[j].data, x_[j].length, slots_[own_[j]]->code));
     if (chosen == taken || !valid(j, chosen) || same_reading(j, chosen, taken)) return taken;
     for (int a : accepted_) {
@@ -975,6 +985,7 @@ void ColumnJudgement::final_pass() {
     for (std::size_t j : short_) {
         const int current = before[j];
         if (!slots_[current]->accepted || !valid(j, current)) continue;
+        int mine_of = -1; // the charset whose pairs `mine` holds
         for (int a : accepted_) {
             if (a == current) continue;
             if (!valid(j, a) || same_reading(j, a, assigned_[j])) continue;
@@ -982,11 +993,15 @@ void ColumnJudgement::final_pass() {
             const int odd_new = odd(j, a), odd_here = odd(j, here);
             bool move = odd_new < odd_here;
             if (!move && odd_new == odd_here) {
-                pairs(j, here, mine);
+                // The value's pairs where it is are made once while it stays.
+                if (mine_of != here) {
+                    pairs(j, here, mine);
+                    std::sort(mine.begin(), mine.end());
+                    distinct_of_sorted(mine, mine_set);
+                    mine_of = here;
+                }
                 pairs(j, a, other);
-                std::sort(mine.begin(), mine.end());
                 std::sort(other.begin(), other.end());
-                distinct_of_sorted(mine, mine_set);
                 distinct_of_sorted(other, other_set);
                 only_mine.clear();
                 only_other.clear();
@@ -999,6 +1014,11 @@ void ColumnJudgement::final_pass() {
                 const std::size_t seen_other =
                     seen_without(o.model, only_other, other, o.member[j] != 0);
                 move = seen_other > seen_here;
+                if (move) {
+                    mine.swap(other);
+                    mine_set.swap(other_set);
+                    mine_of = a;
+                }
             }
             if (move) assigned_[j] = a;
         }
@@ -1081,7 +1101,7 @@ void ColumnJudgement::plausible_groups() {
         std::vector<std::size_t> asked;
         for (std::size_t j : short_) {
             const int a = assigned_[j];
-            if (a >= 0 && own_valid_[j] && own_[j] != a && weighed_alone(slots_[a]->code) &&
+            if (a >= 0 && own_valid_[j] && own_[j] != a && weighed(a) &&
                 std::find(accepted.begin(), accepted.end(), a) != accepted.end())
                 asked.push_back(j);
         }
@@ -1103,7 +1123,7 @@ void ColumnJudgement::plausible_groups() {
         group.clear();
         for (std::size_t j : short_)
             if (assigned_[j] == a) group.push_back(j);
-        if (group.empty() || !weighed_alone(slots_[a]->code)) continue;
+        if (group.empty() || !weighed(a)) continue;
         // The candidates come from the values the detector names otherwise
         // alone; the values it names `a` are asked only where those give
         // none (the judge reads each value in every candidate, which is
@@ -1124,7 +1144,7 @@ void ColumnJudgement::plausible_groups() {
         int best = -1;
         double best_gain = 0;
         for (int c : tries) {
-            if (!weighed_alone(slots_[c]->code)) continue;
+            if (!weighed(c)) continue;
             double gain = 0;
             std::size_t weighed = 0;
             bool fits = true;
@@ -1182,8 +1202,8 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
     };
     bool unknown = false;
     for (std::size_t j : short_) {
-        if (assigned_[j] != main) continue;
-        if (!read(j, main, scratch_)) continue;
+        if (assigned_[j] != main || !valid(j, main)) continue;
+        reading(j, main, scratch_); // kept, or its own answer's, most often
         code_points(scratch_, points_);
         scripts |= letter_scripts(points_, unknown);
     }

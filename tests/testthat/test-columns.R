@@ -234,6 +234,33 @@ test_that("the answer depends on the set of distinct values only", {
   expect_gt(sum(nchar(cols[[4]], "bytes")), 65536)
 })
 
+test_that("UTF-16 values without NUL, marked in either byte order or not, are read as a fresh converter reads each", {
+  # The judgement reads a UTF-16 value as toUTF8(x, from = "UTF-16") does:
+  # a mark sets the byte order of that value only, a second mark is text.
+  u16 <- function(text, order, marks) {
+    bytes <- iconv(text, "UTF-8", paste0("UTF-16", order), toRaw = TRUE)[[1]]
+    mark <- if (order == "LE") as.raw(c(0xFF, 0xFE)) else as.raw(c(0xFE, 0xFF))
+    rawToChar(c(rep(mark, marks), bytes))
+  }
+  words <- c("\u4e2d\u6587\u5b57\u7b26\u96c6", "\u6f22\u5b57\u306e\u8aad\u307f\u65b9",
+             "\ud55c\uad6d\uc5b4\ubb38\uc7a5", "\u6771\u4eac\u90fd\u5e81\u820e",
+             "\u5317\u4eac\u5927\u5b66\u6821")
+  x <- c(u16(words[1], "LE", 1), u16(words[2], "BE", 1), u16(words[3], "LE", 2),
+         u16(words[4], "BE", 2), u16(words[5], "LE", 0))
+  Encoding(x) <- "bytes"
+  alone <- suppressWarnings(toUTF8(x, from = "UTF-16"))
+  pooled <- toUTF8(x)
+  expect_identical(attr(pooled, "from"), rep("UTF-16", 5))
+  expect_identical(as.vector(pooled), as.vector(alone))
+  expect_identical(detectSharedEncoding(x), "UTF-16")
+  # Two high surrogates after a big-endian mark: no UTF-16 reading, so no
+  # name that reads every value (read little-endian, it would be two letters).
+  odd <- c(x, rawToChar(as.raw(c(0xFE, 0xFF, 0xD8, 0x41, 0xD8, 0x41))))
+  Encoding(odd) <- "bytes"
+  expect_true(is.na(suppressWarnings(toUTF8(odd[6], from = "UTF-16"))))
+  expect_identical(detectSharedEncoding(odd), NA_character_)
+})
+
 test_that("the judgement gives the same answers on several threads", {
   # The readings and odd spots are made on the workers: every field of every
   # source in one column has many charsets accepted, each spotted on them.
