@@ -129,6 +129,13 @@ if (nzchar(cache) && !file.exists(cache)) saveRDS(src, cache)
 has_non_ascii <- function(x) grepl("[^\001-\177]", x, perl = TRUE)
 all_lines <- unique(unlist(src$lines, use.names = FALSE))
 non_ascii_lines <- all_lines[has_non_ascii(all_lines)]
+# Lines that hold WINDOWS-1252 mojibake already ("Ã©", "Â°", "â€™": a page
+# stored twice) stay in the clean count, where their repair shows, but are
+# damaged no further: what they should read is not known.
+damaged_already <- function(x) grepl("\u00c3[\u0080-\u00bf\u0152\u0153\u0160\u0161\u0178\u017d\u017e\u0192\u02c6\u02dc\u2013-\u203a\u20ac\u2122]|\u00c2[\u00a0-\u00bf]|\u00e2\u20ac", x, perl = TRUE)
+already <- sum(damaged_already(non_ascii_lines))
+src$lines <- lapply(src$lines, function(l) l[!damaged_already(l)])
+non_ascii_lines <- non_ascii_lines[!damaged_already(non_ascii_lines)]
 
 # ---- the damaged kinds -----------------------------------------------------
 
@@ -235,14 +242,16 @@ md <- c("# fixMojibake() on real text it was never tuned on", "",
         "(up to 6 KB; a sample), fields 20-character windows with non-ASCII, mixed strings six",
         "lines of a document with every other one damaged, lossy lines WINDOWS-1252 mojibake",
         "whose undefined bytes were dropped or written as `?` or U+FFFD and whose no-break",
-        "spaces became spaces. Undefined bytes of a pure layer are kept as C1 code points.", "",
+        "spaces became spaces. Undefined bytes of a pure layer are kept as C1 code points.",
+        sprintf("%d lines that already hold WINDOWS-1252 mojibake (`\u00c3\u00a9`, `\u00e2\u20ac\u2122`) are counted as clean", already),
+        "lines (their repair shows below) but not damaged further.", "",
         "## By group", "", "| group | values | repaired |", "|---|---:|---:|")
 for (g in names(groups)) {
   r <- result[groups[[g]], ]
   md <- c(md, sprintf("| %s | %d | %s |", g, sum(r$values), pct(sum(r$repaired), sum(r$values))))
 }
-md <- c(md, sprintf("| clean lines changed | %d of %s | |", length(changed_lines),
-                    format(length(all_lines), big.mark = ",")),
+md <- c(md, sprintf("| clean lines changed | %d of %s (%d of them without mojibake already) | |", length(changed_lines),
+                    format(length(all_lines), big.mark = ","), sum(!damaged_already(all_lines[changed_lines]))),
         sprintf("| clean 20-character fields changed | %d of %s | |", length(changed_fields),
                 format(length(clean_fields), big.mark = ",")),
         sprintf("| clean documents changed | %d of %d | |", changed_docs, length(sample_docs)),

@@ -848,9 +848,12 @@ private:
             // one earlier on the line; else it is the lead byte of "Ó",
             // "œ" or "Г" ("KAPCSOLÃ“").
             if (ok && b == 0x201C && is_letter(classify(a)) && !opened_low(i)) ok = false;
-            // "Â" before a sign of U+00A0-U+00BF ("UEÂ»", "%PÂ" + U+00A0):
-            // no word ends in that capital; it is the lead byte of the sign.
-            if (ok && a == 0xC2 && latin_lead_capital(charset, a) && !is_letter(classify(b)) &&
+            // "Â" before a sign of U+00A0-U+00BF ("UEÂ»", "%PÂ" + U+00A0),
+            // and "Ã" after a digit or a space ("4Ã—6", " Ã³ "): no word
+            // ends in that capital; it is the lead byte of the sign or
+            // letter. (A value may start inside "IRMÃ”".)
+            if (ok && (a == 0xC2 || (a == 0xC3 && i > 0 && !is_letter(classify(cps_[i - 1])))) &&
+                latin_lead_capital(charset, a) && !is_letter(classify(b)) &&
                 is_continuation(byte_of(t_, charset, b)))
                 ok = false;
             if (ok && a >= 0x80 && b >= 0x80 &&

@@ -199,6 +199,10 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
     if ((b == 0xB7 && a < 0x80 && la && !word_end()) || (a == 0xB7 && b < 0x80 && lb && !word_start()))
         return true;
     if ((a == 0xD7 && b < 0x80) || (b == 0xD7 && a < 0x80)) return true;
+    // "»" opens a quotation before a word (German, Danish: »so«). (Its
+    // "«" after a word is not taken: WINDOWS-1251 reads "«" as "В«"; nor
+    // "»" before other letters: MAC-ROMAN reads "ț" as "»õ".)
+    if (a == 0xBB && b < 0x80 && lb && word_start()) return true;
     if (la && lb) {
         const int sa = script_of(a), sb = script_of(b);
         if (sa != sb) return scripts_meet(sa, sb);

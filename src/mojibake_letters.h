@@ -106,11 +106,13 @@ inline bool plausible_by_ranges(char32_t c, char32_t previous) {
         if (c >= 0x5D0 && c <= 0x5EA) return true;
         if (c >= 0x5F0 && c <= 0x5F4) return true;
         if (c == 0x5BE) return true;
-        if (c >= 0x5B0 && c <= 0x5C7) return script_of(previous) == 5;
+        // Points follow a letter or another point (a dagesh, then a vowel).
+        if (c >= 0x5B0 && c <= 0x5C7) return script_of(previous) == 5 || (previous >= 0x5B0 && previous <= 0x5C7);
         return false;
     }
     if (c < 0x700) {
-        if (c >= 0x64B && c <= 0x65F) return script_of(previous) == 6;
+        if (c >= 0x64B && c <= 0x65F)   // a letter's marks, a shadda and its vowel
+            return script_of(previous) == 6 || (previous >= 0x64B && previous <= 0x65F);
         return c == 0x60C || c == 0x61B || c == 0x61F || (c >= 0x621 && c <= 0x63A) ||
                (c >= 0x640 && c <= 0x64A) || (c >= 0x660 && c <= 0x6D5) ||   // Uyghur, Kurdish ە
                (c >= 0x6F0 && c <= 0x6FC);
@@ -122,6 +124,8 @@ inline bool plausible_by_ranges(char32_t c, char32_t previous) {
     if (c < 0x1100) return c <= 0x10C5 || c >= 0x10D0;  // Georgian
     if (c < 0x1200) return c != 0x115F && c != 0x1160;   // Hangul jamo; not the fillers
     if (c < 0x13A0) return true;         // Ethiopic
+    if (c < 0x16A0) return false;
+    if (c < 0x1700) return c <= 0x16F8;  // Runic
     if (c < 0x1780) return false;
     if (c < 0x1800) return true;         // Khmer
     if (c < 0x1E00) return false;
