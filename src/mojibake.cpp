@@ -1075,6 +1075,12 @@ private:
             original_script = original_script == 0 || original_script == sq ? sq : -1;
         }
         for (std::size_t level = level_count; level-- > 0;) {
+            // A deeper reading that is one rare ideograph (CJK extension A,
+            // compatibility forms) is a misreading of clean letters: WINDOWS-
+            // 1251 reads Ukrainian "дії", the repair of "Ð´Ñ–Ñ—", as 䳿.
+            if (level > 0 && levels[level].size() == 1 && script_of(levels[level][0]) == 60 &&
+                rare_letter(levels[level][0]))
+                continue;
             // Letters of another script than the text around them, whose
             // repair is of that script ("ГЁ" amid Italian), are one more
             // odd thing about the original.

@@ -371,7 +371,9 @@ test_that("the kinds a probe of the system's catalogues found missed are read ba
     c("WINDOWS-1252", "foto de 4\u00d76 cm, o 1000 \u00d7 1000"),
     # mojibake glued to ASCII letters
     c("WINDOWS-1252 MACINTOSH CP437", "\u043e\u0448\u0438\u0431\u043a\u0430 \u0432 %s\u043c\u043e\u0434\u0443\u043b\u0435"),
-    c("WINDOWS-1252 WINDOWS-1251", "--name=FOO\u2013\u0418\u041c\u042f")
+    c("WINDOWS-1252 WINDOWS-1251", "--name=FOO\u2013\u0418\u041c\u042f"),
+    # a first reading whose deeper one is a lone rare ideograph ("дії" and 䳿)
+    c("WINDOWS-1252 ISO-8859-1", "\u0442\u0435\u0440\u043c\u0456\u043d \u0434\u0456\u0457")
   )
   for (case in cases) {
     for (charset in strsplit(case[1], " ", fixed = TRUE)[[1]]) {
