@@ -844,6 +844,18 @@ private:
             const char32_t b = cps_[i + 1];
             if (a < 0x80 && b < 0x80) continue;
             bool ok = natural_at(i);
+            // A letter before "“" closes a quotation only where "„" opened
+            // one earlier on the line; else it is the lead byte of "Ó",
+            // "œ" or "Г" ("KAPCSOLÃ“").
+            if (ok && b == 0x201C && is_letter(classify(a)) && !opened_low(i)) ok = false;
+            // "Â" before a sign of U+00A0-U+00BF ("UEÂ»", "%PÂ" + U+00A0),
+            // and "Ã" after a digit or a space ("4Ã—6", " Ã³ "): no word
+            // ends in that capital; it is the lead byte of the sign or
+            // letter. (A value may start inside "IRMÃ”".)
+            if (ok && (a == 0xC2 || (a == 0xC3 && i > 0 && !is_letter(classify(cps_[i - 1])))) &&
+                latin_lead_capital(charset, a) && !is_letter(classify(b)) &&
+                is_continuation(byte_of(t_, charset, b)))
+                ok = false;
             if (ok && a >= 0x80 && b >= 0x80 &&
                 is_letter(classify(a)) && is_letter(classify(b)) &&
                 is_continuation(byte_of(t_, charset, b)) &&
@@ -864,12 +876,37 @@ private:
         for (std::size_t q = begin + 1; q <= end && q < n; ++q) {
             if (cps_[q] != 0xA0) continue;
             const std::size_t i = q - 1;
-            if (lone_marker(charset, cps_[i]) && (i == 0 || !is_letter(classify(cps_[i - 1])))) ++odd;
+            const bool alone = i == 0 || !is_letter(classify(cps_[i - 1]));
+            const bool glued = q + 1 < n && is_letter(classify(cps_[q + 1]));
+            if (lone_marker(charset, cps_[i]) && (alone || glued)) ++odd;
+            // So is a Latin capital that leads a two-byte sequence, alone
+            // before the space and the space glued to a word ("Å" + U+00A0
+            // + "yrynia", the two bytes of "Š" before "yrynia").
+            else if (alone && glued && latin_lead_capital(charset, cps_[i])) ++odd;
             if (q >= begin + 2 && q < end && classify(cps_[q - 1]) == kDash &&
                 byte_of(t_, charset, cps_[q - 2]) == 0xE2 && is_letter(classify(cps_[q - 2])))
                 ++odd;
         }
         return odd;
+    }
+
+    // Whether a "„" stands before cps_[i] on its line (within 400
+    // characters).
+    bool opened_low(std::size_t i) const {
+        for (std::size_t q = i, steps = 0; q > 0 && steps < 400; --q, ++steps) {
+            const char32_t c = cps_[q - 1];
+            if (c == '\n') return false;
+            if (c == 0x201E) return true;
+        }
+        return false;
+    }
+
+    // Whether c is a Latin capital that a charset of Latin letters reads
+    // as the lead byte of a two-byte sequence.
+    bool latin_lead_capital(int charset, char32_t c) const {
+        if (charset != kLatin && charset != kTurkish && charset != kCentral) return false;
+        const std::uint8_t lead = byte_of(t_, charset, c);
+        return lead >= 0xC2 && lead <= 0xDF && classify(c) == kUpper && script_of(c) == 1;
     }
 
     // Resolves lost bytes, checks the repair and weighs the evidence.
@@ -1038,6 +1075,12 @@ private:
             original_script = original_script == 0 || original_script == sq ? sq : -1;
         }
         for (std::size_t level = level_count; level-- > 0;) {
+            // A deeper reading that is one rare ideograph (CJK extension A,
+            // compatibility forms) is a misreading of clean letters: WINDOWS-
+            // 1251 reads Ukrainian "дії", the repair of "Ð´Ñ–Ñ—", as 䳿.
+            if (level > 0 && levels[level].size() == 1 && script_of(levels[level][0]) == 60 &&
+                rare_letter(levels[level][0]))
+                continue;
             // Letters of another script than the text around them, whose
             // repair is of that script ("ГЁ" amid Italian), are one more
             // odd thing about the original.
@@ -1049,7 +1092,7 @@ private:
             const int extra = around > 0 && original_script > 0 && original_script != around &&
                               repaired_script == around ? 1 : 0;
             odd_before += extra;
-            if (accept(begin, end, levels[level], odd_before, level + 1 < level_count, c)) {
+            if (accept(begin, end, levels[level], odd_before, level + 1 < level_count, level == 0, c)) {
                 c.charset = k;
                 c.line = line_of(begin);
                 if (traceless) c.needs_support = true;
@@ -1328,9 +1371,10 @@ private:
 
     // Checks a repair of cps_[begin, end): plausible code points (or, with
     // `intermediate_ok`, characters of a layer of mojibake), one script, no
-    // more odd pairs than the original. Fills c.
+    // more odd pairs than the original. `first_reading`: the run read once
+    // (not a deeper layer). Fills c.
     bool accept(std::size_t begin, std::size_t end, const std::vector<char32_t>& text,
-                int odd_before, bool intermediate_ok, Candidate& c) const {
+                int odd_before, bool intermediate_ok, bool first_reading, Candidate& c) const {
         int script = 0;
         int marks = 0;
         for (std::size_t j = 0; j < text.size(); ++j) {
@@ -1344,12 +1388,21 @@ private:
             if (script != 0 && !scripts_meet(script, s)) return false;
             if (script == 0 || script == 60) script = s;   // CJK gives way to the other script
         }
+        // A neighbour of another script: no repair, unless the neighbour is
+        // an ASCII letter ("%sПрачытана", "BFD–ИМЕ": a format or a name
+        // glued to a word), the repair is the first reading (a deeper one
+        // of "’é" after "L" is Armenian) and the original is clearly odder
+        // even with that pair counted odd.
+        bool glued_to_ascii = false;
         for (const char32_t neighbour : {begin > 0 ? cps_[begin - 1] : char32_t(0), at(end)}) {
             const int s = script_of(neighbour);
-            if (s != 0 && script != 0 && !scripts_meet(s, script)) return false;
+            if (s != 0 && script != 0 && !scripts_meet(s, script)) {
+                if (neighbour >= 0x80 || !first_reading) return false;
+                glued_to_ascii = true;
+            }
         }
         const int odd_after = odd_pairs(begin, end, text);
-        if (odd_after > odd_before) return false;
+        if (odd_after > odd_before || (glued_to_ascii && odd_after >= odd_before)) return false;
         c.begin = begin;
         c.end = end;
         c.text_at = texts_.size();

@@ -191,6 +191,18 @@ bool natural(char32_t before, char32_t a, char32_t b, char32_t after) {
         return !(is_letter(c) || c == kMark);
     };
     const auto word_end = [after] { return after == 0 || !is_letter(classify(after)); };
+    // Three signs that real text sets against ASCII letters: the micro
+    // sign before a unit ("µs"), the middle dot inside a word (Catalan
+    // "l·l") and the multiplication sign ("%s×%s"). (Against other letters
+    // they are mojibake: CP437's "µù" for 无, MAC-ROMAN's "·" of a lead.)
+    if (a == 0xB5 && b < 0x80 && lb) return true;
+    if ((b == 0xB7 && a < 0x80 && la && !word_end()) || (a == 0xB7 && b < 0x80 && lb && !word_start()))
+        return true;
+    if ((a == 0xD7 && b < 0x80) || (b == 0xD7 && a < 0x80)) return true;
+    // "»" opens a quotation before a word (German, Danish: »so«). (Its
+    // "«" after a word is not taken: WINDOWS-1251 reads "«" as "В«"; nor
+    // "»" before other letters: MAC-ROMAN reads "ț" as "»õ".)
+    if (a == 0xBB && b < 0x80 && lb && word_start()) return true;
     if (la && lb) {
         const int sa = script_of(a), sb = script_of(b);
         if (sa != sb) return scripts_meet(sa, sb);

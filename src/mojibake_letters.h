@@ -20,19 +20,22 @@ extern const CharTable kChars;
 
 // The alphabets beyond the Basic Multilingual Plane that the repair
 // restores from their four-byte sequences, which the package's table holds
-// as symbols: Old Italic (54), Gothic (55) and Deseret (56, with case).
-// Their script, or 0 for any other code point.
+// as symbols: Old Italic (54), Gothic (55), Deseret (56, with case) and
+// Shavian (57, in which English catalogues are translated). Their script,
+// or 0 for any other code point.
+constexpr char32_t kFarAlphabetsEnd = 0x1047F;
 inline int far_alphabet(char32_t c) {
-    if (c < 0x10300 || c > 0x1044F) return 0;
+    if (c < 0x10300 || c > kFarAlphabetsEnd) return 0;
     if (c <= 0x1031F || (c >= 0x1032D && c <= 0x1032F)) return 54;
     if (c >= 0x10330 && c <= 0x1034A) return 55;
+    if (c >= 0x10450) return 57;
     if (c >= 0x10400) return 56;
     return 0;
 }
 
 inline RepairClass classify(char32_t c) {
     if (c <= 0xFFFF) return static_cast<RepairClass>(kChars.repair[c]);   // the plane most text is in
-    if (c >= 0x10300 && c <= 0x1044F) {
+    if (c >= 0x10300 && c <= kFarAlphabetsEnd) {
         const int s = far_alphabet(c);
         if (s == 56) return c <= 0x10427 ? kUpper : kLower;
         if (s != 0) return kCaseless;
@@ -43,7 +46,7 @@ inline RepairClass classify(char32_t c) {
 // Script of a letter; 0 for anything that is not one.
 inline int script_of(char32_t c) {
     if (c <= 0xFFFF) return kChars.script[c];
-    if (c >= 0x10300 && c <= 0x1044F) return far_alphabet(c);
+    if (c >= 0x10300 && c <= kFarAlphabetsEnd) return far_alphabet(c);
     return kChars.repair_script(c);
 }
 
@@ -52,9 +55,10 @@ inline bool is_letter(RepairClass c) { return c == kUpper || c == kLower || c ==
 // Whether letters of scripts a and b (script_of() values, not 0) stand side
 // by side in real text: the same script, or any script next to one written
 // without spaces or that joins particles to words (CJK, Hangul, kana, Thai,
-// Lao), as in "NULL입니다", "%s的" or "α水平".
+// Lao), as in "NULL입니다", "%s的" or "α水平". Tibetan's two blocks (42, 43:
+// letters and their subjoined forms) are one script.
 inline bool scripts_meet(int a, int b) {
-    if (a == b) return true;
+    if (a == b || ((a | 1) == 43 && (b | 1) == 43)) return true;
     const auto unspaced = [](int s) { return s == 60 || s == 40 || s == 41; };
     return unspaced(a) || unspaced(b);
 }
@@ -69,6 +73,7 @@ inline bool plausible_by_ranges(char32_t c, char32_t previous) {
     if (c < 0x250)
         return c == 0x18F || c == 0x192 || (c >= 0x1A0 && c <= 0x1A1) ||
                (c >= 0x1AF && c <= 0x1B0) || (c >= 0x1C4 && c <= 0x1DC) ||
+               (c >= 0x1E2 && c <= 0x1E3) || (c >= 0x1FC && c <= 0x1FF) ||   // Ǣ Ǽ Ǿ (Old English, Danish)
                (c >= 0x218 && c <= 0x21B);
     if (c < 0x2B0) return c == 0x259;
     if (c < 0x300)
@@ -95,20 +100,22 @@ inline bool plausible_by_ranges(char32_t c, char32_t previous) {
     if (c < 0x400)
         return (c >= 0x384 && c <= 0x38A) || c == 0x38C || (c >= 0x38E && c <= 0x3A1) ||
                (c >= 0x3A3 && c <= 0x3CE);
-    if (c < 0x530) return c < 0x460 || (c >= 0x490 && c < 0x500);
+    if (c < 0x530) return c < 0x460 || c >= 0x490;   // with the Abkhaz, Komi, ... supplement
     if (c < 0x590) return (c >= 0x531 && c <= 0x556) || (c >= 0x559 && c <= 0x58A);
     if (c < 0x600) {
         if (c >= 0x5D0 && c <= 0x5EA) return true;
         if (c >= 0x5F0 && c <= 0x5F4) return true;
         if (c == 0x5BE) return true;
-        if (c >= 0x5B0 && c <= 0x5C7) return script_of(previous) == 5;
+        // Points follow a letter or another point (a dagesh, then a vowel).
+        if (c >= 0x5B0 && c <= 0x5C7) return script_of(previous) == 5 || (previous >= 0x5B0 && previous <= 0x5C7);
         return false;
     }
     if (c < 0x700) {
-        if (c >= 0x64B && c <= 0x65F) return script_of(previous) == 6;
+        if (c >= 0x64B && c <= 0x65F)   // a letter's marks, a shadda and its vowel
+            return script_of(previous) == 6 || (previous >= 0x64B && previous <= 0x65F);
         return c == 0x60C || c == 0x61B || c == 0x61F || (c >= 0x621 && c <= 0x63A) ||
-               (c >= 0x640 && c <= 0x64A) || (c >= 0x660 && c <= 0x6D3) ||
-               (c >= 0x6F0 && c <= 0x6F9);
+               (c >= 0x640 && c <= 0x64A) || (c >= 0x660 && c <= 0x6D5) ||   // Uyghur, Kurdish ە
+               (c >= 0x6F0 && c <= 0x6FC);
     }
     if (c < 0x900) return false;
     if (c < 0xF00) return true;          // Indic scripts, Sinhala, Thai, Lao
@@ -117,12 +124,15 @@ inline bool plausible_by_ranges(char32_t c, char32_t previous) {
     if (c < 0x1100) return c <= 0x10C5 || c >= 0x10D0;  // Georgian
     if (c < 0x1200) return c != 0x115F && c != 0x1160;   // Hangul jamo; not the fillers
     if (c < 0x13A0) return true;         // Ethiopic
+    if (c < 0x16A0) return false;
+    if (c < 0x1700) return c <= 0x16F8;  // Runic
     if (c < 0x1780) return false;
     if (c < 0x1800) return true;         // Khmer
     if (c < 0x1E00) return false;
     if (c < 0x2000) return true;         // Latin and Greek extended
-    if (c < 0x2070)
-        return (c >= 0x2002 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || c == 0x202F;
+    if (c < 0x2070)   // with the marks that set the direction of Arabic and Hebrew text
+        return (c >= 0x2002 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || c == 0x202F ||
+               (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
     if (c < 0x20A0) return true;         // superscripts and subscripts
     if (c < 0x20C1) return true;         // currency
     if (c < 0x2100) return false;

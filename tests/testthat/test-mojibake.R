@@ -339,6 +339,56 @@ test_that("a lone black square is read back with nothing else to repair on its l
   expect_identical(fixMojibake(clean), clean)
 })
 
+test_that("the kinds a probe of the system's catalogues found missed are read back", {
+  skip_if_not(charsets_known(fixture_charsets), "iconv() lacks a charset of the fixtures")
+  # Each row: the charsets it goes through, the text as written.
+  cases <- list(
+    # letters outside the set once taken as plausible
+    c("WINDOWS-1252 MACINTOSH", "\u0f56\u0f40\u0fb2\u0f0b\u0f64\u0f72\u0f66\u0f0b\u0f56\u0f51\u0f7a\u0f0b\u0f63\u0f7a\u0f42\u0f66\u0f0d"),   # Tibetan, subjoined ྲ
+    c("WINDOWS-1252 WINDOWS-1251", "\U00010463\U00010467\U00010464\U00010474 \U00010462\U0001047B\U00010464\U0001045B"),   # Shavian
+    c("WINDOWS-1252 CP437", "\u0633\u06b5\u0627\u0648\u060c \u0626\u06d5\u0645\u06d5 \u0646\u0648\u0648\u0633\u06cc\u0646\u06ce\u06a9\u06d5"),   # Kurdish ە
+    c("WINDOWS-1252 WINDOWS-1251", "\u0410\u0525\u0441\u0443\u0430 \u0431\u044b\u0437\u0448\u04d9\u0430"),   # Abkhaz ԥ
+    c("WINDOWS-1252", "\u00fe\u0101 \u01fdrestan dagas"),   # Old English ǽ
+    c("WINDOWS-1252 CP437", "\u16a0\u16a2\u16a6\u16a8\u16b1\u16b2"),   # Runic
+    c("WINDOWS-1252 ISO-8859-1", "\u0627\u0644\u0645\u0644\u0641 \u202a/tmp/a.txt\u202c \u063a\u064a\u0631 \u0645\u0648\u062c\u0648\u062f"),   # direction marks
+    # points and marks stacked on one letter (a dagesh and a vowel, a shadda and a vowel)
+    c("WINDOWS-1252 MACINTOSH", "\u05d4\u05b7\u05d1\u05bc\u05b7\u05d9\u05b4\u05ea \u05d2\u05b8\u05bc\u05d3\u05d5\u05b9\u05dc"),
+    c("WINDOWS-1252 WINDOWS-1251", "\u0642\u064e\u0631\u064e\u0623\u064e \u0627\u0644\u0652\u0645\u064f\u0639\u064e\u0644\u0651\u0650\u0645\u064f"),
+    # signs real text sets against letters
+    c("CP437 WINDOWS-1252", "tarda 10 \u00b5s"),
+    c("CP437 WINDOWS-1252", "la col\u00b7lecci\u00f3"),
+    c("WINDOWS-1252 MACINTOSH", "imatge de %d\u00d7%d"),
+    # a lead capital before a no-break space glued to a word
+    c("WINDOWS-1252 WINDOWS-1250", "\u0160iandien lyja"),
+    c("WINDOWS-1252", "Gr\u00e0cies per tot"),
+    # "»" opening a quotation
+    c("CP437", "das Feld \u00bbName\u00ab ist leer"),
+    # a letter before "“" with no "„" before it on the line
+    c("WINDOWS-1252", "ACCI\u00d3: desa el fitxer"),
+    # "Â" before a sign, after a capital
+    c("WINDOWS-1252", "dit \u00abADIEU\u00bb"),
+    c("WINDOWS-1252", "TOTAL\u00a0: 42"),
+    c("WINDOWS-1252", "foto de 4\u00d76 cm, o 1000 \u00d7 1000"),
+    # mojibake glued to ASCII letters
+    c("WINDOWS-1252 MACINTOSH CP437", "\u043e\u0448\u0438\u0431\u043a\u0430 \u0432 %s\u043c\u043e\u0434\u0443\u043b\u0435"),
+    c("WINDOWS-1252 WINDOWS-1251", "--name=FOO\u2013\u0418\u041c\u042f"),
+    # a first reading whose deeper one is a lone rare ideograph ("дії" and 䳿)
+    c("WINDOWS-1252 ISO-8859-1", "\u0442\u0435\u0440\u043c\u0456\u043d \u0434\u0456\u0457")
+  )
+  for (case in cases) {
+    for (charset in strsplit(case[1], " ", fixed = TRUE)[[1]]) {
+      expect_identical(fixMojibake(decode_as(case[2], charset)), case[2], info = paste(charset, case[2]))
+    }
+  }
+  # Clean text of the same kinds stays as it is: the signs written as they
+  # are, a Russian preposition before a no-break space, Portuguese capitals,
+  # a quotation opened with "„", Latin glued to Cyrillic, »…« quotes.
+  clean <- c("10 \u00b5s", "col\u00b7lecci\u00f3", "640\u00d7480", "\u0412\u00a0\u041c\u043e\u0441\u043a\u0432\u0435",
+             "IRM\u00c3\u00a0DO", "\u201eACCI\u00d3\u201c", "BFD\u0418\u041c\u042f", "a \u00bbb\u00ab c", "IRM\u00c3\u201d",
+             "\u0f56\u0f40\u0fb2\u0f0b\u0f64\u0f72\u0f66", "\u0410\u0525\u0441\u0443\u0430")
+  expect_identical(fixMojibake(clean), clean)
+})
+
 test_that("values repeated across batches get the answer of their first reading", {
   # More values than one batch (8192), so that later repeats are answered
   # from the answer table: each must be what its own reading gives, a
