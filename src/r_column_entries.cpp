@@ -78,14 +78,15 @@ public:
     const lorvane::OwnAnswers* own_answers() const { return &own_; }
     const lorvane::JudgementWorkers* workers() const { return &workers_; }
 
-    // Converts the jobs on the pool.
-    void run(std::vector<ElementJob>& jobs, std::size_t count) {
+    // Converts the jobs on the pool, handing them to `take` on R's thread
+    // in order as they are done (ThreadPool::run_in_order()).
+    void run(std::vector<ElementJob>& jobs, std::size_t count, const lorvane::ThreadPool::Take& take) {
         const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
                                                    lorvane::Pace& pace) {
             for (std::size_t k = begin; k < end; ++k)
                 converters_[static_cast<std::size_t>(worker)]->run(jobs[k], pace);
         };
-        pool_.run(count, 16, task);
+        pool_.run_in_order(count, 16, task, take);
     }
 
 private:
@@ -163,18 +164,21 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
                 job.chosen = charsets.values[v];
                 bytes += job.length;
             }
-            pool.run(jobs, count);
-            for (std::size_t k = 0; k < count; ++k) {
-                const std::size_t v = start + k;
-                const ElementJob& job = jobs[k];
-                SEXP result = lorvane::string_of(job, strings ? values.string_of(v) : nullptr);
-                SET_STRING_ELT(converted, static_cast<R_xlen_t>(v), result);
-                if (job.outcome == ElementJob::Outcome::failed) {
-                    failure[v] = job.failure;
-                    invalid_at[v] = job.invalid_at;
+            // R's thread makes the strings of the first jobs while the
+            // workers convert the later ones.
+            pool.run(jobs, count, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t k = begin; k < end; ++k) {
+                    const std::size_t v = start + k;
+                    const ElementJob& job = jobs[k];
+                    SEXP result = lorvane::string_of(job, strings ? values.string_of(v) : nullptr);
+                    SET_STRING_ELT(converted, static_cast<R_xlen_t>(v), result);
+                    if (job.outcome == ElementJob::Outcome::failed) {
+                        failure[v] = job.failure;
+                        invalid_at[v] = job.invalid_at;
+                    }
+                    dropped[v] = job.dropped_end;
                 }
-                dropped[v] = job.dropped_end;
-            }
+            });
             start += count;
         }
 

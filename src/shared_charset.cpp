@@ -123,6 +123,9 @@ private:
     // The odd spots of the short values' readings in `slot`, made on the
     // workers when it is accepted: the later steps weigh every value there.
     void spots_in(int slot);
+    // Cells for the judged values in each of `slots` that has none yet,
+    // made on the workers: a slot's cells are megabytes in a large column.
+    void make_cells(const std::vector<int>& slots);
     // Runs task over items [0, n) on the workers, or on the caller's pace.
     void spread(std::size_t n, std::size_t chunk, const ThreadPool::Task& task);
     // The reader of `slot` for `worker`: the slot's own for worker 0 (R's
@@ -231,6 +234,7 @@ private:
     std::vector<ColumnValue> x_;
     std::vector<std::size_t> x_input_; // their positions in values_
     std::vector<Kind> x_kind_;
+    std::vector<std::uint32_t> x_hash_; // fnv1a() of legacy values, for the pool's order
     std::vector<int> own_;             // slot of each own answer
     std::vector<std::size_t> short_;   // short legacy values
     std::vector<char> is_short_;
@@ -317,6 +321,19 @@ void ColumnJudgement::spread(std::size_t n, std::size_t chunk, const ThreadPool:
     }
 }
 
+void ColumnJudgement::make_cells(const std::vector<int>& slots) {
+    std::vector<int> bare;
+    for (int slot : slots)
+        if (slots_[slot]->cells.empty()) bare.push_back(slot);
+    const ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+        for (std::size_t k = begin; k < end; ++k) {
+            slots_[bare[k]]->cells.resize(x_.size());
+            if (!pace.spend(0)) return;
+        }
+    };
+    spread(bare.size(), 1, task);
+}
+
 CharsetReader& ColumnJudgement::reader_for(int worker, int slot) {
     if (worker == 0) return *slots_[slot]->reader;
     std::vector<std::unique_ptr<CharsetReader>>& mine = worker_readers_[static_cast<std::size_t>(worker)];
@@ -359,8 +376,14 @@ void ColumnJudgement::read_own_answers() {
     std::vector<std::vector<std::uint64_t>> pair_keys(m), letter_keys(m);
     std::vector<char> ok(m, 0), done(m, 0);
     std::vector<Cell> cells(m);
-    for (std::size_t j : short_)
-        if (slots_[own_[j]]->cells.empty()) slots_[own_[j]]->cells.resize(n);
+    {
+        std::vector<char> own_slot(slots_.size(), 0);
+        for (std::size_t j : short_) own_slot[own_[j]] = 1;
+        std::vector<int> slots;
+        for (int slot = 0; slot < static_cast<int>(own_slot.size()); ++slot)
+            if (own_slot[slot]) slots.push_back(slot);
+        make_cells(slots);
+    }
     const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::vector<std::uint32_t> points;
         for (std::size_t k = begin; k < end; ++k) {
@@ -387,29 +410,50 @@ void ColumnJudgement::read_own_answers() {
     own_pairs_start_.assign(n + 1, 0);
     own_letters_start_.assign(n + 1, 0);
     own_keyed_.assign(n, 0);
+    // Where each reading and its keys go: R's thread only counts; the
+    // workers copy them there (and free their pieces).
+    std::size_t text_size = 0, pairs_size = 0, letters_size = 0;
     for (std::size_t j = 0, k = 0; j < n; ++j) {
         if (k < m && short_[k] == j) {
             if (!done[k]) ok[k] = read(j, own_[j], texts[k]); // the workers were stopped
             own_valid_[j] = ok[k];
-            if (ok[k]) own_text_ += texts[k];
+            if (ok[k]) text_size += texts[k].size();
             if (ok[k] && done[k]) {
                 slots_[own_[j]]->cells[j] = cells[k];
                 own_keyed_[j] = 1;
-                own_pairs_.insert(own_pairs_.end(), pair_keys[k].begin(), pair_keys[k].end());
-                own_letters_.insert(own_letters_.end(), letter_keys[k].begin(), letter_keys[k].end());
+                pairs_size += pair_keys[k].size();
+                letters_size += letter_keys[k].size();
             }
             ++k;
         }
-        own_start_[j + 1] = own_text_.size();
-        own_pairs_start_[j + 1] = own_pairs_.size();
-        own_letters_start_[j + 1] = own_letters_.size();
+        own_start_[j + 1] = text_size;
+        own_pairs_start_[j + 1] = pairs_size;
+        own_letters_start_[j + 1] = letters_size;
     }
+    own_text_.resize(text_size);
+    own_pairs_.resize(pairs_size);
+    own_letters_.resize(letters_size);
+    const ThreadPool::Task copy = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t j = short_[k];
+            if (own_valid_[j]) std::copy(texts[k].begin(), texts[k].end(), own_text_.begin() + own_start_[j]);
+            if (own_keyed_[j]) {
+                std::copy(pair_keys[k].begin(), pair_keys[k].end(), own_pairs_.begin() + own_pairs_start_[j]);
+                std::copy(letter_keys[k].begin(), letter_keys[k].end(),
+                          own_letters_.begin() + own_letters_start_[j]);
+            }
+            std::string().swap(texts[k]);
+            std::vector<std::uint64_t>().swap(pair_keys[k]);
+            std::vector<std::uint64_t>().swap(letter_keys[k]);
+            if (!pace.spend(0)) return;
+        }
+    };
+    spread(m, 256, copy);
 }
 
 void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted) {
     const std::size_t m = short_.size();
-    for (int slot : slots)
-        if (slots_[slot]->cells.empty()) slots_[slot]->cells.resize(x_.size());
+    make_cells(slots);
     const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::string text;
         std::vector<std::uint32_t> points;
@@ -573,17 +617,25 @@ bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
 // (ties by bytes): the detector's answer depends on the order of the bytes,
 // and so it depends only on the set of values. The pool stops before the
 // first value that would take it past the budget. "ASCII", and "UTF-8" for
-// bytes that are not UTF-8, are no answer (-1).
+// bytes that are not UTF-8, are no answer (-1). Only the first values of
+// that order can enter the pool (each takes its bytes and a "\n"), so the
+// order is sorted only as far as they go.
 std::string ColumnJudgement::pooled_text() {
     std::vector<std::pair<std::uint32_t, std::size_t>> order;
     order.reserve(short_.size());
-    for (std::size_t j : short_) order.emplace_back(fnv1a(x_[j].data, x_[j].length), j);
-    std::sort(order.begin(), order.end(),
-              [&](const std::pair<std::uint32_t, std::size_t>& a,
-                  const std::pair<std::uint32_t, std::size_t>& b) {
-                  if (a.first != b.first) return a.first < b.first;
-                  return bytes_before(x_[a.second], x_[b.second]);
-              });
+    std::size_t shortest = std::numeric_limits<std::size_t>::max();
+    for (std::size_t j : short_) {
+        order.emplace_back(x_hash_[j], j);
+        shortest = std::min(shortest, x_[j].length);
+    }
+    const std::size_t most = std::min(order.size(), (rules_.pool_budget + 1) / (shortest + 1) + 2);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(most), order.end(),
+                      [&](const std::pair<std::uint32_t, std::size_t>& a,
+                          const std::pair<std::uint32_t, std::size_t>& b) {
+                          if (a.first != b.first) return a.first < b.first;
+                          return bytes_before(x_[a.second], x_[b.second]);
+                      });
+    order.resize(most);
     std::string pool;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const ColumnValue& v = x_[order[k].second];
@@ -1259,6 +1311,7 @@ ColumnCharsets ColumnJudgement::run() {
     std::vector<std::size_t> order(m);
     for (std::size_t i = 0; i < m; ++i) order[i] = i;
     std::vector<Kind> kinds(m);
+    std::vector<std::uint32_t> hashes(m, 0);
     const auto before = [&](std::size_t a, std::size_t b) {
         return bytes_before(values_[a], values_[b]);
     };
@@ -1269,6 +1322,7 @@ ColumnCharsets ColumnJudgement::run() {
             std::size_t bytes = 0;
             for (std::size_t i = piece_start(p); i < piece_start(p + 1); ++i) {
                 kinds[i] = kind_of(values_[i]);
+                if (kinds[i] == Kind::legacy) hashes[i] = fnv1a(values_[i].data, values_[i].length);
                 bytes += values_[i].length;
             }
             std::sort(order.begin() + piece_start(p), order.begin() + piece_start(p + 1), before);
@@ -1276,12 +1330,19 @@ ColumnCharsets ColumnJudgement::run() {
         }
     };
     spread(pieces, 1, order_task);
+    // The sorted pieces merged pairwise, the merges of a round on the workers.
     for (std::size_t width = 1; width < pieces; width *= 2) {
-        for (std::size_t p = 0; p + width < pieces; p += 2 * width) {
-            const std::size_t end = std::min(p + 2 * width, pieces);
-            std::inplace_merge(order.begin() + piece_start(p), order.begin() + piece_start(p + width),
-                               order.begin() + piece_start(end), before);
-        }
+        const ThreadPool::Task merge_task = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+            for (std::size_t q = begin; q < end; ++q) {
+                const std::size_t p = q * 2 * width;
+                if (p + width >= pieces) continue;
+                const std::size_t last = std::min(p + 2 * width, pieces);
+                std::inplace_merge(order.begin() + piece_start(p), order.begin() + piece_start(p + width),
+                                   order.begin() + piece_start(last), before);
+                if (!pace.spend(0)) return;
+            }
+        };
+        spread((pieces + 2 * width - 1) / (2 * width), 1, merge_task);
     }
     std::vector<std::size_t> utf8_values;
     for (std::size_t i : order) {
@@ -1295,6 +1356,7 @@ ColumnCharsets ColumnJudgement::run() {
             x_.push_back(values_[i]);
             x_input_.push_back(i);
             x_kind_.push_back(kind);
+            x_hash_.push_back(hashes[i]);
         }
     }
     if (x_.empty()) {
