@@ -61,6 +61,9 @@ private:
 
     std::int32_t value_of(const char* data, std::size_t length, bool layout);
     void grow();
+    // Room for the distinct values of `elements` elements, so that the
+    // table seldom grows (up to 2^18 slots; it grows past that).
+    void reserve(std::size_t elements);
 
     std::vector<ColumnValue> values_;
     std::vector<SEXP> strings_;
@@ -102,6 +105,14 @@ inline void ColumnValues::grow() {
     slot_hash_.swap(hashes);
 }
 
+inline void ColumnValues::reserve(std::size_t elements) {
+    std::size_t size = by_bytes_.size();
+    while (size < 2 * elements && size < (std::size_t(1) << 18)) size *= 2;
+    if (size == by_bytes_.size() || !values_.empty()) return;
+    by_bytes_.assign(size, -1);
+    slot_hash_.assign(size, 0);
+}
+
 inline std::int32_t ColumnValues::value_of(const char* data, std::size_t length, bool layout) {
     const std::uint64_t hash = bytes_hash(data, length) ^ (layout ? 1 : 0);
     const std::size_t mask = by_bytes_.size() - 1;
@@ -126,6 +137,7 @@ inline std::int32_t ColumnValues::value_of(const char* data, std::size_t length,
 inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Pace& pace) {
     const R_xlen_t n = Rf_xlength(x);
     of_element_.resize(static_cast<std::size_t>(n));
+    reserve(static_cast<std::size_t>(n));
     AddressTable seen;
     for (R_xlen_t i = 0; i < n; ++i) {
         const SEXP element = string_element(x, i);
@@ -155,6 +167,7 @@ inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Pace& pace) {
 inline void ColumnValues::collect_raws(SEXP x, Pace& pace) {
     const R_xlen_t n = Rf_xlength(x);
     of_element_.resize(static_cast<std::size_t>(n));
+    reserve(static_cast<std::size_t>(n));
     for (R_xlen_t i = 0; i < n; ++i) {
         const SEXP element = list_element(x, i);
         if (element == R_NilValue) {

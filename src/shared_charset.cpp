@@ -235,6 +235,7 @@ private:
     std::vector<std::size_t> x_input_; // their positions in values_
     std::vector<Kind> x_kind_;
     std::vector<std::uint32_t> x_hash_; // fnv1a() of legacy values, for the pool's order
+    std::vector<std::size_t> high_;     // high_bytes() of each value, by position in values_
     std::vector<int> own_;             // slot of each own answer
     std::vector<std::size_t> short_;   // short legacy values
     std::vector<char> is_short_;
@@ -1242,7 +1243,7 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
     if (scripts == 0) return moved;
     for (std::size_t i : utf8_values) {
         const ColumnValue& v = values_[i];
-        if (high_bytes(v) >= rules_.long_high_bytes || v.length >= rules_.long_bytes) continue;
+        if (high_[i] >= rules_.long_high_bytes || v.length >= rules_.long_bytes) continue;
         scratch_.assign(v.data, v.length);
         code_points(scratch_, points_);
         bool odd_letters = false;
@@ -1312,6 +1313,7 @@ ColumnCharsets ColumnJudgement::run() {
     for (std::size_t i = 0; i < m; ++i) order[i] = i;
     std::vector<Kind> kinds(m);
     std::vector<std::uint32_t> hashes(m, 0);
+    high_.assign(m, 0);
     const auto before = [&](std::size_t a, std::size_t b) {
         return bytes_before(values_[a], values_[b]);
     };
@@ -1323,6 +1325,7 @@ ColumnCharsets ColumnJudgement::run() {
             for (std::size_t i = piece_start(p); i < piece_start(p + 1); ++i) {
                 kinds[i] = kind_of(values_[i]);
                 if (kinds[i] == Kind::legacy) hashes[i] = fnv1a(values_[i].data, values_[i].length);
+                if (kinds[i] == Kind::legacy || kinds[i] == Kind::utf8) high_[i] = high_bytes(values_[i]);
                 bytes += values_[i].length;
             }
             std::sort(order.begin() + piece_start(p), order.begin() + piece_start(p + 1), before);
@@ -1372,7 +1375,7 @@ ColumnCharsets ColumnJudgement::run() {
     const std::size_t n = x_.size();
     is_short_.assign(n, 0);
     for (std::size_t j = 0; j < n; ++j) {
-        if (x_kind_[j] == Kind::legacy && high_bytes(x_[j]) < rules_.long_high_bytes &&
+        if (x_kind_[j] == Kind::legacy && high_[x_input_[j]] < rules_.long_high_bytes &&
             x_[j].length < rules_.long_bytes) {
             short_.push_back(j);
             is_short_[j] = 1;
