@@ -681,20 +681,46 @@ void ColumnJudgement::accept(int slot) {
         }
     }
     // The share of each member's distinct keys that the other members put
-    // into the model, over all members.
+    // into the model, over all members. The workers count the members
+    // whose keys were made with their own answers (the model is only read
+    // meanwhile); R's thread counts any other.
+    std::vector<std::size_t> members;
+    for (std::size_t j : short_)
+        if (s.member[j]) members.push_back(j);
     auto own_share = [&](const PairModel& model, bool single) {
+        std::vector<std::size_t> seen(members.size(), 0), total(members.size(), 0);
+        const std::vector<std::uint64_t>& own_keys = single ? own_letters_ : own_pairs_;
+        const std::vector<std::size_t>& own_starts = single ? own_letters_start_ : own_pairs_start_;
+        const ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+            std::vector<std::uint64_t> mine, set;
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::size_t j = members[k];
+                if (!own_keyed_[j]) continue;
+                mine.assign(own_keys.begin() + own_starts[j], own_keys.begin() + own_starts[j + 1]);
+                std::sort(mine.begin(), mine.end());
+                distinct_of_sorted(mine, set);
+                seen[k] = seen_without(model, set, mine, true);
+                total[k] = set.size();
+                if (!pace.spend(0)) return;
+            }
+        };
+        spread(members.size(), 64, task);
         std::vector<std::uint64_t> set;
-        std::size_t seen = 0, total = 0;
-        for (std::size_t j : short_) {
-            if (!s.member[j]) continue;
-            if (single) letters(j, slot, keys);
-            else pairs(j, slot, keys);
-            std::sort(keys.begin(), keys.end());
-            distinct_of_sorted(keys, set);
-            seen += seen_without(model, set, keys, true);
-            total += set.size();
+        std::size_t seen_all = 0, total_all = 0;
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const std::size_t j = members[k];
+            if (!own_keyed_[j]) {
+                if (single) letters(j, slot, keys);
+                else pairs(j, slot, keys);
+                std::sort(keys.begin(), keys.end());
+                distinct_of_sorted(keys, set);
+                seen[k] = seen_without(model, set, keys, true);
+                total[k] = set.size();
+            }
+            seen_all += seen[k];
+            total_all += total[k];
         }
-        return total ? double(seen) / double(total) : 0;
+        return total_all ? double(seen_all) / double(total_all) : 0;
     };
     s.baseline = own_share(s.model, false);
     s.letter_baseline = own_share(s.letters, true);
