@@ -22,6 +22,7 @@
 #include "r_address_table.h"
 #include "r_answer_cache.h"
 #include "r_calls.h"
+#include "r_prefetch.h"
 
 namespace lorvane {
 
@@ -139,8 +140,12 @@ inline void ColumnValues::collect_strings(SEXP x, SEXP keep, Pace& pace) {
     of_element_.resize(static_cast<std::size_t>(n));
     reserve(static_cast<std::size_t>(n));
     AddressTable seen;
+    const SEXP* stored = stored_elements(x);
     for (R_xlen_t i = 0; i < n; ++i) {
-        const SEXP element = string_element(x, i);
+        // Strings are scattered over R's heap: asking for one a few places
+        // ahead hides most of the wait for memory.
+        if (stored != nullptr && i + kPrefetchAhead < n) prefetch_string(stored[i + kPrefetchAhead]);
+        const SEXP element = stored != nullptr ? stored[i] : string_element(x, i);
         if (element == NA_STRING || LENGTH(element) == 0) {
             of_element_[i] = element == NA_STRING ? kMissing : kEmpty;
             pace.spend(0);
