@@ -1259,30 +1259,56 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
         }
         return bits;
     };
-    bool unknown = false;
-    for (std::size_t j : short_) {
-        if (assigned_[j] != main) continue;
-        if (!read(j, main, scratch_)) continue;
-        code_points(scratch_, points_);
-        scripts |= letter_scripts(points_, unknown);
-    }
+    // Both passes read on the workers: the scripts of each piece are
+    // joined after, and the values moved are taken in order.
+    std::vector<unsigned> piece_scripts(workers_ != nullptr && workers_->run ? std::max(workers_->count, 1) : 1, 0);
+    const ThreadPool::Task scripts_task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::string text;
+        std::vector<std::uint32_t> points;
+        bool unknown = false;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t j = short_[k];
+            if (assigned_[j] != main) continue;
+            const ColumnValue& v = x_[j];
+            const bool ok = reader_for(worker, main).read(v.data, v.length, text);
+            if (!pace.spend(v.length)) return;
+            if (!ok) continue;
+            code_points(text, points);
+            piece_scripts[static_cast<std::size_t>(worker)] |= letter_scripts(points, unknown);
+        }
+    };
+    spread(short_.size(), 64, scripts_task);
+    for (unsigned bits : piece_scripts) scripts |= bits;
     if (scripts == 0) return moved;
-    for (std::size_t i : utf8_values) {
-        const ColumnValue& v = values_[i];
-        if (high_[i] >= rules_.long_high_bytes || v.length >= rules_.long_bytes) continue;
-        scratch_.assign(v.data, v.length);
-        code_points(scratch_, points_);
-        bool odd_letters = false;
-        const unsigned own_scripts = letter_scripts(points_, odd_letters);
-        if (!odd_letters && (own_scripts & ~scripts) == 0) continue;
-        const int utf8_odd = odd_spots(points_);
-        if (!m.reader->read(v.data, v.length, scratch2_)) continue;
-        code_points(scratch2_, points_);
-        bool other_odd = false;
-        const unsigned other_scripts = letter_scripts(points_, other_odd);
-        if (other_odd || (other_scripts & ~scripts) != 0 || odd_spots(points_) > utf8_odd) continue;
-        result.values[i] = m.code;
-        moved.push_back(i);
+    std::vector<char> moves(utf8_values.size(), 0);
+    const ThreadPool::Task move_task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::string text, other;
+        std::vector<std::uint32_t> points;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t i = utf8_values[k];
+            const ColumnValue& v = values_[i];
+            if (high_[i] >= rules_.long_high_bytes || v.length >= rules_.long_bytes) continue;
+            text.assign(v.data, v.length);
+            code_points(text, points);
+            bool odd_letters = false;
+            const unsigned own_scripts = letter_scripts(points, odd_letters);
+            if (!odd_letters && (own_scripts & ~scripts) == 0) continue;
+            const int utf8_odd = odd_spots(points);
+            const bool ok = reader_for(worker, main).read(v.data, v.length, other);
+            if (!pace.spend(v.length)) return;
+            if (!ok) continue;
+            code_points(other, points);
+            bool other_odd = false;
+            const unsigned other_scripts = letter_scripts(points, other_odd);
+            if (other_odd || (other_scripts & ~scripts) != 0 || odd_spots(points) > utf8_odd) continue;
+            moves[k] = 1;
+        }
+    };
+    spread(utf8_values.size(), 64, move_task);
+    for (std::size_t k = 0; k < utf8_values.size(); ++k) {
+        if (!moves[k]) continue;
+        result.values[utf8_values[k]] = m.code;
+        moved.push_back(utf8_values[k]);
     }
     return moved;
 }
