@@ -1439,7 +1439,11 @@ ColumnCharsets ColumnJudgement::run() {
     // Step 1: the own answer of each judged value.
     own_.resize(n);
     std::vector<Charset> answers;
-    if (own_answers_ != nullptr) (*own_answers_)(x_, answers, short_.empty() ? nullptr : &pool, &pooled);
+    if (own_answers_ != nullptr) {
+        std::vector<char> settled(n);
+        for (std::size_t j = 0; j < n; ++j) settled[j] = !is_short_[j];
+        (*own_answers_)(x_, x_input_, settled, answers, short_.empty() ? nullptr : &pool, &pooled);
+    }
     for (std::size_t j = 0; j < n; ++j) {
         const ColumnValue& v = x_[j];
         Charset code;
