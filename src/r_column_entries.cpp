@@ -55,9 +55,10 @@ public:
             const std::size_t skip = pool != nullptr ? 1 : 0;
             // A settled value is converted right after its own answer, and
             // R's thread makes its string while the workers judge the rest.
+            // Each job lives until its string is made, so that what is
+            // held stays small.
             const bool convert = static_cast<bool>(settle_);
-            std::vector<ElementJob> early(convert ? values.size() : 0);
-            std::vector<char> converted(early.size(), 0);
+            std::vector<std::unique_ptr<ElementJob>> early(convert ? values.size() : 0);
             const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
                                                        lorvane::Pace& pace) {
                 lorvane::Detector& judge = judges_[worker];
@@ -74,13 +75,13 @@ public:
                                      : judge.text(v.data, v.length);
                     if (!pace.spend(v.length)) return;
                     if (convert && settled[k] && answers[k] != lorvane::Detector::kFailed) {
-                        ElementJob& job = early[k];
-                        job.data = reinterpret_cast<const unsigned char*>(v.data);
-                        job.length = v.length;
-                        job.raw = raw_;
-                        job.chosen = answers[k];
-                        converters_[static_cast<std::size_t>(worker)]->run(job, pace);
-                        converted[k] = 1;
+                        std::unique_ptr<ElementJob> job(new ElementJob());
+                        job->data = reinterpret_cast<const unsigned char*>(v.data);
+                        job->length = v.length;
+                        job->raw = raw_;
+                        job->chosen = answers[k];
+                        converters_[static_cast<std::size_t>(worker)]->run(*job, pace);
+                        early[k] = std::move(job);
                     }
                 }
             };
@@ -91,9 +92,9 @@ public:
             pool_.run_in_order(values.size() + skip, 4, task, [&](std::size_t begin, std::size_t end) {
                 for (std::size_t item = std::max(begin, skip); item < end; ++item) {
                     const std::size_t k = item - skip;
-                    if (!converted[k]) continue;
-                    settle_(positions[k], early[k]);
-                    std::string().swap(early[k].text);
+                    if (!early[k]) continue;
+                    settle_(positions[k], *early[k]);
+                    early[k].reset();
                 }
             });
         };
