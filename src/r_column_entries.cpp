@@ -6,7 +6,9 @@
 // they are. Every element gets its value's result, and failures are counted
 // per element, as the value-by-value conversion counts them. The values'
 // own answers, their readings for the judgement and their conversions are
-// the pool's work, on R's thread itself for one thread.
+// the pool's work, on R's thread itself for one thread; R's thread makes
+// the strings of converted values while the workers go on, and the values
+// whose own answer settles their charset are converted with it.
 
 #include "r_api.h"
 
