@@ -1,11 +1,11 @@
 # Times Lorvane with 1, 2, 4, 8 and all threads (as many of those as the
 # machine has cores) on distinct sentences, distinct documents, a column of
 # which 1% of the values are distinct, 2,000 files of 50 KB (whole, and their
-# first 8 KB), and toUTF8() on
-# the sentences; and the peers on the same workloads: stringi's and readr's
-# detectors (ICU's) in this process, Python's chardet and charset_normalizer
-# in a process of their own. Every thread count must give the answers of
-# one thread, or the script stops.
+# first 8 KB), and toUTF8() on 100,000 distinct sentences; and the peers on
+# the same workloads: stringi's and readr's detectors (ICU's) in this
+# process, Python's chardet and charset_normalizer in a process of their
+# own. Every thread count must give the answers of one thread, or the
+# script stops.
 #
 #   Rscript bench/threads.R            # from the package root
 #   LORVANE_BENCH_ONLY=toUTF8 Rscript bench/threads.R   # those workloads only
@@ -52,8 +52,16 @@ file_dir <- tempfile("lorvane-threads-")
 dir.create(file_dir)
 paths <- file.path(file_dir, sprintf("file-%04d.txt", seq_len(sized(2000))))
 for (p in paths) writeBin(charToRaw(random_document(50000)), p)
+# toUTF8() is timed on 100,000 distinct sentences: the first 20,000 are
+# those above, the rest drawn after the files, so that the other workloads
+# stay as they were.
+convert_sentences <- sentences
+while (length(convert_sentences) < sized(1e5)) {
+  convert_sentences <- unique(c(convert_sentences, vapply(
+    seq_len(sized(1e5) - length(convert_sentences)), function(i) random_text(120), "")))
+}
 stopifnot(!anyDuplicated(sentences), !anyDuplicated(documents),
-          length(unique(column)) == sized(1000))
+          !anyDuplicated(convert_sentences), length(unique(column)) == sized(1000))
 
 # The peers' ways of doing each task. stringi takes a character vector (its
 # strings as bytes) or a list of raw vectors; readr::guess_encoding() takes a
@@ -123,13 +131,13 @@ workloads <- list(
        how = c(stringi = "`readBin()` each file, `stri_enc_detect()` on the list of raw vectors",
                readr = "`guess_encoding(path)` for each file"),
        python = FALSE, targets = NULL),
-  list(name = "toUTF8(), sentences", x = sentences, task = "convert",
+  list(name = "toUTF8(), sentences", x = convert_sentences, task = "convert",
        unit = "sentences",
        lorvane = function(k) function(x) suppressWarnings(toUTF8(x, threads = k)),
        stringi = stringi_convert, readr = NULL,
        how = c(stringi = "`stri_enc_detect()` first guess, then `stri_encode()` from it"),
        python = TRUE, targets = c(`8` = 0.20)),
-  list(name = "toUTF8(pool = FALSE), sentences", x = sentences, task = "convert",
+  list(name = "toUTF8(pool = FALSE), sentences", x = convert_sentences, task = "convert",
        unit = "sentences",
        lorvane = function(k) function(x) suppressWarnings(toUTF8(x, pool = FALSE,
                                                                  threads = k)),

@@ -6,11 +6,15 @@
 // they are. Every element gets its value's result, and failures are counted
 // per element, as the value-by-value conversion counts them. The values'
 // own answers, their readings for the judgement and their conversions are
-// the pool's work, on R's thread itself for one thread.
+// the pool's work, on R's thread itself for one thread; R's thread makes
+// the strings of converted values while the workers go on, and the values
+// whose own answer settles their charset are converted with it.
 
 #include "r_api.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -45,11 +49,18 @@ public:
             converters_.back()->judge().feed_in_pieces(&pool_.pace(w));
         }
         own_ = [this](const std::vector<lorvane::ColumnValue>& values,
+                      const std::vector<std::size_t>& positions, const std::vector<char>& settled,
                       std::vector<lorvane::Charset>& answers, const std::string* pool,
                       lorvane::Charset* pooled) {
             answers.assign(values.size(), lorvane::kNoCharset);
             // Item 0 is the pool, when there is one: it starts first.
             const std::size_t skip = pool != nullptr ? 1 : 0;
+            // A settled value is converted right after its own answer, and
+            // R's thread makes its string while the workers judge the rest.
+            // Each job lives until its string is made, so that what is
+            // held stays small.
+            const bool convert = static_cast<bool>(settle_);
+            std::vector<std::unique_ptr<ElementJob>> early(convert ? values.size() : 0);
             const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
                                                        lorvane::Pace& pace) {
                 lorvane::Detector& judge = judges_[worker];
@@ -65,9 +76,29 @@ public:
                                      ? judge.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length)
                                      : judge.text(v.data, v.length);
                     if (!pace.spend(v.length)) return;
+                    if (convert && settled[k] && answers[k] != lorvane::Detector::kFailed) {
+                        std::unique_ptr<ElementJob> job(new ElementJob());
+                        job->data = reinterpret_cast<const unsigned char*>(v.data);
+                        job->length = v.length;
+                        job->raw = raw_;
+                        job->chosen = answers[k];
+                        converters_[static_cast<std::size_t>(worker)]->run(*job, pace);
+                        early[k] = std::move(job);
+                    }
                 }
             };
-            pool_.run(values.size() + skip, 4, task);
+            if (!convert) {
+                pool_.run(values.size() + skip, 4, task);
+                return;
+            }
+            pool_.run_in_order(values.size() + skip, 4, task, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t item = std::max(begin, skip); item < end; ++item) {
+                    const std::size_t k = item - skip;
+                    if (!early[k]) continue;
+                    settle_(positions[k], *early[k]);
+                    early[k].reset();
+                }
+            });
         };
         workers_.count = pool_.size();
         workers_.run = [this](std::size_t n, std::size_t chunk, const lorvane::ThreadPool::Task& task) {
@@ -76,16 +107,27 @@ public:
     }
 
     const lorvane::OwnAnswers* own_answers() const { return &own_; }
+
+    // What R's thread does with a settled value converted with its own
+    // answers: its position among the column's values, and its job. `raw`:
+    // the values are raw vectors. Converting needs a substitution.
+    typedef std::function<void(std::size_t position, const ElementJob& job)> Settle;
+    void on_settled(bool raw, Settle settle) {
+        if (converters_.empty()) return;
+        raw_ = raw;
+        settle_ = std::move(settle);
+    }
     const lorvane::JudgementWorkers* workers() const { return &workers_; }
 
-    // Converts the jobs on the pool.
-    void run(std::vector<ElementJob>& jobs, std::size_t count) {
+    // Converts the jobs on the pool, handing them to `take` on R's thread
+    // in order as they are done (ThreadPool::run_in_order()).
+    void run(std::vector<ElementJob>& jobs, std::size_t count, const lorvane::ThreadPool::Take& take) {
         const lorvane::ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end,
                                                    lorvane::Pace& pace) {
             for (std::size_t k = begin; k < end; ++k)
                 converters_[static_cast<std::size_t>(worker)]->run(jobs[k], pace);
         };
-        pool_.run(count, 16, task);
+        pool_.run_in_order(count, 16, task, take);
     }
 
 private:
@@ -94,6 +136,8 @@ private:
     std::vector<std::unique_ptr<lorvane::ElementWorker>> converters_;
     lorvane::OwnAnswers own_;
     lorvane::JudgementWorkers workers_;
+    bool raw_ = false;
+    Settle settle_;
 };
 
 // Collects the column's distinct values; `keep` holds strings a vector
@@ -136,25 +180,47 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
         const std::vector<lorvane::ColumnValue>& distinct = values.values();
         const std::size_t m = distinct.size();
         ColumnPool pool(lorvane::wanted_threads(threads), m, &substitution);
+
+        // Each distinct value converted once; what became of it is counted
+        // again for each further element that holds it.
+        SEXP converted = PROTECT(lorvane::allocate_vector(STRSXP, static_cast<R_xlen_t>(m)));
+        std::vector<std::string> failure(m);
+        std::vector<double> invalid_at(m, -1);
+        std::vector<char> dropped(m, 0);
+        const auto keep_result = [&](std::size_t v, const ElementJob& job) {
+            SEXP result = lorvane::string_of(job, strings ? values.string_of(v) : nullptr);
+            SET_STRING_ELT(converted, static_cast<R_xlen_t>(v), result);
+            const bool failed = job.outcome == ElementJob::Outcome::failed;
+            failure[v] = failed ? job.failure : std::string();
+            invalid_at[v] = failed ? job.invalid_at : -1;
+            dropped[v] = job.dropped_end;
+        };
+        // Values the judgement settles with their own answers are converted
+        // meanwhile, in the charset each was read in (a value whose chosen
+        // charset turns out otherwise is converted again below).
+        std::vector<lorvane::Charset> early_in(m, lorvane::kNoCharset);
+        std::vector<char> early(m, 0);
+        pool.on_settled(!strings, [&](std::size_t v, const ElementJob& job) {
+            keep_result(v, job);
+            early_in[v] = job.chosen;
+            early[v] = 1;
+        });
         lorvane::Detector judge;
         judge.feed_in_pieces(&pace);
         const lorvane::ColumnCharsets charsets =
             lorvane::judge_values(values, judge, pace, pool.own_answers(), pool.workers());
 
-        // Each distinct value converted once; what became of it is counted
-        // again for each further element that holds it.
-        SEXP converted = PROTECT(lorvane::allocate_vector(STRSXP, static_cast<R_xlen_t>(m)));
+        std::vector<std::size_t> todo;
+        for (std::size_t v = 0; v < m; ++v)
+            if (!early[v] || early_in[v] != charsets.values[v]) todo.push_back(v);
         // Jobs are kept from batch to batch, so that their buffers are reused.
         std::vector<ElementJob> jobs;
-        std::vector<std::string> failure(m);
-        std::vector<double> invalid_at(m, -1);
-        std::vector<char> dropped(m, 0);
         std::size_t start = 0;
-        while (start < m) {
+        while (start < todo.size()) {
             std::size_t count = 0;
             std::size_t bytes = 0;
-            for (; start + count < m && count < kBatch && bytes < kBatchBytes; ++count) {
-                const std::size_t v = start + count;
+            for (; start + count < todo.size() && count < kBatch && bytes < kBatchBytes; ++count) {
+                const std::size_t v = todo[start + count];
                 if (count == jobs.size()) jobs.emplace_back();
                 ElementJob& job = jobs[count];
                 job.data = reinterpret_cast<const unsigned char*>(distinct[v].data);
@@ -163,18 +229,11 @@ extern "C" SEXP Lorvane_toUTF8Pooled(SEXP x, SEXP sub, SEXP threads) {
                 job.chosen = charsets.values[v];
                 bytes += job.length;
             }
-            pool.run(jobs, count);
-            for (std::size_t k = 0; k < count; ++k) {
-                const std::size_t v = start + k;
-                const ElementJob& job = jobs[k];
-                SEXP result = lorvane::string_of(job, strings ? values.string_of(v) : nullptr);
-                SET_STRING_ELT(converted, static_cast<R_xlen_t>(v), result);
-                if (job.outcome == ElementJob::Outcome::failed) {
-                    failure[v] = job.failure;
-                    invalid_at[v] = job.invalid_at;
-                }
-                dropped[v] = job.dropped_end;
-            }
+            // R's thread makes the strings of the first jobs while the
+            // workers convert the later ones.
+            pool.run(jobs, count, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t k = begin; k < end; ++k) keep_result(todo[start + k], jobs[k]);
+            });
             start += count;
         }
 

@@ -131,6 +131,9 @@ private:
     // The odd spots of the short values' readings in `slot`, made on the
     // workers when it is accepted: the later steps weigh every value there.
     void spots_in(int slot);
+    // Cells for the judged values in each of `slots` that has none yet,
+    // made on the workers: a slot's cells are megabytes in a large column.
+    void make_cells(const std::vector<int>& slots);
     // Runs task over items [0, n) on the workers, or on the caller's pace.
     void spread(std::size_t n, std::size_t chunk, const ThreadPool::Task& task);
     // The reader of `slot` for `worker`: the slot's own for worker 0 (R's
@@ -239,6 +242,8 @@ private:
     std::vector<ColumnValue> x_;
     std::vector<std::size_t> x_input_; // their positions in values_
     std::vector<Kind> x_kind_;
+    std::vector<std::uint32_t> x_hash_; // fnv1a() of legacy values, for the pool's order
+    std::vector<std::size_t> high_;     // high_bytes() of each value, by position in values_
     std::vector<int> own_;             // slot of each own answer
     std::vector<std::size_t> short_;   // short legacy values
     std::vector<char> is_short_;
@@ -325,6 +330,19 @@ void ColumnJudgement::spread(std::size_t n, std::size_t chunk, const ThreadPool:
     }
 }
 
+void ColumnJudgement::make_cells(const std::vector<int>& slots) {
+    std::vector<int> bare;
+    for (int slot : slots)
+        if (slots_[slot]->cells.empty()) bare.push_back(slot);
+    const ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+        for (std::size_t k = begin; k < end; ++k) {
+            slots_[bare[k]]->cells.resize(x_.size());
+            if (!pace.spend(0)) return;
+        }
+    };
+    spread(bare.size(), 1, task);
+}
+
 CharsetReader& ColumnJudgement::reader_for(int worker, int slot) {
     if (worker == 0) return *slots_[slot]->reader;
     std::vector<std::unique_ptr<CharsetReader>>& mine = worker_readers_[static_cast<std::size_t>(worker)];
@@ -367,8 +385,14 @@ void ColumnJudgement::read_own_answers() {
     std::vector<std::vector<std::uint64_t>> pair_keys(m), letter_keys(m);
     std::vector<char> ok(m, 0), done(m, 0);
     std::vector<Cell> cells(m);
-    for (std::size_t j : short_)
-        if (slots_[own_[j]]->cells.empty()) slots_[own_[j]]->cells.resize(n);
+    {
+        std::vector<char> own_slot(slots_.size(), 0);
+        for (std::size_t j : short_) own_slot[own_[j]] = 1;
+        std::vector<int> slots;
+        for (int slot = 0; slot < static_cast<int>(own_slot.size()); ++slot)
+            if (own_slot[slot]) slots.push_back(slot);
+        make_cells(slots);
+    }
     const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::vector<std::uint32_t> points;
         for (std::size_t k = begin; k < end; ++k) {
@@ -395,29 +419,50 @@ void ColumnJudgement::read_own_answers() {
     own_pairs_start_.assign(n + 1, 0);
     own_letters_start_.assign(n + 1, 0);
     own_keyed_.assign(n, 0);
+    // Where each reading and its keys go: R's thread only counts; the
+    // workers copy them there (and free their pieces).
+    std::size_t text_size = 0, pairs_size = 0, letters_size = 0;
     for (std::size_t j = 0, k = 0; j < n; ++j) {
         if (k < m && short_[k] == j) {
             if (!done[k]) ok[k] = read(j, own_[j], texts[k]); // the workers were stopped
             own_valid_[j] = ok[k];
-            if (ok[k]) own_text_ += texts[k];
+            if (ok[k]) text_size += texts[k].size();
             if (ok[k] && done[k]) {
                 slots_[own_[j]]->cells[j] = cells[k];
                 own_keyed_[j] = 1;
-                own_pairs_.insert(own_pairs_.end(), pair_keys[k].begin(), pair_keys[k].end());
-                own_letters_.insert(own_letters_.end(), letter_keys[k].begin(), letter_keys[k].end());
+                pairs_size += pair_keys[k].size();
+                letters_size += letter_keys[k].size();
             }
             ++k;
         }
-        own_start_[j + 1] = own_text_.size();
-        own_pairs_start_[j + 1] = own_pairs_.size();
-        own_letters_start_[j + 1] = own_letters_.size();
+        own_start_[j + 1] = text_size;
+        own_pairs_start_[j + 1] = pairs_size;
+        own_letters_start_[j + 1] = letters_size;
     }
+    own_text_.resize(text_size);
+    own_pairs_.resize(pairs_size);
+    own_letters_.resize(letters_size);
+    const ThreadPool::Task copy = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t j = short_[k];
+            if (own_valid_[j]) std::copy(texts[k].begin(), texts[k].end(), own_text_.begin() + own_start_[j]);
+            if (own_keyed_[j]) {
+                std::copy(pair_keys[k].begin(), pair_keys[k].end(), own_pairs_.begin() + own_pairs_start_[j]);
+                std::copy(letter_keys[k].begin(), letter_keys[k].end(),
+                          own_letters_.begin() + own_letters_start_[j]);
+            }
+            std::string().swap(texts[k]);
+            std::vector<std::uint64_t>().swap(pair_keys[k]);
+            std::vector<std::uint64_t>().swap(letter_keys[k]);
+            if (!pace.spend(0)) return;
+        }
+    };
+    spread(m, 256, copy);
 }
 
 void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted) {
     const std::size_t m = short_.size();
-    for (int slot : slots)
-        if (slots_[slot]->cells.empty()) slots_[slot]->cells.resize(x_.size());
+    make_cells(slots);
     const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::string text;
         std::vector<std::uint32_t> points;
@@ -583,17 +628,25 @@ bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
 // (ties by bytes): the detector's answer depends on the order of the bytes,
 // and so it depends only on the set of values. The pool stops before the
 // first value that would take it past the budget. "ASCII", and "UTF-8" for
-// bytes that are not UTF-8, are no answer (-1).
+// bytes that are not UTF-8, are no answer (-1). Only the first values of
+// that order can enter the pool (each takes its bytes and a "\n"), so the
+// order is sorted only as far as they go.
 std::string ColumnJudgement::pooled_text() {
     std::vector<std::pair<std::uint32_t, std::size_t>> order;
     order.reserve(short_.size());
-    for (std::size_t j : short_) order.emplace_back(fnv1a(x_[j].data, x_[j].length), j);
-    std::sort(order.begin(), order.end(),
-              [&](const std::pair<std::uint32_t, std::size_t>& a,
-                  const std::pair<std::uint32_t, std::size_t>& b) {
-                  if (a.first != b.first) return a.first < b.first;
-                  return bytes_before(x_[a.second], x_[b.second]);
-              });
+    std::size_t shortest = std::numeric_limits<std::size_t>::max();
+    for (std::size_t j : short_) {
+        order.emplace_back(x_hash_[j], j);
+        shortest = std::min(shortest, x_[j].length);
+    }
+    const std::size_t most = std::min(order.size(), (rules_.pool_budget + 1) / (shortest + 1) + 2);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(most), order.end(),
+                      [&](const std::pair<std::uint32_t, std::size_t>& a,
+                          const std::pair<std::uint32_t, std::size_t>& b) {
+                          if (a.first != b.first) return a.first < b.first;
+                          return bytes_before(x_[a.second], x_[b.second]);
+                      });
+    order.resize(most);
     std::string pool;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const ColumnValue& v = x_[order[k].second];
@@ -638,20 +691,46 @@ void ColumnJudgement::accept(int slot) {
         }
     }
     // The share of each member's distinct keys that the other members put
-    // into the model, over all members.
+    // into the model, over all members. The workers count the members
+    // whose keys were made with their own answers (the model is only read
+    // meanwhile); R's thread counts any other.
+    std::vector<std::size_t> members;
+    for (std::size_t j : short_)
+        if (s.member[j]) members.push_back(j);
     auto own_share = [&](const PairModel& model, bool single) {
+        std::vector<std::size_t> seen(members.size(), 0), total(members.size(), 0);
+        const std::vector<std::uint64_t>& own_keys = single ? own_letters_ : own_pairs_;
+        const std::vector<std::size_t>& own_starts = single ? own_letters_start_ : own_pairs_start_;
+        const ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+            std::vector<std::uint64_t> mine, set;
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::size_t j = members[k];
+                if (!own_keyed_[j]) continue;
+                mine.assign(own_keys.begin() + own_starts[j], own_keys.begin() + own_starts[j + 1]);
+                std::sort(mine.begin(), mine.end());
+                distinct_of_sorted(mine, set);
+                seen[k] = seen_without(model, set, mine, true);
+                total[k] = set.size();
+                if (!pace.spend(0)) return;
+            }
+        };
+        spread(members.size(), 64, task);
         std::vector<std::uint64_t> set;
-        std::size_t seen = 0, total = 0;
-        for (std::size_t j : short_) {
-            if (!s.member[j]) continue;
-            if (single) letters(j, slot, keys);
-            else pairs(j, slot, keys);
-            std::sort(keys.begin(), keys.end());
-            distinct_of_sorted(keys, set);
-            seen += seen_without(model, set, keys, true);
-            total += set.size();
+        std::size_t seen_all = 0, total_all = 0;
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const std::size_t j = members[k];
+            if (!own_keyed_[j]) {
+                if (single) letters(j, slot, keys);
+                else pairs(j, slot, keys);
+                std::sort(keys.begin(), keys.end());
+                distinct_of_sorted(keys, set);
+                seen[k] = seen_without(model, set, keys, true);
+                total[k] = set.size();
+            }
+            seen_all += seen[k];
+            total_all += total[k];
         }
-        return total ? double(seen) / double(total) : 0;
+        return total_all ? double(seen_all) / double(total_all) : 0;
     };
     s.baseline = own_share(s.model, false);
     s.letter_baseline = own_share(s.letters, true);
@@ -1200,30 +1279,67 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
         }
         return bits;
     };
-    bool unknown = false;
-    for (std::size_t j : short_) {
-        if (assigned_[j] != main || !valid(j, main)) continue;
-        reading(j, main, scratch_); // kept, or its own answer's, most often
-        code_points(scratch_, points_);
-        scripts |= letter_scripts(points_, unknown);
-    }
+    // Both passes read on the workers: the scripts of each piece are
+    // joined after, and the values moved are taken in order. A reading the
+    // main charset's cells already hold (its own answer's, or kept) is
+    // taken from there; only the cells made so far are looked at, so the
+    // workers change nothing shared.
+    std::vector<unsigned> piece_scripts(workers_ != nullptr && workers_->run ? std::max(workers_->count, 1) : 1, 0);
+    const ThreadPool::Task scripts_task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::string text;
+        std::vector<std::uint32_t> points;
+        bool unknown = false;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t j = short_[k];
+            if (assigned_[j] != main) continue;
+            const Cell* c = m.cells.empty() ? nullptr : &m.cells[j];
+            if (c != nullptr && c->valid == 0) continue;
+            if (c != nullptr && c->valid == 1 && c->supports) {
+                own_text(j, text);
+            } else if (c != nullptr && c->valid == 1 && c->kept_in >= 0) {
+                text.assign(readings_[static_cast<std::size_t>(c->kept_in)], c->kept_at, c->kept_length);
+            } else {
+                const ColumnValue& v = x_[j];
+                const bool ok = reader_for(worker, main).read(v.data, v.length, text);
+                if (!pace.spend(v.length)) return;
+                if (!ok) continue;
+            }
+            code_points(text, points);
+            piece_scripts[static_cast<std::size_t>(worker)] |= letter_scripts(points, unknown);
+        }
+    };
+    spread(short_.size(), 64, scripts_task);
+    for (unsigned bits : piece_scripts) scripts |= bits;
     if (scripts == 0) return moved;
-    for (std::size_t i : utf8_values) {
-        const ColumnValue& v = values_[i];
-        if (high_bytes(v) >= rules_.long_high_bytes || v.length >= rules_.long_bytes) continue;
-        scratch_.assign(v.data, v.length);
-        code_points(scratch_, points_);
-        bool odd_letters = false;
-        const unsigned own_scripts = letter_scripts(points_, odd_letters);
-        if (!odd_letters && (own_scripts & ~scripts) == 0) continue;
-        const int utf8_odd = odd_spots(points_);
-        if (!m.reader->read(v.data, v.length, scratch2_)) continue;
-        code_points(scratch2_, points_);
-        bool other_odd = false;
-        const unsigned other_scripts = letter_scripts(points_, other_odd);
-        if (other_odd || (other_scripts & ~scripts) != 0 || odd_spots(points_) > utf8_odd) continue;
-        result.values[i] = m.code;
-        moved.push_back(i);
+    std::vector<char> moves(utf8_values.size(), 0);
+    const ThreadPool::Task move_task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::string text, other;
+        std::vector<std::uint32_t> points;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t i = utf8_values[k];
+            const ColumnValue& v = values_[i];
+            if (high_[i] >= rules_.long_high_bytes || v.length >= rules_.long_bytes) continue;
+            text.assign(v.data, v.length);
+            code_points(text, points);
+            bool odd_letters = false;
+            const unsigned own_scripts = letter_scripts(points, odd_letters);
+            if (!odd_letters && (own_scripts & ~scripts) == 0) continue;
+            const int utf8_odd = odd_spots(points);
+            const bool ok = reader_for(worker, main).read(v.data, v.length, other);
+            if (!pace.spend(v.length)) return;
+            if (!ok) continue;
+            code_points(other, points);
+            bool other_odd = false;
+            const unsigned other_scripts = letter_scripts(points, other_odd);
+            if (other_odd || (other_scripts & ~scripts) != 0 || odd_spots(points) > utf8_odd) continue;
+            moves[k] = 1;
+        }
+    };
+    spread(utf8_values.size(), 64, move_task);
+    for (std::size_t k = 0; k < utf8_values.size(); ++k) {
+        if (!moves[k]) continue;
+        result.values[utf8_values[k]] = m.code;
+        moved.push_back(utf8_values[k]);
     }
     return moved;
 }
@@ -1279,6 +1395,8 @@ ColumnCharsets ColumnJudgement::run() {
     std::vector<std::size_t> order(m);
     for (std::size_t i = 0; i < m; ++i) order[i] = i;
     std::vector<Kind> kinds(m);
+    std::vector<std::uint32_t> hashes(m, 0);
+    high_.assign(m, 0);
     const auto before = [&](std::size_t a, std::size_t b) {
         return bytes_before(values_[a], values_[b]);
     };
@@ -1289,6 +1407,8 @@ ColumnCharsets ColumnJudgement::run() {
             std::size_t bytes = 0;
             for (std::size_t i = piece_start(p); i < piece_start(p + 1); ++i) {
                 kinds[i] = kind_of(values_[i]);
+                if (kinds[i] == Kind::legacy) hashes[i] = fnv1a(values_[i].data, values_[i].length);
+                if (kinds[i] == Kind::legacy || kinds[i] == Kind::utf8) high_[i] = high_bytes(values_[i]);
                 bytes += values_[i].length;
             }
             std::sort(order.begin() + piece_start(p), order.begin() + piece_start(p + 1), before);
@@ -1296,12 +1416,19 @@ ColumnCharsets ColumnJudgement::run() {
         }
     };
     spread(pieces, 1, order_task);
+    // The sorted pieces merged pairwise, the merges of a round on the workers.
     for (std::size_t width = 1; width < pieces; width *= 2) {
-        for (std::size_t p = 0; p + width < pieces; p += 2 * width) {
-            const std::size_t end = std::min(p + 2 * width, pieces);
-            std::inplace_merge(order.begin() + piece_start(p), order.begin() + piece_start(p + width),
-                               order.begin() + piece_start(end), before);
-        }
+        const ThreadPool::Task merge_task = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+            for (std::size_t q = begin; q < end; ++q) {
+                const std::size_t p = q * 2 * width;
+                if (p + width >= pieces) continue;
+                const std::size_t last = std::min(p + 2 * width, pieces);
+                std::inplace_merge(order.begin() + piece_start(p), order.begin() + piece_start(p + width),
+                                   order.begin() + piece_start(last), before);
+                if (!pace.spend(0)) return;
+            }
+        };
+        spread((pieces + 2 * width - 1) / (2 * width), 1, merge_task);
     }
     std::vector<std::size_t> utf8_values;
     for (std::size_t i : order) {
@@ -1315,6 +1442,7 @@ ColumnCharsets ColumnJudgement::run() {
             x_.push_back(values_[i]);
             x_input_.push_back(i);
             x_kind_.push_back(kind);
+            x_hash_.push_back(hashes[i]);
         }
     }
     if (x_.empty()) {
@@ -1330,7 +1458,7 @@ ColumnCharsets ColumnJudgement::run() {
     const std::size_t n = x_.size();
     is_short_.assign(n, 0);
     for (std::size_t j = 0; j < n; ++j) {
-        if (x_kind_[j] == Kind::legacy && high_bytes(x_[j]) < rules_.long_high_bytes &&
+        if (x_kind_[j] == Kind::legacy && high_[x_input_[j]] < rules_.long_high_bytes &&
             x_[j].length < rules_.long_bytes) {
             short_.push_back(j);
             is_short_[j] = 1;
@@ -1342,7 +1470,11 @@ ColumnCharsets ColumnJudgement::run() {
     // Step 1: the own answer of each judged value.
     own_.resize(n);
     std::vector<Charset> answers;
-    if (own_answers_ != nullptr) (*own_answers_)(x_, answers, short_.empty() ? nullptr : &pool, &pooled);
+    if (own_answers_ != nullptr) {
+        std::vector<char> settled(n);
+        for (std::size_t j = 0; j < n; ++j) settled[j] = !is_short_[j];
+        (*own_answers_)(x_, x_input_, settled, answers, short_.empty() ? nullptr : &pool, &pooled);
+    }
     for (std::size_t j = 0; j < n; ++j) {
         const ColumnValue& v = x_[j];
         Charset code;

@@ -113,7 +113,13 @@ std::uint32_t fnv1a(const char* data, std::size_t length);
 // order (Detector::kFailed where a feed failed), and, when `pool` is
 // given, the answer for it fed whole (Detector::detector()) in `pooled`:
 // several threads may do it, the pool first, since it is the longest.
-typedef std::function<void(const std::vector<ColumnValue>& values, std::vector<Charset>& answers,
+// `settled` marks the values whose own answer is their charset whatever
+// the rest of the column (those that are not short: escape, layout and
+// long values), and `positions` gives each value's place among the values
+// judge_column() was given: a caller may convert those at once.
+typedef std::function<void(const std::vector<ColumnValue>& values,
+                           const std::vector<std::size_t>& positions,
+                           const std::vector<char>& settled, std::vector<Charset>& answers,
                            const std::string* pool, Charset* pooled)>
     OwnAnswers;
 

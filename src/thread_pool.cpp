@@ -91,6 +91,17 @@ void ThreadPool::work(int worker) {
                 const std::size_t begin = next_.fetch_add(chunk_);
                 if (begin >= items_) break;
                 (*task)(worker, begin, std::min(items_, begin + chunk_), *paces_[static_cast<std::size_t>(worker)]);
+                // A chunk cut short by a stop is not done.
+                if (in_order_ && !stop_.load()) {
+                    const std::size_t done = begin / chunk_;
+                    chunk_done_[done].store(true);
+                    // R's thread holds the lock from its last look at this
+                    // chunk until it waits, so the wake cannot come between.
+                    if (awaited_.load() == done) {
+                        std::lock_guard<std::mutex> hold(lock_);
+                        done_.notify_one();
+                    }
+                }
             }
         } catch (...) {
             std::lock_guard<std::mutex> hold(lock_);
@@ -142,6 +153,80 @@ void ThreadPool::run(std::size_t n, std::size_t chunk, const Task& task,
             }
             hold.lock();
         }
+    }
+    if (failure_) {
+        const std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+void ThreadPool::run_in_order(std::size_t n, std::size_t chunk, const Task& task, const Take& take) {
+    if (n == 0) return;
+    chunk = std::max<std::size_t>(chunk, 1);
+    if (threads_.empty()) {
+        for (std::size_t begin = 0; begin < n; begin += chunk) {
+            const std::size_t end = std::min(n, begin + chunk);
+            task(0, begin, end, own_pace_);
+            own_pace_.spend(0);
+            take(begin, end);
+        }
+        return;
+    }
+    const std::size_t chunks = (n + chunk - 1) / chunk;
+    if (chunks > chunks_room_) {
+        chunk_done_.reset(new std::atomic<bool>[chunks]);
+        chunks_room_ = chunks;
+    }
+    for (std::size_t c = 0; c < chunks; ++c) chunk_done_[c].store(false, std::memory_order_relaxed);
+    awaited_.store(SIZE_MAX);
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        task_ = &task;
+        items_ = n;
+        chunk_ = chunk;
+        in_order_ = true;
+        next_.store(0);
+        stop_.store(false);
+        busy_ = size();
+        ++generation_;
+    }
+    wake_.notify_all();
+    // Leaves the batch: the workers stop at their next chunk and are waited for.
+    const auto leave = [&] {
+        std::unique_lock<std::mutex> hold(lock_);
+        stop_.store(true);
+        while (busy_ != 0) done_.wait(hold);
+        in_order_ = false;
+    };
+    std::size_t taken = 0;
+    try {
+        while (taken < chunks) {
+            if (chunk_done_[taken].load()) {
+                const std::size_t begin = taken * chunk;
+                take(begin, std::min(n, begin + chunk));
+                ++taken;
+                continue;
+            }
+            std::unique_lock<std::mutex> hold(lock_);
+            awaited_.store(taken);
+            bool timed_out = false;
+            while (!chunk_done_[taken].load() && busy_ != 0 && !timed_out)
+                timed_out = done_.wait_for(hold, std::chrono::milliseconds(100)) == std::cv_status::timeout;
+            awaited_.store(SIZE_MAX);
+            // The workers left the batch early: a failure, thrown below.
+            if (!chunk_done_[taken].load() && busy_ == 0) break;
+            hold.unlock();
+            if (timed_out) look_at_interrupts(true);
+        }
+    } catch (...) {
+        leave();
+        throw;
+    }
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        while (busy_ != 0) done_.wait(hold);
+        in_order_ = false;
     }
     if (failure_) {
         const std::exception_ptr failure = failure_;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -60,6 +61,17 @@ public:
     void run(std::size_t n, std::size_t chunk, const Task& task,
              const std::function<void()>& waiting = std::function<void()>());
 
+    // What R's thread does with items [begin, end) once they are done.
+    typedef std::function<void(std::size_t begin, std::size_t end)> Take;
+
+    // As run(), and hands the done items to `take` on R's thread in
+    // order, one chunk at a time, as soon as a chunk and every one before
+    // it are done: R's thread makes what only it may make (R strings) of
+    // the first chunks while the workers do the later ones. With one
+    // thread, each chunk is taken right after it is done. If `take`
+    // throws, the workers are stopped and left before it goes on.
+    void run_in_order(std::size_t n, std::size_t chunk, const Task& task, const Take& take);
+
 private:
     void work(int worker);
     void stop_and_join();
@@ -77,6 +89,12 @@ private:
     std::size_t chunk_ = 1;
     std::atomic<std::size_t> next_{0};
     std::size_t generation_ = 0;
+    // For run_in_order(): whether each chunk is done, and the chunk R's
+    // thread waits for (none: SIZE_MAX), whose worker wakes it.
+    std::unique_ptr<std::atomic<bool>[]> chunk_done_;
+    std::size_t chunks_room_ = 0;
+    bool in_order_ = false;
+    std::atomic<std::size_t> awaited_{SIZE_MAX};
     int busy_ = 0;
     std::atomic<bool> stop_{false}; // this batch is to end early
     bool closing_ = false;          // the workers are to return

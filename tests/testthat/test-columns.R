@@ -279,6 +279,27 @@ test_that("the judgement gives the same answers on several threads", {
   }
 })
 
+test_that("values their own answer settles are converted in it, alike on any threads", {
+  # Long values keep their own answer, so they are converted while the rest
+  # of the column is judged; the short fields beside them wait for it.
+  samples <- read_samples()
+  samples <- samples[!samples$charset %in% c("ASCII", "UTF-8"), ]
+  high <- vapply(samples$text, function(s) sum(as.integer(charToRaw(s)) >= 0x80), 0)
+  long <- high >= 64 | nchar(samples$text, "bytes") >= 256
+  expect_gt(sum(long), 5)
+  short <- fixtures$fields$value[1:40]
+  x <- c(NA, samples$text, "", short, rev(samples$text))
+  one <- suppressWarnings(toUTF8(x, threads = 1L))
+  expect_identical(suppressWarnings(toUTF8(x, threads = 4L)), one)
+  raws <- lapply(x, function(s) if (is.na(s)) NULL else charToRaw(s))
+  expect_identical(suppressWarnings(toUTF8(raws, threads = 4L)),
+                   suppressWarnings(toUTF8(raws, threads = 1L)))
+  at <- 1 + which(long)
+  expect_identical(attr(one, "from")[at], samples$charset[long])
+  expect_identical(as.vector(one)[at], mapply(iconv, samples$text[long], samples$charset[long],
+                                              "UTF-8", USE.NAMES = FALSE))
+})
+
 test_that("NA, empty, ASCII and UTF-8 columns", {
   legacy <- iconv("Gr\u00fc\u00dfe aus K\u00f6ln", "UTF-8", "WINDOWS-1252")
   cases <- list(
