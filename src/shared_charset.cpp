@@ -1174,6 +1174,37 @@ void ColumnJudgement::main_charset_pass() {
     // The letter model weighs readings of single-byte charsets only: it
     // cannot tell Korean from Han read out of the same two-byte codes.
     if (main < 0 || counts[main] == 0 || !slots_[main]->reader->single_byte()) return;
+    // An accepted charset or a sibling of one (siblings()) is the main
+    // charset instead where it reads more values plausibly: Lithuanian
+    // named ISO-8859-13 one by one, whose values
+    // with typographic quotes only WINDOWS-1257 reads (the detector names
+    // them WINDOWS-1252, "„Þalgirio“" for "„Žalgirio“").
+    auto plausibly = [&](int m) {
+        std::size_t n = 0;
+        for (std::size_t j : short_) {
+            const int c = assigned_[j];
+            if (c < 0 || !valid(j, m)) continue;
+            n += c == m || (valid(j, c) && (same_reading(j, m, c) ||
+                                           figure(j, m) + rules_.main_margin >= figure(j, c)));
+        }
+        return n;
+    };
+    std::size_t main_reads = plausibly(main);
+    std::vector<int> tried{main};
+    for (int a : std::vector<int>(accepted_)) {
+        std::vector<int> family = siblings(a);
+        family.push_back(a);
+        for (int m : family) {
+            if (std::find(tried.begin(), tried.end(), m) != tried.end()) continue;
+            tried.push_back(m);
+            if (!slots_[m]->reader->single_byte()) continue;
+            const std::size_t reads = plausibly(m);
+            if (reads > main_reads) {
+                main = m;
+                main_reads = reads;
+            }
+        }
+    }
     // Per other charset, its values the main charset cannot read or reads
     // implausibly: the evidence that it is a second source.
     std::vector<std::size_t> against(slots_.size(), 0), weighed(slots_.size(), 0);
