@@ -1155,15 +1155,17 @@ void ColumnJudgement::plausible_groups() {
 }
 
 // Step 6d: a column is one charset unless a value's reading in it is
-// implausible. Among single-byte charsets, the charset given the most short values (ties: accepted
-// first) takes every other short value it reads whose reading there the
-// letter model finds no less plausible than its reading in its own charset,
-// by MAIN_MARGIN, unless MIN_GROUP or more values of that charset are
-// unreadable or implausible in the column's (then it is a second source of
-// the column, and its values keep it). A value that merely has a confident
-// answer of its own (Icelandic "viðheng" named ISO-8859-13, read "višheng")
-// is read in the column's charset; a value the column's charset reads as
-// gibberish keeps its own.
+// implausible. Among single-byte charsets, the main charset (the accepted
+// one given the most short values, or a charset that reads more of them
+// plausibly, below) takes every other short value it reads whose reading
+// there the letter model finds no less plausible than its reading in its
+// own charset, by MAIN_MARGIN, unless that charset stands as a second
+// source: MIN_GROUP or more of its values are unreadable or implausible in
+// the main charset, or its readings of its values are together clearly
+// more plausible. A value that merely has a confident answer of its own
+// (Icelandic "viðheng" named ISO-8859-13, read "višheng") is read in the
+// column's charset; a value the column's charset reads as gibberish keeps
+// its own.
 void ColumnJudgement::main_charset_pass() {
     std::vector<std::size_t> counts(slots_.size(), 0);
     for (std::size_t j : short_)
@@ -1176,9 +1178,9 @@ void ColumnJudgement::main_charset_pass() {
     if (main < 0 || counts[main] == 0 || !slots_[main]->reader->single_byte()) return;
     // An accepted charset or a sibling of one (siblings()) is the main
     // charset instead where it reads more values plausibly: Lithuanian
-    // named ISO-8859-13 one by one, whose values
-    // with typographic quotes only WINDOWS-1257 reads (the detector names
-    // them WINDOWS-1252, "„Þalgirio“" for "„Žalgirio“").
+    // named ISO-8859-13 one by one, whose values with typographic quotes
+    // only WINDOWS-1257 reads (the detector names them WINDOWS-1252,
+    // "„Þalgirio“" for "„Žalgirio“").
     auto plausibly = [&](int m) {
         std::size_t n = 0;
         for (std::size_t j : short_) {
