@@ -1175,7 +1175,9 @@ void ColumnJudgement::main_charset_pass() {
         if (main < 0 || counts[a] > counts[main]) main = a;
     // The letter model weighs readings of single-byte charsets only: it
     // cannot tell Korean from Han read out of the same two-byte codes.
-    if (main < 0 || counts[main] == 0 || !slots_[main]->reader->single_byte()) return;
+    // A column with no charset given half its short values is many sources'
+    // (and weighing every value in every candidate there would be dear).
+    if (main < 0 || 2 * counts[main] < short_.size() || !slots_[main]->reader->single_byte()) return;
     // An accepted charset or a sibling of one (siblings()) is the main
     // charset instead where it reads more values plausibly: Lithuanian
     // named ISO-8859-13 one by one, whose values with typographic quotes
