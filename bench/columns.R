@@ -7,10 +7,11 @@
 #   LORVANE_BENCH_QUICK=1 Rscript bench/columns.R   # fewer columns and rounds
 #   LORVANE_BENCH_FIELDS_ONLY=1 ...                  # no long values, no cost
 #
-# Two sets of texts: "tuned", the texts of tools/column-texts.R, on which
+# Sets of texts: "tuned", the texts of tools/column-texts.R, on which
 # the judgement's rules were set, and "held out", the paragraphs of
 # tools/make-mojibake-model-text.R, written on other subjects, on which
-# nothing was tuned. Each source is one language in one charset; a field is
+# nothing was tuned; and, where /usr/share/locale holds them, two halves of
+# the system's translated messages (catalogue_sets() below). Each source is one language in one charset; a field is
 # kept only if converting its bytes from its charset gives back the text it
 # was cut from. Columns: single-source (3 to 100 fields of one source),
 # mixed (10 or 20 fields of each of 2, 3 or 5 sources of different
@@ -113,6 +114,67 @@ korean,EUC-KR
 model_texts <- lapply(model_text, paste, collapse = "\n")
 sets <- list(tuned = list(sources = tuned_sources, texts = column_texts),
              `held out` = list(sources = held_sources, texts = model_texts))
+
+# Real text the package's texts are not: the translated messages of the
+# system's catalogues (/usr/share/locale, read with msgunfmt; R's own left
+# out). Catalogues whose file name sorts in the first half of all the names
+# are "system catalogues, tuned" (the rule that keeps a column one charset
+# was set on them), the rest "system catalogues, held out". About 6000
+# characters of messages per language and half; skipped without them.
+catalogue_codes <- c(french = "fr", german = "de", spanish = "es", danish = "da", polish = "pl",
+  czech = "cs", hungarian = "hu", romanian = "ro", esperanto = "eo", lithuanian = "lt",
+  latvian = "lv", vietnamese = "vi", russian = "ru", bulgarian = "bg", ukrainian = "uk",
+  greek = "el", hebrew = "he", turkish = "tr", arabic = "ar", thai = "th", japanese = "ja",
+  chinese_simplified = "zh_CN", chinese = "zh_CN", chinese_traditional = "zh_TW", korean = "ko",
+  portuguese = "pt", catalan = "ca", italian = "it", icelandic = "is", swedish = "sv",
+  finnish = "fi", slovak = "sk", croatian = "hr", slovenian = "sl", estonian = "et",
+  belarusian = "be", serbian = "sr", macedonian = "mk", persian = "fa")
+catalogue_messages <- function(mo) {
+  po <- suppressWarnings(system2("msgunfmt", shQuote(mo), stdout = TRUE, stderr = FALSE))
+  Encoding(po) <- "UTF-8"
+  po <- po[validUTF8(po)]
+  # A message is its msgstr line and the string lines that follow it.
+  starts <- grepl("^msgstr", po)
+  cont <- grepl('^"', po)
+  id <- cumsum(starts | !cont)
+  keep <- ave(starts, id, FUN = function(v) v[1]) & (starts | cont)
+  msgs <- tapply(sub('^(msgstr(\\[[0-9]\\])? )?"(.*)"$', "\\3", po[keep]), id[keep], paste, collapse = "")
+  s <- gsub("\\\\[nt]", " ", msgs); s <- gsub('\\\\"', '"', s)
+  s <- gsub("%[0-9]*\\$?[-+ #0-9.]*[a-zA-Z]", "", s)
+  s <- gsub("<[^>]*>", "", s); s <- gsub("[_&]", "", s)
+  s <- gsub("\\s+", " ", trimws(s))
+  s[nchar(s) >= 3 & grepl("[^\x01-\x7f]", s, useBytes = TRUE)]
+}
+catalogue_sets <- function(chars = 6000) {
+  dirs <- file.path("/usr/share/locale", catalogue_codes, "LC_MESSAGES")
+  if (!nzchar(Sys.which("msgunfmt")) || !all(dir.exists(dirs))) return(list())
+  mos <- lapply(dirs, list.files, pattern = "\\.mo$", full.names = TRUE)
+  mos <- lapply(mos, function(m) m[!grepl("^R(-[a-z]+)?\\.mo$", basename(m))])
+  names_all <- sort(unique(basename(unlist(mos))))
+  middle <- names_all[ceiling(length(names_all) / 2)]
+  text_of <- function(m) {
+    s <- character()
+    # Catalogues in a random order until three times the text is at hand.
+    for (f in m[sample.int(length(m))]) {
+      s <- unique(c(s, catalogue_messages(f)))
+      if (sum(nchar(s)) >= 3 * chars) break
+    }
+    s <- sample(s)
+    paste(s[cumsum(nchar(s) + 1) <= chars], collapse = " ")
+  }
+  set.seed(7)
+  sources <- unique(rbind(tuned_sources, held_sources))
+  out <- list()
+  for (half in c("tuned", "held out")) {
+    texts <- setNames(lapply(mos, function(m) text_of(m[(basename(m) <= middle) == (half == "tuned")])),
+                      names(catalogue_codes))
+    texts <- texts[nchar(unlist(texts)) >= 500]
+    out[[paste("system catalogues,", half)]] <-
+      list(sources = sources[sources$language %in% names(texts), ], texts = texts)
+  }
+  out
+}
+sets <- c(sets, catalogue_sets())
 lengths_of <- list("3-8" = 3:8, "8-24" = 8:24, "24-64" = 24:64)
 
 # Consecutive pieces of the text of the given lengths (in characters),
@@ -208,7 +270,9 @@ all_fields <- list()
 for (set_name in names(sets)) for (len in names(lengths_of)) {
   fields <- make_fields(sets[[set_name]], lengths_of[[len]])
   Encoding(fields$value) <- "bytes"
-  all_fields[[length(all_fields) + 1L]] <- fields
+  # The cost is measured on the package's texts only, the same with or
+  # without the system's catalogues.
+  if (set_name %in% c("tuned", "held out")) all_fields[[length(all_fields) + 1L]] <- fields
   cols <- make_columns(fields)
   S <- judge_columns(fields, cols$single)
   M <- judge_columns(fields, cols$mixed)
@@ -352,7 +416,10 @@ report <- c(
   paste("Fields of 3-8, 8-24 and 24-64 characters cut from two sets of the package's texts:",
         "\"tuned\" (tools/column-texts.R; the judgement's rules were set on these) and",
         "\"held out\" (tools/make-mojibake-model-text.R, other subjects and more languages;",
-        "nothing was set on them). The targets are read on the held-out set.",
+        "nothing was set on them); and, where the system has them, the translated messages of",
+        "/usr/share/locale's catalogues, split by catalogue name into a half the rule that keeps",
+        "a column one charset was set on (\"system catalogues, tuned\") and a half held out.",
+        "The targets are read on the package's held-out set.",
         paste0(counts, collapse = "; "), ".",
         "\"Named right\": detectSharedEncoding() gives a name that converts every field right.",
         "\"NA on mixed\": among mixed columns that no one charset converts right.",

@@ -215,6 +215,7 @@ private:
     void final_pass();
     void plainer_siblings();
     void plausible_groups();
+    void main_charset_pass();
     // The accepted charset value j is read in, given `taken` (see leftovers()).
     int alone_reading(std::size_t j, int taken);
     // The charsets that read most bytes as `slot` does: the Windows code
@@ -1252,6 +1253,95 @@ void ColumnJudgement::plausible_groups() {
     }
 }
 
+// Step 6d: a column is one charset unless a value's reading in it is
+// implausible. Among single-byte charsets, the main charset (the accepted
+// one given the most short values, or a charset that reads more of them
+// plausibly, below) takes every other short value it reads whose reading
+// there the letter model finds no less plausible than its reading in its
+// own charset, by MAIN_MARGIN, unless that charset stands as a second
+// source: MIN_GROUP or more of its values are unreadable or implausible in
+// the main charset, or its readings of its values are together clearly
+// more plausible. A value that merely has a confident answer of its own
+// (Icelandic "viðheng" named ISO-8859-13, read "višheng") is read in the
+// column's charset; a value the column's charset reads as gibberish keeps
+// its own.
+void ColumnJudgement::main_charset_pass() {
+    std::vector<std::size_t> counts(slots_.size(), 0);
+    for (std::size_t j : short_)
+        if (assigned_[j] >= 0) ++counts[assigned_[j]];
+    int main = -1;
+    for (int a : accepted_)
+        if (main < 0 || counts[a] > counts[main]) main = a;
+    // The letter model weighs readings of single-byte charsets only: it
+    // cannot tell Korean from Han read out of the same two-byte codes.
+    // A column with no charset given half its short values is many sources'
+    // (and weighing every value in every candidate there would be dear).
+    if (main < 0 || 2 * counts[main] < short_.size() || !slots_[main]->reader->single_byte()) return;
+    // An accepted charset or a sibling of one (siblings()) is the main
+    // charset instead where it reads more values plausibly: Lithuanian
+    // named ISO-8859-13 one by one, whose values with typographic quotes
+    // only WINDOWS-1257 reads (the detector names them WINDOWS-1252,
+    // "„Þalgirio“" for "„Žalgirio“").
+    auto plausibly = [&](int m) {
+        std::size_t n = 0;
+        for (std::size_t j : short_) {
+            const int c = assigned_[j];
+            if (c < 0 || !valid(j, m)) continue;
+            n += c == m || (valid(j, c) && (same_reading(j, m, c) ||
+                                           figure(j, m) + rules_.main_margin >= figure(j, c)));
+        }
+        return n;
+    };
+    std::size_t main_reads = plausibly(main);
+    std::vector<int> tried{main};
+    for (int a : std::vector<int>(accepted_)) {
+        std::vector<int> family = siblings(a);
+        family.push_back(a);
+        for (int m : family) {
+            if (std::find(tried.begin(), tried.end(), m) != tried.end()) continue;
+            tried.push_back(m);
+            if (!slots_[m]->reader->single_byte()) continue;
+            const std::size_t reads = plausibly(m);
+            if (reads > main_reads) {
+                main = m;
+                main_reads = reads;
+            }
+        }
+    }
+    // Per other charset, its values the main charset cannot read or reads
+    // implausibly: the evidence that it is a second source.
+    std::vector<std::size_t> against(slots_.size(), 0), weighed(slots_.size(), 0);
+    std::vector<double> gain(slots_.size(), 0);
+    std::vector<char> plausible(x_.size(), 0);
+    for (std::size_t j : short_) {
+        const int c = assigned_[j];
+        if (c < 0 || c == main) continue;
+        if (!slots_[c]->reader->single_byte()) {
+            ++against[c];
+            continue;
+        }
+        const bool readable = valid(j, main) && valid(j, c);
+        const bool alike = readable && same_reading(j, main, c);
+        if (readable && !alike) {
+            const double step = figure(j, c) - figure(j, main);
+            gain[c] += step;
+            ++weighed[c];
+            plausible[j] = step <= rules_.main_margin;
+        }
+        plausible[j] = plausible[j] || alike;
+        against[c] += !plausible[j];
+    }
+    // A charset whose readings of its values are, together, clearly more
+    // plausible than the main charset's (as plausible_groups() weighs a
+    // group) stands as well.
+    auto stands = [&](int c) {
+        return against[c] >= rules_.min_group ||
+               (weighed[c] > 0 && gain[c] > rules_.group_model_margin * double(weighed[c]));
+    };
+    for (std::size_t j : short_)
+        if (plausible[j] && !stands(assigned_[j])) assigned_[j] = main;
+}
+
 // Step 7: the column's charset is the first chosen charset (values in byte
 // order) that reads every judged value exactly as that value's chosen
 // charset does; there is none when a value's chosen charset cannot read it.
@@ -1542,6 +1632,7 @@ ColumnCharsets ColumnJudgement::run() {
         if (rules_.final_pass && accepted_.size() > 1) final_pass();
         plainer_siblings();
         if (rules_.plausible_groups) plausible_groups();
+        if (rules_.main_margin >= 0) main_charset_pass();
         // Values that are not short keep their own answer.
         for (std::size_t j = 0; j < n; ++j)
             if (!is_short_[j]) assigned_[j] = own_[j];

@@ -88,6 +88,10 @@ struct SharedRules {
     // reads it as the short-value judge does, when the letter model finds
     // that reading clearly more plausible (by MODEL_MARGIN).
     bool alone_reading = true;
+    // The column's main charset takes a value it reads at most this much
+    // (natural log units) less plausibly than the value's charset does
+    // (main_charset_pass() in shared_charset.cpp); negative: never.
+    double main_margin = 0.0;
 };
 
 struct ColumnCharsets {

@@ -190,6 +190,48 @@ test_that("a few short values of one source are one column", {
   }
 })
 
+test_that("values a sibling of the column's charset reads stay in the column", {
+  # Lithuanian in WINDOWS-1257: the detector names most values ISO-8859-13,
+  # which has no typographic quotes or dashes, and those with them
+  # WINDOWS-1252 ("\u201e\u00deal" for "\u201e\u017dal"). WINDOWS-1257, the sibling
+  # of ISO-8859-13, reads them all plausibly, so it is the column's charset.
+  # Reading the Korean of a UHC column as Han in EUC-JP is no such case: the
+  # letter model does not weigh two-byte readings, and the sources stay apart.
+  cases <- list(
+    list(charset = "WINDOWS-1257", values = c(
+      "Vakar \u201e\u017dalgirio\u201c arenoje", "sal\u0117 buvo pilna \u017emoni\u0173",
+      "Mokytoja pasak\u0117: \u201eRytoj\u201c", "ra\u0161ysime diktant\u0105", "Senel\u0117 kep\u0117 pyrag\u0105",
+      "vaikai \u017eaid\u0117 kieme", "gatv\u0117s \u2013 siauros", "namai \u2013 seni",
+      "kur yra \u201eAu\u0161ros\u201c vartai?", "Up\u0117 teka pro sodyb\u0105", "ten gyvena gerv\u0117s",
+      "\u0160e\u0161tadien\u012f va\u017eiuosime", "\u012f j\u016br\u0105 \u2013 jei nelis")),
+    list(charset = "WINDOWS-1257", values = c(
+      "\u201eR\u012bga\u201c \u2013 galvaspils\u0113ta", "Latvij\u0101 ir daudz me\u017eu", "skolot\u0101ja st\u0101sta",
+      "\u016bdens ir auksts", "\u201eDzintars\u201c kon\u010dert\u0101", "me\u017e\u0101 \u2013 v\u0113j\u0161",
+      "ce\u013c\u0161 uz j\u016bru", "za\u013c\u0161 un z\u012bl\u0161", "k\u0101p\u0113c tu raudi?",
+      "\u0123imene sv\u0113tkos"))
+  )
+  for (case in cases) {
+    x <- iconv(case$values, "UTF-8", case$charset)
+    info <- case$values[1]
+    expect_identical(detectSharedEncoding(x), case$charset, info = info)
+    got <- toUTF8(x)
+    expect_identical(without_problems(got), case$values, info = info)
+    expect_identical(unique(attr(got, "from")), case$charset, info = info)
+    expect_identical(without_problems(toUTF8(rev(x))), rev(case$values), info = info)
+  }
+  korean <- c("\uc624\ub298\uc740 \ub0a0\uc528\uac00 \uc88b\uc2b5\ub2c8\ub2e4", "\ud559\uad50\uc5d0 \uac11\ub2c8\ub2e4",
+              "\uc800\ub141\uc744 \uba39\uc5c8\uc5b4\uc694", "\uce5c\uad6c\ub97c \ub9cc\ub0ac\uc2b5\ub2c8\ub2e4",
+              "\ucc45\uc744 \uc77d\uc2b5\ub2c8\ub2e4", "\uc11c\uc6b8\uc5d0 \uc0b4\uc544\uc694")
+  japanese <- c("\u4eca\u65e5\u306f\u6674\u308c\u3067\u3059", "\u5b66\u6821\u3078\u884c\u304d\u307e\u3059",
+                "\u53cb\u9054\u306b\u4f1a\u3044\u307e\u3057\u305f", "\u672c\u3092\u8aad\u307f\u307e\u3059",
+                "\u6771\u4eac\u306b\u4f4f\u3093\u3067\u3044\u307e\u3059", "\u304a\u8336\u3092\u98f2\u307f\u307e\u3057\u3087\u3046",
+                "\u96fb\u8eca\u304c\u9045\u308c\u307e\u3057\u305f", "\u5c71\u306b\u767b\u308a\u307e\u3057\u305f",
+                "\u65b0\u3057\u3044\u9774\u3092\u8cb7\u3044\u307e\u3057\u305f", "\u5915\u65b9\u306b\u5e30\u308a\u307e\u3059")
+  x <- c(iconv(korean, "UTF-8", "UHC"), iconv(japanese, "UTF-8", "EUC-JP"))
+  expect_identical(without_problems(suppressWarnings(toUTF8(x))), c(korean, japanese))
+  expect_identical(detectSharedEncoding(x), NA_character_)
+})
+
 test_that("valid UTF-8 of another script is read in the column's charset", {
   # IBM866 "\u0440\u0430\u0434" (E0 A0 A4) is valid UTF-8, which reads it as a
   # Samaritan letter: no script of the column.
