@@ -179,7 +179,7 @@ struct Verdict {
 struct Workspace::Buffers {
     // The passes (repair_metered()).
     std::vector<char32_t> cps, current, kept, next;
-    Flags produced, before;
+    Flags produced;
     // A pass (Repairer).
     std::array<std::vector<Broken>, kCharsetCount> broken;
     std::vector<std::size_t> line_starts, stretches;
@@ -268,7 +268,6 @@ public:
         // One pass over the text: the lines, the stretches of non-ASCII
         // characters, and the charsets that read some sequence in them.
         std::size_t line = 0;
-        Masks previous;
         // On a first look (see run()): the characters of the current
         // stretch each charset gives a byte of a sequence, all its
         // candidates there could cover; one byte per charset, added to the
@@ -285,48 +284,55 @@ public:
         };
         line_reach_.emplace_back();
         const auto end_stretch = [&] {
-            if (!first_look_ || stretches_.empty()) return;
-            spill();
+            if (!first_look_) return;
             const std::uint8_t readable = stretch_readable_.back();
-            for (int k = 0; k < kCharsetCount; ++k) {
-                if ((readable >> k) & 1u) {
-                    line_reach_.back()[k] += bytes_in_stretch[k];
-                    reach_[k] += bytes_in_stretch[k];
+            if (readable != 0) {
+                spill();
+                for (int k = 0; k < kCharsetCount; ++k) {
+                    if ((readable >> k) & 1u) {
+                        line_reach_.back()[k] += bytes_in_stretch[k];
+                        reach_[k] += bytes_in_stretch[k];
+                    }
                 }
-                bytes_in_stretch[k] = 0;
             }
+            bytes_in_stretch.fill(0);
+            pending = 0;
+            pending_count = 0;
         };
-        for (std::size_t i = 0; i < cps_.size(); ++i) {
-            const char32_t c = cps_[i];
-            if (c < 0x80) {
-                if (i > 0 && cps_[i - 1] >= 0x80) end_stretch();
-                if (c == '\n') {
+        const std::size_t n = cps_.size();
+        std::size_t i = 0;
+        while (i < n) {
+            // ASCII up to the next stretch, its newlines ending lines.
+            for (; i < n && cps_[i] < 0x80; ++i) {
+                if (cps_[i] == '\n') {
                     ++line;
                     line_starts_.push_back(i + 1);
                     line_reach_.emplace_back();
                 }
-                previous = Masks();
-                continue;
             }
-            if (i == 0 || cps_[i - 1] < 0x80) {
-                if (stretches_.empty()) {
-                    // At most one stretch for every two characters from here.
-                    stretches_.reserve((cps_.size() - i) / 2 + 1);
-                    stretch_readable_.reserve((cps_.size() - i) / 2 + 1);
+            if (i == n) break;
+            if (stretches_.empty()) {
+                // At most one stretch for every two characters from here.
+                stretches_.reserve((n - i) / 2 + 1);
+                stretch_readable_.reserve((n - i) / 2 + 1);
+            }
+            stretches_.push_back(i);
+            // The stretch: the charsets in which a lead byte is followed by
+            // a continuation byte, and on a first look the bytes of a
+            // sequence each charset gives its characters.
+            std::uint8_t readable = 0, leads = 0;
+            for (; i < n && cps_[i] >= 0x80; ++i) {
+                const Masks m = masks_of(t_, cps_[i]);
+                readable |= static_cast<std::uint8_t>(leads & m.cont);
+                leads = static_cast<std::uint8_t>(m.lead2 | m.lead3 | m.lead4);
+                if (first_look_) {
+                    pending += kSpread[leads | m.cont];
+                    if (++pending_count == 255) spill();
                 }
-                stretches_.push_back(i);
-                stretch_readable_.push_back(0);
             }
-            const Masks m = masks_of(t_, c);
-            stretch_readable_.back() |=
-                static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
-            previous = m;
-            if (first_look_) {
-                pending += kSpread[m.lead2 | m.lead3 | m.lead4 | m.cont];
-                if (++pending_count == 255) spill();
-            }
+            stretch_readable_.push_back(readable);
+            end_stretch();
         }
-        if (!cps_.empty() && cps_.back() >= 0x80) end_stretch();
         for (const std::uint8_t r : stretch_readable_) readable_ |= r;
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
@@ -1399,11 +1405,11 @@ bool any_readable(const std::vector<char32_t>& cps) {
     return false;
 }
 
-bool repair_metered(const char* bytes, std::size_t length, bool valid, std::string& out, Meter& meter,
-                    Workspace::Buffers& b) {
+// The repair of bytes whose first `checked` are valid UTF-8.
+Repaired repair_metered(const char* bytes, std::size_t length, std::size_t checked, std::string& out,
+                        Meter& meter, Workspace::Buffers& b) {
     std::vector<char32_t>& cps = b.cps;
-    if (valid) decode_valid(bytes, length, cps);
-    else if (!decode_all(bytes, length, cps)) return false;
+    if (!decode_checked(bytes, length, checked, cps)) return Repaired::invalid;
     meter.add(cps.size());
     // Each layer read back in turn; the deepest one that leaves no more
     // implausible characters (C1 codes, ˆ, ...) than the input had is kept.
@@ -1411,7 +1417,7 @@ bool repair_metered(const char* bytes, std::size_t length, bool valid, std::stri
     std::vector<char32_t>& current = b.current;
     std::vector<char32_t>& kept = b.kept;
     current = cps;
-    bool have_kept = false;
+    bool have_kept = false, kept_is_current = false;
     // Lost bytes are inferred only once plain readings change nothing
     // more, so that the letters around them are repaired ones.
     std::vector<char32_t>& next = b.next;
@@ -1434,8 +1440,9 @@ bool repair_metered(const char* bytes, std::size_t length, bool valid, std::stri
         }
     };
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
-        Flags& before = b.before;
-        before = produced;
+        // A pass reads `produced` as it was before it (a pass that changes
+        // nothing leaves it as it is) and swaps in its own at its end.
+        const Flags& before = produced;
         const auto read_lost = [&] {
             if (!lossy_possible(current, before)) return false;
             if (marking.empty()) find_marking();
@@ -1447,32 +1454,44 @@ bool repair_metered(const char* bytes, std::size_t length, bool valid, std::stri
         };
         if (read_plain() || read_lost()) {
             current.swap(next);
+            // `kept` is copied only when a deeper layer is not kept: until
+            // then the layer kept is `current` (now in `next`).
             if (implausible_count(current) <= allowed) {
-                kept = current;
+                kept_is_current = true;
                 have_kept = true;
+            } else if (kept_is_current) {
+                kept.swap(next);
+                kept_is_current = false;
             }
             continue;
         }
         break;
     }
-    if (!have_kept) return false;
+    if (!have_kept) return Repaired::unchanged;
     meter.flush();
-    encode_all(kept, out);
-    return true;
+    encode_all(kept_is_current ? current : kept, out);
+    return Repaired::changed;
 }
 
 } // namespace
 
-bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace, Workspace* workspace,
-            bool valid) {
+Repaired repair_checked(const char* bytes, std::size_t length, std::size_t checked, std::string& out,
+                        Pace* pace, Workspace& workspace) {
     Meter meter(pace);
     try {
-        if (workspace != nullptr) return repair_metered(bytes, length, valid, out, meter, workspace->buffers());
-        Workspace own;
-        return repair_metered(bytes, length, valid, out, meter, own.buffers());
+        return repair_metered(bytes, length, checked, out, meter, workspace.buffers());
     } catch (const Stopped&) {
-        return false;
+        return Repaired::unchanged;
     }
+}
+
+bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace, Workspace* workspace,
+            bool valid) {
+    const std::size_t checked = valid ? length : 0;
+    if (workspace != nullptr)
+        return repair_checked(bytes, length, checked, out, pace, *workspace) == Repaired::changed;
+    Workspace own;
+    return repair_checked(bytes, length, checked, out, pace, own) == Repaired::changed;
 }
 
 int charset_count() { return kCharsetCount; }
