@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,20 @@ using Flags = std::vector<std::uint8_t>;
 
 int implausible_count(const std::vector<char32_t>& cps) {
     int count = 0;
-    for (std::size_t i = 0; i < cps.size(); ++i)
-        if (cps[i] >= 0x80 && !plausible(cps[i], i > 0 ? cps[i - 1] : 0)) ++count;
+    const std::size_t n = cps.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = cps[i];
+        // Without a branch on ASCII, which text mixes with the rest at
+        // random: the table says 0 for ASCII, which is not counted.
+        if (c < kPlausibleLookedUp) {
+            const std::uint8_t v = kPlausibleBelow[c];
+            if (v != 2) {
+                count += (c >= 0x80) & (v == 0);
+                continue;
+            }
+        }
+        if (!plausible_by_ranges(c, i > 0 ? cps[i - 1] : 0)) ++count;
+    }
     return count;
 }
 
@@ -273,7 +286,7 @@ public:
         // candidates there could cover; one byte per charset, added to the
         // counts of the stretch before they could overflow.
         first_look_ = !infer_lost_ && support_.empty() &&
-                      std::find(produced_.begin(), produced_.end(), 1) == produced_.end();
+                      (produced_.empty() || std::memchr(produced_.data(), 1, produced_.size()) == nullptr);
         std::array<std::size_t, kCharsetCount> bytes_in_stretch{};
         std::uint64_t pending = 0;
         int pending_count = 0;
@@ -857,24 +870,28 @@ private:
                  (charset == kCentral && classify(a) == kUpper && classify(b) == kLower)))
                 ok = false;
             if (!ok) ++odd;
+            if (b == 0xA0 && i >= begin) odd += odd_at_no_break_space(begin, end, i + 1, charset);
         }
-        // Two odd things end at a no-break space q: a lead byte's capital
-        // standing alone before it ("Ã" + U+00A0, the two bytes of "à"),
-        // no word of any language; and a dash held between a letter and it
-        // ("â–" + U+00A0, the three bytes of "■"), no punctuation of any
-        // language: a dash after a word stands apart from it, or joins it
-        // to the next one. The capital is in the run, the dash and its
-        // letter too; the letter only where it is the lead byte of the
-        // symbols from U+2000 on, so that no clean "é–" + U+00A0 is read
-        // as an ideograph.
-        for (std::size_t q = begin + 1; q <= end && q < n; ++q) {
-            if (cps_[q] != 0xA0) continue;
-            const std::size_t i = q - 1;
-            if (lone_marker(charset, cps_[i]) && (i == 0 || !is_letter(classify(cps_[i - 1])))) ++odd;
-            if (q >= begin + 2 && q < end && classify(cps_[q - 1]) == kDash &&
-                byte_of(t_, charset, cps_[q - 2]) == 0xE2 && is_letter(classify(cps_[q - 2])))
-                ++odd;
-        }
+        return odd;
+    }
+
+    // The odd things that end at a no-break space q (begin < q <= end) of
+    // the run cps_[begin, end) read through `charset`. Two odd things end
+    // there: a lead byte's capital standing alone before it ("Ã" + U+00A0,
+    // the two bytes of "à"), no word of any language; and a dash held
+    // between a letter and it ("â–" + U+00A0, the three bytes of "■"), no
+    // punctuation of any language: a dash after a word stands apart from
+    // it, or joins it to the next one. The capital is in the run, the dash
+    // and its letter too; the letter only where it is the lead byte of the
+    // symbols from U+2000 on, so that no clean "é–" + U+00A0 is read as an
+    // ideograph.
+    int odd_at_no_break_space(std::size_t begin, std::size_t end, std::size_t q, int charset) const {
+        int odd = 0;
+        const std::size_t i = q - 1;
+        if (lone_marker(charset, cps_[i]) && (i == 0 || !is_letter(classify(cps_[i - 1])))) ++odd;
+        if (q >= begin + 2 && q < end && classify(cps_[q - 1]) == kDash &&
+            byte_of(t_, charset, cps_[q - 2]) == 0xE2 && is_letter(classify(cps_[q - 2])))
+            ++odd;
         return odd;
     }
 
