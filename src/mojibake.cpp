@@ -1394,10 +1394,12 @@ bool lossy_possible(const std::vector<char32_t>& cps, const Flags& produced) {
     const Tables& t = tables();
     const std::size_t n = cps.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (cps[i] < 0x80 || produced[i]) continue;
+        // (ASCII is its own byte, which leads no sequence: no branch on it,
+        // as text mixes it with the rest at random.)
         const std::uint8_t lead = byte_of(t, kLatin, cps[i]);
-        const int need = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                       : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+        int need = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+        if (produced[i]) need = 0;
         for (int j = 1; j <= need; ++j) {
             const std::size_t q = i + static_cast<std::size_t>(j);
             if (q >= n || cps[q] < 0x80 || !is_continuation(byte_of(t, kLatin, cps[q]))) return true;
@@ -1414,8 +1416,7 @@ bool any_readable(const std::vector<char32_t>& cps) {
     const Tables& t = tables();
     std::uint8_t leads = 0;
     for (const char32_t c : cps) {
-        if (c < 0x80) { leads = 0; continue; }
-        const Masks m = masks_of(t, c);
+        const Masks m = masks_of(t, c);   // none for ASCII, which ends what leads
         if (leads & m.cont) return true;
         leads = static_cast<std::uint8_t>(m.lead2 | m.lead3 | m.lead4);
     }
