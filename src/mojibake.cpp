@@ -212,7 +212,7 @@ struct Workspace::Buffers {
     std::vector<std::vector<char32_t>> levels = std::vector<std::vector<char32_t>>(kMaxLayers);
     // natural()'s answers for the pairs asked last, by pair (see
     // Repairer::natural_pair()); 0 is an empty slot.
-    std::array<std::uint64_t, 4096> natural_pairs{};
+    std::array<std::uint64_t, 16384> natural_pairs{};
 };
 
 Workspace::Workspace() : buffers_(new Buffers) {}
@@ -832,7 +832,7 @@ private:
         const std::uint64_t ends = after == 0 || !is_letter(classify(after)) ? 1 : 0;
         const std::uint64_t key =
             (static_cast<std::uint64_t>(a) << 23 | static_cast<std::uint64_t>(b) << 2 | starts << 1 | ends) + 1;
-        std::uint64_t& slot = b_.natural_pairs[(key * 0x9E3779B97F4A7C15ULL) >> 52];
+        std::uint64_t& slot = b_.natural_pairs[(key * 0x9E3779B97F4A7C15ULL) >> 50];
         if ((slot >> 1) == key) return (slot & 1) != 0;
         const bool answer = natural(before, a, b, after);
         slot = key << 1 | (answer ? 1 : 0);
