@@ -184,6 +184,15 @@ struct Verdict {
     int candidate;
 };
 
+// A line's distinct Latin letters beyond ASCII with how often each
+// occurs, and for each alphabet how many of them it holds; `ready` once
+// worked out in a pass.
+struct LineLetters {
+    bool ready = false;
+    std::vector<std::pair<char32_t, std::uint32_t>> letters;
+    std::vector<int> profile;
+};
+
 } // namespace
 
 // The buffers of a repair and of each of its passes, kept from value to
@@ -193,12 +202,14 @@ struct Workspace::Buffers {
     // The passes (repair_metered()).
     std::vector<char32_t> cps, current, kept, next;
     Flags produced;
+    std::vector<Support> support;
     // A pass (Repairer).
     std::array<std::vector<Broken>, kCharsetCount> broken;
     std::vector<std::size_t> line_starts, stretches;
     std::vector<std::uint8_t> stretch_readable;
     std::vector<std::array<std::size_t, kCharsetCount>> line_reach;
     std::vector<Verdict> latin_verdicts;
+    std::vector<LineLetters> line_letters;
     std::vector<Candidate> latin_found, all, found;
     std::array<std::vector<Candidate>, kCharsetCount> kept_candidates;
     std::vector<std::uint64_t> earlier, strong;
@@ -266,7 +277,8 @@ public:
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
           broken_(b.broken), line_starts_(b.line_starts), stretches_(b.stretches),
           stretch_readable_(b.stretch_readable), line_reach_(b.line_reach),
-          latin_verdicts_(b.latin_verdicts), latin_found_(b.latin_found), marking_(marking),
+          latin_verdicts_(b.latin_verdicts), latin_found_(b.latin_found), line_letters_(b.line_letters),
+          marking_(marking),
           meter_(meter), window_(b.window), texts_(b.texts), natural_at_(b.natural_at), levels_(b.levels),
           b_(b) {
         for (auto& broken : broken_) broken.clear();
@@ -349,6 +361,7 @@ public:
         for (const std::uint8_t r : stretch_readable_) readable_ |= r;
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
+        for (LineLetters& l : line_letters_) l.ready = false;
         natural_at_.assign(cps_.size(), 0);
     }
 
@@ -531,12 +544,7 @@ private:
     // For each line, once needed: its distinct Latin letters beyond ASCII
     // with how often each occurs, and for each alphabet how many of them
     // it holds.
-    struct LineLetters {
-        bool ready = false;
-        std::vector<std::pair<char32_t, std::uint32_t>> letters;
-        std::vector<int> profile;
-    };
-    mutable std::vector<LineLetters> line_letters_;
+    std::vector<LineLetters>& line_letters_;
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     Meter& meter_;
     std::vector<char32_t>& window_;
@@ -1237,6 +1245,7 @@ private:
         for (std::size_t q = from; q < to && q < cps_.size(); ++q)
             if (profiled(cps_[q])) found.push_back(cps_[q]);
         std::sort(found.begin(), found.end());
+        l.letters.clear();
         l.profile.assign(32, 0);
         for (std::size_t q = 0; q < found.size();) {
             std::size_t r = q;
@@ -1439,7 +1448,8 @@ Repaired repair_metered(const char* bytes, std::size_t length, std::size_t check
     // Lost bytes are inferred only once plain readings change nothing
     // more, so that the letters around them are repaired ones.
     std::vector<char32_t>& next = b.next;
-    std::vector<Support> support;
+    std::vector<Support>& support = b.support;
+    support.clear();
     Flags& produced = b.produced;
     produced.assign(cps.size(), 0);
     // Lines on which the writer marks what it lost, as the input has them:
