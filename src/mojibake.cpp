@@ -812,12 +812,12 @@ private:
         const std::size_t before = std::min<std::size_t>(begin, 2);
         const std::size_t after = std::min<std::size_t>(cps_.size() - end, 2);
         w.resize(before + text.size() + after);
-        std::copy(cps_.begin() + static_cast<std::ptrdiff_t>(begin - before),
-                  cps_.begin() + static_cast<std::ptrdiff_t>(begin), w.begin());
-        std::copy(text.begin(), text.end(), w.begin() + static_cast<std::ptrdiff_t>(before));
-        std::copy(cps_.begin() + static_cast<std::ptrdiff_t>(end),
-                  cps_.begin() + static_cast<std::ptrdiff_t>(end + after),
-                  w.begin() + static_cast<std::ptrdiff_t>(before + text.size()));
+        // Character by character: the pieces are a few characters long,
+        // shorter than a call of memmove() is worth.
+        char32_t* o = w.data();
+        for (std::size_t j = begin - before; j < begin; ++j) *o++ = cps_[j];
+        for (const char32_t c : text) *o++ = c;
+        for (std::size_t j = end; j < end + after; ++j) *o++ = cps_[j];
         const std::size_t first = before > 0 ? before - 1 : 0;
         const std::size_t last = w.size() - after + (after > 0 ? 1 : 0);  // one past the last char paired
         int odd = 0;
