@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,20 @@ using Flags = std::vector<std::uint8_t>;
 
 int implausible_count(const std::vector<char32_t>& cps) {
     int count = 0;
-    for (std::size_t i = 0; i < cps.size(); ++i)
-        if (cps[i] >= 0x80 && !plausible(cps[i], i > 0 ? cps[i - 1] : 0)) ++count;
+    const std::size_t n = cps.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = cps[i];
+        // Without a branch on ASCII, which text mixes with the rest at
+        // random: the table says 0 for ASCII, which is not counted.
+        if (c < kPlausibleLookedUp) {
+            const std::uint8_t v = kPlausibleBelow[c];
+            if (v != 2) {
+                count += (c >= 0x80) & (v == 0);
+                continue;
+            }
+        }
+        if (!plausible_by_ranges(c, i > 0 ? cps[i - 1] : 0)) ++count;
+    }
     return count;
 }
 
@@ -171,6 +184,15 @@ struct Verdict {
     int candidate;
 };
 
+// A line's distinct Latin letters beyond ASCII with how often each
+// occurs, and for each alphabet how many of them it holds; `ready` once
+// worked out in a pass.
+struct LineLetters {
+    bool ready = false;
+    std::vector<std::pair<char32_t, std::uint32_t>> letters;
+    std::vector<int> profile;
+};
+
 } // namespace
 
 // The buffers of a repair and of each of its passes, kept from value to
@@ -179,13 +201,15 @@ struct Verdict {
 struct Workspace::Buffers {
     // The passes (repair_metered()).
     std::vector<char32_t> cps, current, kept, next;
-    Flags produced, before;
+    Flags produced;
+    std::vector<Support> support;
     // A pass (Repairer).
     std::array<std::vector<Broken>, kCharsetCount> broken;
     std::vector<std::size_t> line_starts, stretches;
     std::vector<std::uint8_t> stretch_readable;
     std::vector<std::array<std::size_t, kCharsetCount>> line_reach;
     std::vector<Verdict> latin_verdicts;
+    std::vector<LineLetters> line_letters;
     std::vector<Candidate> latin_found, all, found;
     std::array<std::vector<Candidate>, kCharsetCount> kept_candidates;
     std::vector<std::uint64_t> earlier, strong;
@@ -199,7 +223,7 @@ struct Workspace::Buffers {
     std::vector<std::vector<char32_t>> levels = std::vector<std::vector<char32_t>>(kMaxLayers);
     // natural()'s answers for the pairs asked last, by pair (see
     // Repairer::natural_pair()); 0 is an empty slot.
-    std::array<std::uint64_t, 4096> natural_pairs{};
+    std::array<std::uint64_t, 16384> natural_pairs{};
 };
 
 Workspace::Workspace() : buffers_(new Buffers) {}
@@ -253,7 +277,8 @@ public:
         : t_(tables()), cps_(cps), produced_(produced), infer_lost_(infer_lost), support_(support),
           broken_(b.broken), line_starts_(b.line_starts), stretches_(b.stretches),
           stretch_readable_(b.stretch_readable), line_reach_(b.line_reach),
-          latin_verdicts_(b.latin_verdicts), latin_found_(b.latin_found), marking_(marking),
+          latin_verdicts_(b.latin_verdicts), latin_found_(b.latin_found), line_letters_(b.line_letters),
+          marking_(marking),
           meter_(meter), window_(b.window), texts_(b.texts), natural_at_(b.natural_at), levels_(b.levels),
           b_(b) {
         for (auto& broken : broken_) broken.clear();
@@ -268,13 +293,12 @@ public:
         // One pass over the text: the lines, the stretches of non-ASCII
         // characters, and the charsets that read some sequence in them.
         std::size_t line = 0;
-        Masks previous;
         // On a first look (see run()): the characters of the current
         // stretch each charset gives a byte of a sequence, all its
         // candidates there could cover; one byte per charset, added to the
         // counts of the stretch before they could overflow.
         first_look_ = !infer_lost_ && support_.empty() &&
-                      std::find(produced_.begin(), produced_.end(), 1) == produced_.end();
+                      (produced_.empty() || std::memchr(produced_.data(), 1, produced_.size()) == nullptr);
         std::array<std::size_t, kCharsetCount> bytes_in_stretch{};
         std::uint64_t pending = 0;
         int pending_count = 0;
@@ -285,51 +309,59 @@ public:
         };
         line_reach_.emplace_back();
         const auto end_stretch = [&] {
-            if (!first_look_ || stretches_.empty()) return;
-            spill();
+            if (!first_look_) return;
             const std::uint8_t readable = stretch_readable_.back();
-            for (int k = 0; k < kCharsetCount; ++k) {
-                if ((readable >> k) & 1u) {
-                    line_reach_.back()[k] += bytes_in_stretch[k];
-                    reach_[k] += bytes_in_stretch[k];
+            if (readable != 0) {
+                spill();
+                for (int k = 0; k < kCharsetCount; ++k) {
+                    if ((readable >> k) & 1u) {
+                        line_reach_.back()[k] += bytes_in_stretch[k];
+                        reach_[k] += bytes_in_stretch[k];
+                    }
                 }
-                bytes_in_stretch[k] = 0;
             }
+            bytes_in_stretch.fill(0);
+            pending = 0;
+            pending_count = 0;
         };
-        for (std::size_t i = 0; i < cps_.size(); ++i) {
-            const char32_t c = cps_[i];
-            if (c < 0x80) {
-                if (i > 0 && cps_[i - 1] >= 0x80) end_stretch();
-                if (c == '\n') {
+        const std::size_t n = cps_.size();
+        std::size_t i = 0;
+        while (i < n) {
+            // ASCII up to the next stretch, its newlines ending lines.
+            for (; i < n && cps_[i] < 0x80; ++i) {
+                if (cps_[i] == '\n') {
                     ++line;
                     line_starts_.push_back(i + 1);
                     line_reach_.emplace_back();
                 }
-                previous = Masks();
-                continue;
             }
-            if (i == 0 || cps_[i - 1] < 0x80) {
-                if (stretches_.empty()) {
-                    // At most one stretch for every two characters from here.
-                    stretches_.reserve((cps_.size() - i) / 2 + 1);
-                    stretch_readable_.reserve((cps_.size() - i) / 2 + 1);
+            if (i == n) break;
+            if (stretches_.empty()) {
+                // At most one stretch for every two characters from here.
+                stretches_.reserve((n - i) / 2 + 1);
+                stretch_readable_.reserve((n - i) / 2 + 1);
+            }
+            stretches_.push_back(i);
+            // The stretch: the charsets in which a lead byte is followed by
+            // a continuation byte, and on a first look the bytes of a
+            // sequence each charset gives its characters.
+            std::uint8_t readable = 0, leads = 0;
+            for (; i < n && cps_[i] >= 0x80; ++i) {
+                const Masks m = masks_of(t_, cps_[i]);
+                readable |= static_cast<std::uint8_t>(leads & m.cont);
+                leads = static_cast<std::uint8_t>(m.lead2 | m.lead3 | m.lead4);
+                if (first_look_) {
+                    pending += kSpread[leads | m.cont];
+                    if (++pending_count == 255) spill();
                 }
-                stretches_.push_back(i);
-                stretch_readable_.push_back(0);
             }
-            const Masks m = masks_of(t_, c);
-            stretch_readable_.back() |=
-                static_cast<std::uint8_t>((previous.lead2 | previous.lead3 | previous.lead4) & m.cont);
-            previous = m;
-            if (first_look_) {
-                pending += kSpread[m.lead2 | m.lead3 | m.lead4 | m.cont];
-                if (++pending_count == 255) spill();
-            }
+            stretch_readable_.push_back(readable);
+            end_stretch();
         }
-        if (!cps_.empty() && cps_.back() >= 0x80) end_stretch();
         for (const std::uint8_t r : stretch_readable_) readable_ |= r;
         line_starts_.push_back(cps_.size() + 1);   // one past the last line's end
         line_letters_.resize(line + 1);
+        for (LineLetters& l : line_letters_) l.ready = false;
         natural_at_.assign(cps_.size(), 0);
     }
 
@@ -512,12 +544,7 @@ private:
     // For each line, once needed: its distinct Latin letters beyond ASCII
     // with how often each occurs, and for each alphabet how many of them
     // it holds.
-    struct LineLetters {
-        bool ready = false;
-        std::vector<std::pair<char32_t, std::uint32_t>> letters;
-        std::vector<int> profile;
-    };
-    mutable std::vector<LineLetters> line_letters_;
+    std::vector<LineLetters>& line_letters_;
     const std::vector<bool>& marking_;   // per line: lost bytes are written as "?" or U+FFFD
     Meter& meter_;
     std::vector<char32_t>& window_;
@@ -785,12 +812,12 @@ private:
         const std::size_t before = std::min<std::size_t>(begin, 2);
         const std::size_t after = std::min<std::size_t>(cps_.size() - end, 2);
         w.resize(before + text.size() + after);
-        std::copy(cps_.begin() + static_cast<std::ptrdiff_t>(begin - before),
-                  cps_.begin() + static_cast<std::ptrdiff_t>(begin), w.begin());
-        std::copy(text.begin(), text.end(), w.begin() + static_cast<std::ptrdiff_t>(before));
-        std::copy(cps_.begin() + static_cast<std::ptrdiff_t>(end),
-                  cps_.begin() + static_cast<std::ptrdiff_t>(end + after),
-                  w.begin() + static_cast<std::ptrdiff_t>(before + text.size()));
+        // Character by character: the pieces are a few characters long,
+        // shorter than a call of memmove() is worth.
+        char32_t* o = w.data();
+        for (std::size_t j = begin - before; j < begin; ++j) *o++ = cps_[j];
+        for (const char32_t c : text) *o++ = c;
+        for (std::size_t j = end; j < end + after; ++j) *o++ = cps_[j];
         const std::size_t first = before > 0 ? before - 1 : 0;
         const std::size_t last = w.size() - after + (after > 0 ? 1 : 0);  // one past the last char paired
         int odd = 0;
@@ -813,7 +840,7 @@ private:
         const std::uint64_t ends = after == 0 || !is_letter(classify(after)) ? 1 : 0;
         const std::uint64_t key =
             (static_cast<std::uint64_t>(a) << 23 | static_cast<std::uint64_t>(b) << 2 | starts << 1 | ends) + 1;
-        std::uint64_t& slot = b_.natural_pairs[(key * 0x9E3779B97F4A7C15ULL) >> 52];
+        std::uint64_t& slot = b_.natural_pairs[(key * 0x9E3779B97F4A7C15ULL) >> 50];
         if ((slot >> 1) == key) return (slot & 1) != 0;
         const bool answer = natural(before, a, b, after);
         slot = key << 1 | (answer ? 1 : 0);
@@ -863,30 +890,35 @@ private:
                  (charset == kCentral && classify(a) == kUpper && classify(b) == kLower)))
                 ok = false;
             if (!ok) ++odd;
+            if (b == 0xA0 && i >= begin) odd += odd_at_no_break_space(begin, end, i + 1, charset);
         }
-        // Two odd things end at a no-break space q: a lead byte's capital
-        // standing alone before it ("Ã" + U+00A0, the two bytes of "à"),
-        // no word of any language; and a dash held between a letter and it
-        // ("â–" + U+00A0, the three bytes of "■"), no punctuation of any
-        // language: a dash after a word stands apart from it, or joins it
-        // to the next one. The capital is in the run, the dash and its
-        // letter too; the letter only where it is the lead byte of the
-        // symbols from U+2000 on, so that no clean "é–" + U+00A0 is read
-        // as an ideograph.
-        for (std::size_t q = begin + 1; q <= end && q < n; ++q) {
-            if (cps_[q] != 0xA0) continue;
-            const std::size_t i = q - 1;
-            const bool alone = i == 0 || !is_letter(classify(cps_[i - 1]));
-            const bool glued = q + 1 < n && is_letter(classify(cps_[q + 1]));
-            if (lone_marker(charset, cps_[i]) && (alone || glued)) ++odd;
-            // So is a Latin capital that leads a two-byte sequence, alone
-            // before the space and the space glued to a word ("Å" + U+00A0
-            // + "yrynia", the two bytes of "Š" before "yrynia").
-            else if (alone && glued && latin_lead_capital(charset, cps_[i])) ++odd;
-            if (q >= begin + 2 && q < end && classify(cps_[q - 1]) == kDash &&
-                byte_of(t_, charset, cps_[q - 2]) == 0xE2 && is_letter(classify(cps_[q - 2])))
-                ++odd;
-        }
+        return odd;
+    }
+
+    // The odd things that end at a no-break space q (begin < q <= end) of
+    // the run cps_[begin, end) read through `charset`. Two odd things end
+    // there: a lead byte's capital standing alone before it ("Ã" + U+00A0,
+    // the two bytes of "à"), or before it glued to a word, no word of any
+    // language; and a dash held
+    // between a letter and it ("â–" + U+00A0, the three bytes of "■"), no
+    // punctuation of any language: a dash after a word stands apart from
+    // it, or joins it to the next one. The capital is in the run, the dash
+    // and its letter too; the letter only where it is the lead byte of the
+    // symbols from U+2000 on, so that no clean "é–" + U+00A0 is read as an
+    // ideograph.
+    int odd_at_no_break_space(std::size_t begin, std::size_t end, std::size_t q, int charset) const {
+        int odd = 0;
+        const std::size_t i = q - 1;
+        const bool alone = i == 0 || !is_letter(classify(cps_[i - 1]));
+        const bool glued = q + 1 < cps_.size() && is_letter(classify(cps_[q + 1]));
+        if (lone_marker(charset, cps_[i]) && (alone || glued)) ++odd;
+        // So is a Latin capital that leads a two-byte sequence, alone
+        // before the space and the space glued to a word ("Å" + U+00A0
+        // + "yrynia", the two bytes of "Š" before "yrynia").
+        else if (alone && glued && latin_lead_capital(charset, cps_[i])) ++odd;
+        if (q >= begin + 2 && q < end && classify(cps_[q - 1]) == kDash &&
+            byte_of(t_, charset, cps_[q - 2]) == 0xE2 && is_letter(classify(cps_[q - 2])))
+            ++odd;
         return odd;
     }
 
@@ -1257,6 +1289,7 @@ private:
         for (std::size_t q = from; q < to && q < cps_.size(); ++q)
             if (profiled(cps_[q])) found.push_back(cps_[q]);
         std::sort(found.begin(), found.end());
+        l.letters.clear();
         l.profile.assign(32, 0);
         for (std::size_t q = 0; q < found.size();) {
             std::size_t r = q;
@@ -1424,10 +1457,12 @@ bool lossy_possible(const std::vector<char32_t>& cps, const Flags& produced) {
     const Tables& t = tables();
     const std::size_t n = cps.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (cps[i] < 0x80 || produced[i]) continue;
+        // (ASCII is its own byte, which leads no sequence: no branch on it,
+        // as text mixes it with the rest at random.)
         const std::uint8_t lead = byte_of(t, kLatin, cps[i]);
-        const int need = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                       : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+        int need = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+        if (produced[i]) need = 0;
         for (int j = 1; j <= need; ++j) {
             const std::size_t q = i + static_cast<std::size_t>(j);
             if (q >= n || cps[q] < 0x80 || !is_continuation(byte_of(t, kLatin, cps[q]))) return true;
@@ -1444,19 +1479,18 @@ bool any_readable(const std::vector<char32_t>& cps) {
     const Tables& t = tables();
     std::uint8_t leads = 0;
     for (const char32_t c : cps) {
-        if (c < 0x80) { leads = 0; continue; }
-        const Masks m = masks_of(t, c);
+        const Masks m = masks_of(t, c);   // none for ASCII, which ends what leads
         if (leads & m.cont) return true;
         leads = static_cast<std::uint8_t>(m.lead2 | m.lead3 | m.lead4);
     }
     return false;
 }
 
-bool repair_metered(const char* bytes, std::size_t length, bool valid, std::string& out, Meter& meter,
-                    Workspace::Buffers& b) {
+// The repair of bytes whose first `checked` are valid UTF-8.
+Repaired repair_metered(const char* bytes, std::size_t length, std::size_t checked, std::string& out,
+                        Meter& meter, Workspace::Buffers& b) {
     std::vector<char32_t>& cps = b.cps;
-    if (valid) decode_valid(bytes, length, cps);
-    else if (!decode_all(bytes, length, cps)) return false;
+    if (!decode_checked(bytes, length, checked, cps)) return Repaired::invalid;
     meter.add(cps.size());
     // Each layer read back in turn; the deepest one that leaves no more
     // implausible characters (C1 codes, ˆ, ...) than the input had is kept.
@@ -1464,11 +1498,12 @@ bool repair_metered(const char* bytes, std::size_t length, bool valid, std::stri
     std::vector<char32_t>& current = b.current;
     std::vector<char32_t>& kept = b.kept;
     current = cps;
-    bool have_kept = false;
+    bool have_kept = false, kept_is_current = false;
     // Lost bytes are inferred only once plain readings change nothing
     // more, so that the letters around them are repaired ones.
     std::vector<char32_t>& next = b.next;
-    std::vector<Support> support;
+    std::vector<Support>& support = b.support;
+    support.clear();
     Flags& produced = b.produced;
     produced.assign(cps.size(), 0);
     // Lines on which the writer marks what it lost, as the input has them:
@@ -1487,8 +1522,9 @@ bool repair_metered(const char* bytes, std::size_t length, bool valid, std::stri
         }
     };
     for (int pass = 0; pass < 4 * kMaxLayers; ++pass) {
-        Flags& before = b.before;
-        before = produced;
+        // A pass reads `produced` as it was before it (a pass that changes
+        // nothing leaves it as it is) and swaps in its own at its end.
+        const Flags& before = produced;
         const auto read_lost = [&] {
             if (!lossy_possible(current, before)) return false;
             if (marking.empty()) find_marking();
@@ -1500,32 +1536,44 @@ bool repair_metered(const char* bytes, std::size_t length, bool valid, std::stri
         };
         if (read_plain() || read_lost()) {
             current.swap(next);
+            // `kept` is copied only when a deeper layer is not kept: until
+            // then the layer kept is `current` (now in `next`).
             if (implausible_count(current) <= allowed) {
-                kept = current;
+                kept_is_current = true;
                 have_kept = true;
+            } else if (kept_is_current) {
+                kept.swap(next);
+                kept_is_current = false;
             }
             continue;
         }
         break;
     }
-    if (!have_kept) return false;
+    if (!have_kept) return Repaired::unchanged;
     meter.flush();
-    encode_all(kept, out);
-    return true;
+    encode_all(kept_is_current ? current : kept, out);
+    return Repaired::changed;
 }
 
 } // namespace
 
-bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace, Workspace* workspace,
-            bool valid) {
+Repaired repair_checked(const char* bytes, std::size_t length, std::size_t checked, std::string& out,
+                        Pace* pace, Workspace& workspace) {
     Meter meter(pace);
     try {
-        if (workspace != nullptr) return repair_metered(bytes, length, valid, out, meter, workspace->buffers());
-        Workspace own;
-        return repair_metered(bytes, length, valid, out, meter, own.buffers());
+        return repair_metered(bytes, length, checked, out, meter, workspace.buffers());
     } catch (const Stopped&) {
-        return false;
+        return Repaired::unchanged;
     }
+}
+
+bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace, Workspace* workspace,
+            bool valid) {
+    const std::size_t checked = valid ? length : 0;
+    if (workspace != nullptr)
+        return repair_checked(bytes, length, checked, out, pace, *workspace) == Repaired::changed;
+    Workspace own;
+    return repair_checked(bytes, length, checked, out, pace, own) == Repaired::changed;
 }
 
 int charset_count() { return kCharsetCount; }

@@ -27,6 +27,12 @@ enum class Scan {
 // followed by its continuation bytes, read back through that charset).
 Scan scan(const char* bytes, std::size_t length);
 
+// scan() up to its verdict: for a suspect value it stops where the
+// pattern is, with the bytes before `checked` found valid UTF-8 and the
+// rest not looked at (repair_checked() checks them as it decodes them);
+// for any other verdict `checked` is `length`.
+Scan first_look(const char* bytes, std::size_t length, std::size_t& checked);
+
 // scan() == Scan::suspect.
 bool may_hold(const char* bytes, std::size_t length);
 
@@ -60,6 +66,16 @@ private:
 // found the bytes valid UTF-8) they are not checked again.
 bool repair(const char* bytes, std::size_t length, std::string& out, Pace* pace = nullptr,
             Workspace* workspace = nullptr, bool valid = false);
+
+// What repair_checked() made of a value.
+enum class Repaired { unchanged, changed, invalid };
+
+// repair() of bytes whose first `checked` are known to be valid UTF-8
+// (first_look()'s), the rest checked as they are decoded: `invalid` when
+// they are not valid UTF-8, `changed` with the repair in `out`, else
+// `unchanged` (also when `pace` said to stop).
+Repaired repair_checked(const char* bytes, std::size_t length, std::size_t checked, std::string& out,
+                        Pace* pace, Workspace& workspace);
 
 // Number of single-byte charsets whose wrong decoding is undone, and their
 // names, in the order they are preferred on a tie.

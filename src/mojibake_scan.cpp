@@ -84,7 +84,7 @@ bool sequence_plausible(const Tables& t, int k, const char32_t* history, const c
 // them without the guard of a first use.
 const Tables& kScanTables = tables();
 
-Scan scan(const char* bytes, std::size_t length) {
+Scan first_look(const char* bytes, std::size_t length, std::size_t& checked) {
     const Tables& t = kScanTables;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + length;
@@ -95,13 +95,20 @@ Scan scan(const char* bytes, std::size_t length) {
     // Charsets in which a sequence is open, waiting for 1, 2 or 3 more
     // continuation bytes.
     std::uint8_t open1 = 0, open2 = 0, open3 = 0;
+    // A suspect is told as soon as it is found; the bytes from p on are
+    // left for the caller to check (the repair decodes and checks them in
+    // one pass).
+    const auto suspect_from = [&](const unsigned char* at) {
+        checked = static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(bytes));
+        return Scan::suspect;
+    };
+    checked = length;
     p = skip_ascii(p, end);   // a plain ASCII start
     if (p == end) return Scan::ascii;
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
-            if ((open1 & kLatinBit) && (c == ' ' || c == '?'))
-                return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
+            if ((open1 & kLatinBit) && (c == ' ' || c == '?')) return suspect_from(p);
             open1 = open2 = open3 = 0;
             p = skip_ascii(p + 1, end);
             continue;
@@ -134,11 +141,10 @@ Scan scan(const char* bytes, std::size_t length) {
             m = masks_of(t, cp);
         }
         const std::uint8_t whole = open1 & m.cont;
-        if (open2 & m.cont & kLatinBit)   // a WINDOWS-1252 sequence short of one byte
-            return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
+        if (open2 & m.cont & kLatinBit) return suspect_from(p);   // a WINDOWS-1252 sequence short of one byte
         if (whole != 0) {
             // A lost byte written as U+FFFD after a WINDOWS-1252 lead.
-            if (cp == kReplacement) return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
+            if (cp == kReplacement) return suspect_from(p);
             // A whole sequence counts only when the character it reads as
             // could be text (or a layer of mojibake): clean Russian "оё" is
             // KOI8-R for a Coptic letter, and no suspect. The characters
@@ -156,8 +162,7 @@ Scan scan(const char* bytes, std::size_t length) {
                 q = b;
             }
             for (int k = 0; k < kCharsetCount; ++k)
-                if (((whole >> k) & 1u) && sequence_plausible(t, k, history, before, cp))
-                    return valid_rest(p, end) ? Scan::suspect : Scan::invalid;
+                if (((whole >> k) & 1u) && sequence_plausible(t, k, history, before, cp)) return suspect_from(p);
         }
         const std::uint8_t next1 = static_cast<std::uint8_t>(m.lead2 | (open2 & m.cont));
         const std::uint8_t next2 = static_cast<std::uint8_t>(m.lead3 | (open3 & m.cont));
@@ -166,6 +171,14 @@ Scan scan(const char* bytes, std::size_t length) {
         open1 = next1;
     }
     return Scan::clean;
+}
+
+Scan scan(const char* bytes, std::size_t length) {
+    std::size_t checked = 0;
+    const Scan seen = first_look(bytes, length, checked);
+    if (seen != Scan::suspect) return seen;
+    const unsigned char* const p = reinterpret_cast<const unsigned char*>(bytes);
+    return valid_rest(p + checked, p + length) ? Scan::suspect : Scan::invalid;
 }
 
 bool may_hold(const char* bytes, std::size_t length) {

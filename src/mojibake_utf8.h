@@ -38,13 +38,10 @@ inline int decode_one(const unsigned char* p, const unsigned char* end, char32_t
     return need + 1;
 }
 
-// The code points of bytes already known to be valid UTF-8 (scan() has
-// read them whole), without checking them again.
-inline void decode_valid(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
-    cps.resize(length);   // never more code points than bytes
-    char32_t* out = cps.data();
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    const unsigned char* const end = p + length;
+// Decodes UTF-8 from p to end already known to be valid (first_look() has
+// read it whole) into out, without checking it again; returns the end of
+// what it wrote.
+inline char32_t* decode_valid_to(const unsigned char* p, const unsigned char* const end, char32_t* out) {
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
@@ -63,14 +60,13 @@ inline void decode_valid(const char* bytes, std::size_t length, std::vector<char
             p += 4;
         }
     }
-    cps.resize(static_cast<std::size_t>(out - cps.data()));
+    return out;
 }
 
-inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32_t>& cps) {
-    cps.resize(length);   // never more code points than bytes
-    char32_t* out = cps.data();
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    const unsigned char* end = p + length;
+// Decodes and checks the UTF-8 from p to end into out (room for one code
+// point a byte); returns the end of what it wrote, or nullptr when the
+// bytes are not valid UTF-8.
+inline char32_t* decode_checking(const unsigned char* p, const unsigned char* const end, char32_t* out) {
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
@@ -88,17 +84,28 @@ inline bool decode_all(const char* bytes, std::size_t length, std::vector<char32
             continue;
         }
         if (c >= 0xC2 && c <= 0xDF) {   // two bytes, the most common
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return nullptr;
             *out++ = static_cast<char32_t>(c & 0x1F) << 6 | (p[1] & 0x3F);
             p += 2;
             continue;
         }
         char32_t cp;
         const int n = decode_one(p, end, cp);
-        if (n == 0) return false;
+        if (n == 0) return nullptr;
         *out++ = cp;
         p += n;
     }
+    return out;
+}
+
+// The code points of bytes whose first `checked` are known to be valid
+// UTF-8 (the rest are checked); false when the bytes are not valid UTF-8.
+inline bool decode_checked(const char* bytes, std::size_t length, std::size_t checked,
+                           std::vector<char32_t>& cps) {
+    cps.resize(length);   // never more code points than bytes
+    const unsigned char* const p = reinterpret_cast<const unsigned char*>(bytes);
+    char32_t* const out = decode_checking(p + checked, p + length, decode_valid_to(p, p + checked, cps.data()));
+    if (out == nullptr) return false;
     cps.resize(static_cast<std::size_t>(out - cps.data()));
     return true;
 }

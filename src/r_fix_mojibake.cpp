@@ -60,22 +60,23 @@ bool plain_ascii(const char* bytes, std::size_t length) {
     return true;
 }
 
-// Repairs one value that scan() has seen (any thread), in the buffers of
-// its worker.
-void finish(Job& job, mojibake::Scan seen, mojibake::Pace* pace, mojibake::Workspace& workspace) {
-    if (seen == mojibake::Scan::invalid) {
-        job.outcome = Job::Outcome::invalid;
-    } else if (seen == mojibake::Scan::suspect &&
-               mojibake::repair(job.bytes, job.length, job.text, pace, &workspace, true)) {
-        job.outcome = Job::Outcome::repaired;
-    } else {
-        job.outcome = job.translated ? Job::Outcome::translated : Job::Outcome::same;
-    }
-}
-
-// Scans and repairs one value (any thread).
+// Scans and repairs one value (any thread), in the buffers of its worker.
+// A suspect's bytes after the pattern the scan stopped at are checked as
+// the repair decodes them.
 void scan_and_repair(Job& job, mojibake::Pace* pace, mojibake::Workspace& workspace) {
-    finish(job, mojibake::scan(job.bytes, job.length), pace, workspace);
+    std::size_t checked = 0;
+    mojibake::Scan seen = mojibake::first_look(job.bytes, job.length, checked);
+    if (seen == mojibake::Scan::suspect) {
+        const mojibake::Repaired made =
+            mojibake::repair_checked(job.bytes, job.length, checked, job.text, pace, workspace);
+        if (made == mojibake::Repaired::invalid) seen = mojibake::Scan::invalid;
+        else if (made == mojibake::Repaired::changed) {
+            job.outcome = Job::Outcome::repaired;
+            return;
+        }
+    }
+    if (seen == mojibake::Scan::invalid) job.outcome = Job::Outcome::invalid;
+    else job.outcome = job.translated ? Job::Outcome::translated : Job::Outcome::same;
 }
 
 // The result vector and the count of invalid values, as jobs end.
