@@ -897,15 +897,14 @@ private:
 
     // The odd things that end at a no-break space q (begin < q <= end) of
     // the run cps_[begin, end) read through `charset`. Two odd things end
-    // there: a lead byte's capital standing alone before it ("Ã" + U+00A0,
-    // the two bytes of "à"), or before it glued to a word, no word of any
-    // language; and a dash held
-    // between a letter and it ("â–" + U+00A0, the three bytes of "■"), no
-    // punctuation of any language: a dash after a word stands apart from
-    // it, or joins it to the next one. The capital is in the run, the dash
-    // and its letter too; the letter only where it is the lead byte of the
-    // symbols from U+2000 on, so that no clean "é–" + U+00A0 is read as an
-    // ideograph.
+    // there: a lead byte's capital standing alone before it, or before it
+    // glued to a word ("Ã" + U+00A0, the two bytes of "à"), no word of any
+    // language; and a dash held between a letter and it ("â–" + U+00A0,
+    // the three bytes of "■"), no punctuation of any language: a dash after
+    // a word stands apart from it, or joins it to the next one. The capital
+    // is in the run, the dash and its letter too; the letter only where it
+    // is the lead byte of the symbols from U+2000 on, so that no clean
+    // "é–" + U+00A0 is read as an ideograph.
     int odd_at_no_break_space(std::size_t begin, std::size_t end, std::size_t q, int charset) const {
         int odd = 0;
         const std::size_t i = q - 1;
