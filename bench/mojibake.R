@@ -191,28 +191,36 @@ copies <- ceiling(20e6 / sum(nchar(damaged, "bytes")))
 damaged <- paste(rep(seq_len(copies), each = length(damaged)), rep(damaged, copies))
 damaged_mb <- sum(nchar(damaged, "bytes")) / 1e6
 best_of <- function(f, rounds = 3) min(vapply(seq_len(rounds), function(i) system.time(f())[["elapsed"]], 0))
-# MOJIBAKE_BASELINE_LIB names the library of another build (say main's), timed
-# on one thread in a child process, its rounds interleaved with this build's.
+# One-thread rounds run each in a fresh child process: timed in this process,
+# after the accuracy sections, string making and garbage collection cost more
+# than in a user's session. MOJIBAKE_BASELINE_LIB names the library of another
+# build (say main's), whose rounds alternate with this build's the same way.
 baseline <- Sys.getenv("MOJIBAKE_BASELINE_LIB")
-time_baseline <- if (nzchar(baseline)) {
-  values_file <- tempfile(fileext = ".rds")
-  saveRDS(damaged, values_file)
+values_file <- tempfile(fileext = ".rds")
+saveRDS(damaged, values_file)
+time_child <- function(lib) {
   child <- tempfile(fileext = ".R")
-  writeLines(c(sprintf("suppressPackageStartupMessages(library(Lorvane, lib.loc = %s))", deparse(baseline)),
+  writeLines(c(sprintf("suppressPackageStartupMessages(library(Lorvane, lib.loc = %s))", deparse(lib)),
                sprintf("x <- readRDS(%s)", deparse(values_file)),
-               "cat(system.time(fixMojibake(x, threads = 1))[['elapsed']])"), child)
-  function() as.numeric(system2(file.path(R.home("bin"), "Rscript"), child, stdout = TRUE))
+               "invisible(fixMojibake(x[1:100]))",
+               "cat(system.time(fixMojibake(x, threads = 1))[['elapsed']],",
+               "    system.time(iconv(x, 'UTF-8', 'WINDOWS-1252'))[['elapsed']])"), child)
+  out <- system2(file.path(R.home("bin"), "Rscript"), child, stdout = TRUE)
+  as.numeric(strsplit(out, " ")[[1]])
 }
-one_thread <- baseline_seconds <- rep(NA_real_, 3)
+this_lib <- dirname(find.package("Lorvane"))
+one_thread <- baseline_seconds <- reencode <- rep(NA_real_, 3)
 for (round in 1:3) {
-  one_thread[round] <- system.time(fixMojibake(damaged, threads = 1))[["elapsed"]]
-  if (nzchar(baseline)) baseline_seconds[round] <- time_baseline()
+  t <- time_child(this_lib)
+  one_thread[round] <- t[1]
+  reencode[round] <- t[2]
+  if (nzchar(baseline)) baseline_seconds[round] <- time_child(baseline)[1]
 }
 speed <- data.frame(
   what = c("fixMojibake(), 1 thread", "fixMojibake(), 4 threads", "iconv() to WINDOWS-1252"),
   seconds = c(min(one_thread),
               best_of(function() fixMojibake(damaged, threads = 4)),
-              best_of(function() iconv(damaged, "UTF-8", "WINDOWS-1252"))))
+              min(reencode)))
 if (nzchar(baseline))
   speed <- rbind(speed[1, ], data.frame(what = sprintf("fixMojibake(), 1 thread, the build in `%s`", baseline),
                                         seconds = min(baseline_seconds)), speed[-1, ])
@@ -372,8 +380,9 @@ md <- c(md, "", "## By kind", "",
                 damaged_mb, length(damaged)),
         "three; each copy of a document is numbered, so that no value repeats another and",
         "each is repaired (not answered from the answer table). A re-encode of the same",
-        "values with `iconv()` is what one charset costs.",
-        if (nzchar(baseline)) c("The other build's rounds (in a child process) alternate with this one's.") else character(),
+        "values with `iconv()` is what one charset costs. The one-thread rounds and the",
+        "re-encode run in a fresh R process each, as in a user's session.",
+        if (nzchar(baseline)) c("The other build's rounds alternate with this one's.") else character(),
         "",
         "| call | seconds | MB/s |", "|---|---:|---:|",
         sprintf("| %s | %.2f | %.1f |", speed$what, speed$seconds, speed$mb_s),
