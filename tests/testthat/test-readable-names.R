@@ -60,7 +60,8 @@ test_that("random high bytes named UTF-8 get a name that decodes them", {
   decoded <- mapply(function(r, cs) toUTF8(r, from = cs), bytes[misnamed], names)
   expect_false(anyNA(decoded))
   expect_false(anyNA(toUTF8(strings[misnamed], pool = FALSE)))
-  expect_false(anyNA(toUTF8(strings[misnamed])))
+  # Pooled, the column takes the name most of them get and says which are read otherwise.
+  expect_false(anyNA(suppressWarnings(toUTF8(strings[misnamed]))))
 })
 
 test_that("a single-byte name that leaves some of the bytes undefined is judged again", {
