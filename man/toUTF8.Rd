@@ -189,7 +189,10 @@ answer, so for such a value \code{attr(result, "from")} can differ from it.
 Measured on fields of 8 to 24 characters of the package's texts that the
 model was not built from, value by value (\code{bench/accuracy.md} in the
 source repository): 95.8\% right, against 89.1\% with the detector's
-answer alone, at about 1.75 times the cost.
+answer alone, at about 1.75 times the cost. A longer value judged alone
+is named as \code{\link[=toUTF8File]{toUTF8File()}} names a file of the same bytes: single-byte
+text whose letters leave no doubt by the letter model (its quick
+judgement), any other by the detector.
 }
 
 \section{Valid UTF-8 stays as it is}{

@@ -7,6 +7,7 @@
 
 #include "odd_spots.h"
 #include "plain_ascii.h"
+#include "short_text_model.h"
 #include "unicode_layout.h"
 #include "utf8_check.h"
 
@@ -95,20 +96,40 @@ Charset Detector::second_reading(const char* bytes, std::size_t length, bool ask
     }
     Charset best = kNoCharset;
     int best_odd = 0;
+    double best_plausibility = 0;
+    bool weighed_best = false; // best_plausibility is the best reading's
+    std::vector<std::uint32_t> best_points;
     for (Charset c : candidates) {
         CharsetReader& r = reader(c);
         if (!r.usable() || (weighed < length && !r.single_byte())) continue;
         if (!r.read(bytes, weighed, scratch_)) continue;
         code_points(scratch_, points_);
         const int odd = odd_spots(points_);
-        if (best != kNoCharset && odd >= best_odd) continue;
+        if (best != kNoCharset && odd > best_odd) continue;
+        // Of readings with as few odd spots, the one the letter model finds
+        // the more plausible text wins; an earlier one keeps a tie. Latvian
+        // in WINDOWS-1257 with typographic quotes has no odd spot read in
+        // WINDOWS-1252 either, where its letters turn to others.
+        double plausibility = 0;
+        if (best != kNoCharset && odd == best_odd) {
+            if (points_ == best_points) continue;
+            if (!weighed_best) {
+                best_plausibility = short_text::plausibility(best_points);
+                weighed_best = true;
+            }
+            plausibility = short_text::plausibility(points_);
+            if (plausibility <= best_plausibility) continue;
+        }
         // The rest must read too, for the name to convert the bytes.
         bool whole = true;
         for (std::size_t at = weighed; at < length && whole; at += kWeighedBytes)
             whole = r.read(bytes + at, std::min(kWeighedBytes, length - at), scratch_);
         if (!whole) continue;
+        weighed_best = best != kNoCharset && odd == best_odd;
         best = c;
         best_odd = odd;
+        best_plausibility = plausibility;
+        best_points.swap(points_);
     }
     scratch_.clear();
     scratch_.shrink_to_fit();

@@ -44,6 +44,12 @@ ElementWorker::Slot& ElementWorker::detected(Charset code) {
     return *detected_[at];
 }
 
+Charset ElementWorker::quick_named(const char* text, std::size_t length) {
+    if (length <= kShortValueBytes) return kNoCharset;
+    if (!quick_) quick_.reset(new QuickJudge());
+    return quick_->judge(reinterpret_cast<const unsigned char*>(text), length);
+}
+
 bool ElementWorker::keep(ElementJob& job, std::size_t start, std::size_t length) {
     const unsigned char* bytes = job.data + start;
     job.plain = is_plain_ascii(reinterpret_cast<const char*>(bytes), length);
@@ -88,9 +94,12 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
         }
         if (code < 0) {
             const char* text = reinterpret_cast<const char*>(job.data);
-            code = judge().text(text, job.length);
-            if (code != Detector::kFailed)
-                code = ShortValueJudge::here().choose(text, job.length, code);
+            code = quick_named(text, job.length);
+            if (code == kNoCharset) {
+                code = judge().text(text, job.length);
+                if (code != Detector::kFailed)
+                    code = ShortValueJudge::here().choose(text, job.length, code);
+            }
         }
     } else {
         const Span core = without_padding(job.data, job.length);
@@ -107,12 +116,16 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
             }
         }
         if (code < 0) {
-            code = judge().bytes(job.data, job.length);
             // Bytes without NUL inside are a value of text, read as one.
             const Span core = without_padding(job.data, job.length);
             const char* text = reinterpret_cast<const char*>(job.data + core.start);
-            if (code != Detector::kFailed && !holds_nul(text, core.length))
-                code = ShortValueJudge::here().choose(text, core.length, code);
+            const bool value = !holds_nul(text, core.length);
+            code = value ? quick_named(text, core.length) : kNoCharset;
+            if (code == kNoCharset) {
+                code = judge().bytes(job.data, job.length);
+                if (code != Detector::kFailed && value)
+                    code = ShortValueJudge::here().choose(text, core.length, code);
+            }
         }
     }
     if (code == Detector::kFailed) throw std::runtime_error("the charset detector failed");

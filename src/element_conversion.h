@@ -16,6 +16,7 @@
 #include "charset_codes.h"
 #include "converter_names.h"
 #include "detector.h"
+#include "file_quick_judge.h"
 #include "pace.h"
 #include "utf8_converter.h"
 
@@ -72,12 +73,17 @@ private:
     };
 
     Slot& detected(Charset code);
+    // The charset of a value of text (no NUL inside) beyond the short-value
+    // bound named by toUTF8File()'s quick judgement, as a file of the same
+    // bytes is, or kNoCharset when it leaves the value to the detector.
+    Charset quick_named(const char* text, std::size_t length);
     void convert(ElementJob& job, Slot& slot, Pace& pace);
     // Plain ASCII or valid UTF-8 (without NUL) stays as it is.
     bool keep(ElementJob& job, std::size_t start, std::size_t length);
 
     const Substitution& substitution_;
     std::unique_ptr<Detector> judge_;
+    std::unique_ptr<QuickJudge> quick_;
     std::vector<std::unique_ptr<Slot>> detected_;
     std::vector<std::unique_ptr<Slot>> given_;
 };

@@ -379,3 +379,28 @@ test_that("Ctrl-C on many small files, one thread, ends the call at once", {
   expect_whole_or_absent(outputs, files$expected, !placed)
   expect_identical(leftovers(folder), character())
 })
+
+test_that("Latvian in WINDOWS-1257 with typographic quotes is read as written", {
+  # The detector says ISO-8859-13, whose reading holds C1 controls for the
+  # quotes and dashes; of the charsets that read them, WINDOWS-1252 turns
+  # the Latvian letters into others.
+  texts <- c(
+    paste("Programma nevarēja atvērt failu „dati.txt“ – pārbaudiet, vai tas eksistē un vai jums ir",
+      "tiesības to lasīt. Šī kļūda rodas arī tad, ja disks ir pilns — lūdzu, atbrīvojiet vietu un",
+      "mēģiniet vēlreiz. Iestatījumi tiks saglabāti tikai pēc tam, kad nospiedīsiet pogu „Labi“."),
+    paste("Fails „atskaite.csv“ ir saglabāts mapē „Dokumenti“ – to var atvērt ar jebkuru izklājlapu",
+      "programmu. Ja rakstzīmes izskatās dīvaini, pārliecinieties, ka kodējums ir pareizs — citādi",
+      "garumzīmes un mīkstinājuma zīmes pazudīs, un teksts kļūs grūti lasāms ikvienam lietotājam."))
+  paths <- vapply(iconv(texts, "UTF-8", "WINDOWS-1257", toRaw = TRUE), function(b) {
+    path <- tempfile(); writeBin(b, path); path
+  }, "")
+  outputs <- replicate(length(paths), tempfile())
+  got <- toUTF8File(paths, outputs)
+  expect_identical(attr(got, "from"), rep("WINDOWS-1257", 2))
+  for (k in seq_along(texts)) {
+    written <- rawToChar(file_bytes(outputs[k]))
+    Encoding(written) <- "UTF-8"
+    expect_identical(written, texts[k])
+  }
+  unlink(c(paths, outputs))
+})

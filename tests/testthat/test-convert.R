@@ -317,3 +317,32 @@ test_that("a data frame's matrix and classed columns keep their shape", {
   expect_identical(class(got$k), "tagged")
   expect_identical(unclass(got$k), c("\u00e9", "x"))
 })
+
+test_that("a long single-byte value alone is read as a file of its bytes is", {
+  # Paragraphs beyond the short-value bound that the detector misnames
+  # (Icelandic as ISO-8859-13, Bulgarian MAC-CYRILLIC as WINDOWS-1251,
+  # Lithuanian WINDOWS-1257 as ISO-8859-13 whose reading holds C1
+  # controls): the quick judgement's name reads them as written.
+  cases <- data.frame(stringsAsFactors = FALSE, charset = c("WINDOWS-1252", "MAC-CYRILLIC", "WINDOWS-1257"),
+    text = c(
+      paste("Ekki tókst að opna skrána því að mappan er varin: athugaðu hvort notandinn hafi nauðsynleg",
+        "réttindi og reyndu aftur síðar. Ef vandinn heldur áfram er mögulegt að diskurinn sé fullur eða að",
+        "tengingin við netið hafi rofnað; þá er ráðlegt að skoða stillingarnar og endurræsa forritið.",
+        "Breytingar sem ekki voru vistaðar glatast við næstu ræsingu."),
+      paste("Файлът не може да бъде отворен, защото папката е защитена: проверете дали потребителят има",
+        "нужните права и опитайте отново по-късно. Ако проблемът продължава, възможно е дискът да е пълен",
+        "или връзката с мрежата да е прекъсната; в такъв случай проверете настройките и рестартирайте",
+        "програмата. Незаписаните промени ще бъдат загубени."),
+      paste("Nepavyko atverti failo „duomenys.txt“ – patikrinkite, ar jis egzistuoja ir ar turite teisę jį",
+        "skaityti. Ši klaida įvyksta ir tada, kai diskas pilnas — atlaisvinkite vietos ir bandykite dar",
+        "kartą. Nustatymai bus išsaugoti tik paspaudus mygtuką „Gerai“, o pakeitimai įsigalios po perkrovimo.")))
+  bytes <- Map(function(t, cs) iconv(t, "UTF-8", cs, toRaw = TRUE)[[1]], cases$text, cases$charset,
+    USE.NAMES = FALSE)
+  values <- vapply(bytes, rawToChar, "")
+  expect_true(all(nchar(values, "bytes") > 256))
+  got <- toUTF8(values, pool = FALSE)
+  expect_equal(as.vector(got), cases$text)
+  expect_equal(attr(got, "from"), cases$charset)
+  # Raw bytes without NUL are read alike.
+  expect_equal(as.vector(toUTF8(bytes, pool = FALSE)), cases$text)
+})

@@ -60,7 +60,8 @@ test_that("random high bytes named UTF-8 get a name that decodes them", {
   decoded <- mapply(function(r, cs) toUTF8(r, from = cs), bytes[misnamed], names)
   expect_false(anyNA(decoded))
   expect_false(anyNA(toUTF8(strings[misnamed], pool = FALSE)))
-  expect_false(anyNA(toUTF8(strings[misnamed])))
+  # Pooled, the column takes the name most of them get and says which are read otherwise.
+  expect_false(anyNA(suppressWarnings(toUTF8(strings[misnamed]))))
 })
 
 test_that("a single-byte name that leaves some of the bytes undefined is judged again", {
@@ -126,4 +127,22 @@ test_that("an ISO-8859 name whose reading holds C1 controls gives way to one tha
   out <- withr::local_tempfile(fileext = ".txt")
   toUTF8File(path, out)
   expect_identical(readLines(out, encoding = "UTF-8", warn = FALSE), czech)
+})
+
+test_that("of second readings with as few odd spots, the one that reads as text of a language wins", {
+  # Latvian and Lithuanian in WINDOWS-1257 with typographic quotes and
+  # dashes: the detector says ISO-8859-13, which reads those bytes as C1
+  # controls; WINDOWS-1252 reads them with no odd spot too, but turns ā, ē,
+  # š into â, ç, ð.
+  texts <- c(
+    "Nospiediet „Saglabāt“, lai mainītu iestatījumus – izmaiņas stāsies spēkā pēc restartēšanas.",
+    "Šī darbība neizdevās — lūdzu, pārbaudiet savienojumu un mēģiniet vēlreiz.",
+    paste("Failas „ataskaita.csv“ išsaugotas aplanke „Dokumentai“ – jį galima atverti bet kuria",
+      "skaičiuoklės programa. Jei raidės atrodo keistai, įsitikinkite, kad koduotė teisinga — kitaip",
+      "nosinės ir paukščiukai dings, o tekstą bus sunku perskaityti kiekvienam naudotojui, ypač spausdinant."))
+  bytes <- iconv(texts, "UTF-8", "WINDOWS-1257", toRaw = TRUE)
+  strings <- vapply(bytes, rawToChar, "")
+  expect_equal(detectEncoding(strings), rep("ISO-8859-13", 3)) # the detector's answer stands
+  expect_equal(detectRawEncoding(bytes), rep("WINDOWS-1257", 3))
+  expect_equal(as.vector(toUTF8(strings, pool = FALSE)), texts)
 })

@@ -52,14 +52,19 @@ test_that("the detector's answer is kept when another charset reads the value al
   }
 })
 
-test_that("a value too long to be short keeps the detector's answer", {
-  # Mac Central European read as the detector reads it: as long text, the
-  # value is the detector's to judge, whatever a short piece of it reads as.
-  piece <- short_bytes(
-    "\u00c1rv\u00edzt\u0171r\u0151 t\u00fck\u00f6rf\u00far\u00f3g\u00e9p", "MAC-CENTRALEUROPE")
+test_that("a value too long to be short is named as a file of its bytes is", {
+  # Mac Central European: as long text the value is not weighed as a short
+  # value but judged as toUTF8File() judges a file of the same bytes (the
+  # detector names none for it).
+  text <- "\u00c1rv\u00edzt\u0171r\u0151 t\u00fck\u00f6rf\u00far\u00f3g\u00e9p"
+  piece <- short_bytes(text, "MAC-CENTRALEUROPE")
   long <- paste(rep(piece, 16), collapse = " ")
   expect_gt(nchar(long, type = "bytes"), 256)
-  own <- detectEncoding(long)
-  got <- suppressWarnings(toUTF8(long, pool = FALSE))
-  expect_identical(attr(got, "from"), if (nzchar(own)) own else NA_character_)
+  path <- tempfile()
+  writeBin(charToRaw(long), path)
+  file <- toUTF8File(path, tempfile())
+  got <- toUTF8(long, pool = FALSE)
+  expect_identical(attr(got, "from"), attr(file, "from"))
+  expect_identical(as.vector(got), paste(rep(text, 16), collapse = " "))
+  unlink(c(path, file))
 })
