@@ -148,7 +148,8 @@ case "$task" in
     done
     echo "== the bench task took $(( $(date +%s) - start )) s"
     for figure in results.md results.png threads.md threads.png files.md \
-                  detect-files.md accuracy.md columns.md mojibake.md cache-size.md; do
+                  detect-files.md accuracy.md columns.md mojibake.md \
+                  mojibake-catalogues.md cache-size.md; do
       [ ! -f "bench/$figure" ] || cp "bench/$figure" vignettes/results/
     done
     ;;
