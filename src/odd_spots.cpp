@@ -37,16 +37,38 @@ struct SpotFlags {
 
 inline CharClass kind_of(std::uint8_t packed) { return static_cast<CharClass>(packed & 0x0F); }
 
+// Rules 2 and 4, which look at a code point and the next one only, for
+// every pair of packed bytes: one look-up a code point instead of tests.
+struct PairSpots {
+    std::uint8_t at[256 * 256];
+    explicit PairSpots(const SpotFlags& flags) : at() {
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b) {
+                int odd = 0;
+                if (kind_of(a) == CharClass::lower && kind_of(b) == CharClass::upper) ++odd;
+                const int sa = a >> 4, sb = b >> 4;
+                if ((flags.at[a] & kLetter) && (flags.at[b] & kLetter) && sa > 0 && sb > 0 &&
+                    sa != sb)
+                    ++odd;
+                at[a * 256 + b] = static_cast<std::uint8_t>(odd);
+            }
+    }
+};
+
 // Odd spots, and with `Signs` the misread signs too, of the code points:
 // each code point is looked up once for both counts, as the window of the
-// rules (one before, two after) passes over it.
+// rules (one before, two after) passes over it. Outside the text the
+// window holds 0 (ASCII punctuation, no script), which no rule counts, so
+// the ends need no tests of their own.
 template <bool Signs>
 ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
     ReadingSigns out{0, 0};
     const std::size_t n = text.size();
     if (n == 0) return out;
     static const SpotFlags spot_flags;
+    static const PairSpots pair_spots(spot_flags);
     const std::uint8_t* flags = spot_flags.at;
+    const std::uint8_t* pair = pair_spots.at;
     const CharTable& table = CharTable::get();
     const std::uint32_t* points = text.data();
     auto packed = [&](std::size_t i) -> std::uint8_t {
@@ -62,28 +84,17 @@ ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
     for (std::size_t i = 0; i < n; ++i) {
         const CharClass k = kind_of(here);
         const std::uint8_t f = flags[here];
-        const int script = here >> 4;
-        const bool has_next = i + 1 < n;
-        if (k == CharClass::control) ++odd;                              // rule 1
-        if (has_next) {
-            if (k == CharClass::lower && kind_of(next) == CharClass::upper) ++odd; // 2
-            const int next_script = next >> 4;
-            if ((f & kLetter) && (flags[next] & kLetter) && script > 0 && next_script > 0 &&
-                script != next_script)
-                ++odd;                                                   // rule 4
-        }
-        if (i + 2 < n && k == CharClass::upper && kind_of(next) == CharClass::upper &&
-            kind_of(after) == CharClass::lower)
-            ++odd;                                                       // rule 3
-        if ((f & kBetween) && i > 0 && has_next && (flags[before] & kSpaced) &&
-            (flags[next] & kSpaced))
-            ++odd;                                                       // rule 5
-        if ((f & kStarter) && !(i > 0 && (flags[before] & kWordish)) && has_next &&
-            (flags[next] & kSpaced))
-            ++odd;                                                       // rule 6
+        const std::uint8_t fb = flags[before], fn = flags[next];
+        odd += k == CharClass::control;                                  // rule 1
+        odd += pair[here * 256u + next];                                 // rules 2, 4
+        odd += k == CharClass::upper && kind_of(next) == CharClass::upper &&
+               kind_of(after) == CharClass::lower;                       // rule 3
+        odd += (f & kBetween) && (fb & kSpaced) && (fn & kSpaced);       // rule 5
+        odd += (f & kStarter) && !(fb & kWordish) && (fn & kSpaced);     // rule 6
         if (Signs) {
             // Misread signs (letter_pairs.h).
             const std::uint32_t p = points[i];
+            const int script = here >> 4;
             if (p >= 0x80 && k == CharClass::symbol) ++signs;
             if (k == CharClass::mark) {
                 if (script > 0 && script != letter_script) ++signs;
@@ -92,9 +103,7 @@ ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
             } else {
                 letter_script = -1;
             }
-            if ((p == 0x200E || p == 0x200F) && i > 0 && has_next && (flags[before] & kLetter) &&
-                (flags[next] & kLetter))
-                ++signs;
+            if ((p == 0x200E || p == 0x200F) && (fb & kLetter) && (fn & kLetter)) ++signs;
         }
         before = here;
         here = next;
