@@ -55,33 +55,72 @@ struct PairSpots {
     }
 };
 
+// Code points of a vector, one at a time.
+struct PointSource {
+    const std::uint32_t* at;
+    const std::uint32_t* end;
+    bool more() const { return at < end; }
+    std::uint32_t take() { return *at++; }
+};
+
+// Code points of valid UTF-8, decoded one at a time as code_points()
+// (charset_reader.h) decodes them, so a reading is counted without a copy.
+struct Utf8Source {
+    const unsigned char* at;
+    const unsigned char* end;
+    static std::size_t size_of(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+    bool more() const { return at < end && size_of(*at) <= static_cast<std::size_t>(end - at); }
+    std::uint32_t take() {
+        const unsigned char c = at[0];
+        std::uint32_t p;
+        if (c < 0x80) {
+            p = c;
+        } else if (c < 0xE0) {
+            p = ((c & 0x1Fu) << 6) | (at[1] & 0x3Fu);
+        } else if (c < 0xF0) {
+            p = ((c & 0x0Fu) << 12) | ((at[1] & 0x3Fu) << 6) | (at[2] & 0x3Fu);
+        } else {
+            p = ((c & 0x07u) << 18) | ((at[1] & 0x3Fu) << 12) | ((at[2] & 0x3Fu) << 6) |
+                (at[3] & 0x3Fu);
+        }
+        at += size_of(c);
+        return p;
+    }
+};
+
 // Odd spots, and with `Signs` the misread signs too, of the code points:
 // each code point is looked up once for both counts, as the window of the
 // rules (one before, two after) passes over it. Outside the text the
 // window holds 0 (ASCII punctuation, no script), which no rule counts, so
 // the ends need no tests of their own.
-template <bool Signs>
-ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
+template <bool Signs, typename Source>
+ReadingSigns count_signs(Source source) {
     ReadingSigns out{0, 0};
-    const std::size_t n = text.size();
-    if (n == 0) return out;
+    if (!source.more()) return out;
     static const SpotFlags spot_flags;
     static const PairSpots pair_spots(spot_flags);
     const std::uint8_t* flags = spot_flags.at;
     const std::uint8_t* pair = pair_spots.at;
     const CharTable& table = CharTable::get();
-    const std::uint32_t* points = text.data();
-    auto packed = [&](std::size_t i) -> std::uint8_t {
-        const std::uint32_t p = points[i];
+    // The code points in the window, those past the end 0; `inside`: how
+    // many of here, next and after are the text's.
+    int inside = 0;
+    auto take = [&]() -> std::uint32_t {
+        if (!source.more()) return 0;
+        ++inside;
+        return source.take();
+    };
+    auto packed = [&](std::uint32_t p) -> std::uint8_t {
         return p <= 0xFFFF ? table.value[p] : table.far_run(p).value;
     };
+    std::uint32_t p_here = take(), p_next = take(), p_after = take();
     // The packed class and script of code points i - 1 to i + 2 (0 outside).
-    std::uint8_t before = 0, here = packed(0);
-    std::uint8_t next = n > 1 ? packed(1) : 0, after = n > 2 ? packed(2) : 0;
+    std::uint8_t before = 0, here = packed(p_here);
+    std::uint8_t next = packed(p_next), after = packed(p_after);
     int odd = 0;
     std::int32_t signs = 0;
     int letter_script = -1; // script of the letter the current marks follow; -1: none
-    for (std::size_t i = 0; i < n; ++i) {
+    while (inside > 0) {
         const CharClass k = kind_of(here);
         const std::uint8_t f = flags[here];
         const std::uint8_t fb = flags[before], fn = flags[next];
@@ -93,7 +132,7 @@ ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
         odd += (f & kStarter) && !(fb & kWordish) && (fn & kSpaced);     // rule 6
         if (Signs) {
             // Misread signs (letter_pairs.h).
-            const std::uint32_t p = points[i];
+            const std::uint32_t p = p_here;
             const int script = here >> 4;
             if (p >= 0x80 && k == CharClass::symbol) ++signs;
             if (k == CharClass::mark) {
@@ -105,10 +144,14 @@ ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
             }
             if ((p == 0x200E || p == 0x200F) && (fb & kLetter) && (fn & kLetter)) ++signs;
         }
+        --inside;
         before = here;
         here = next;
         next = after;
-        after = i + 3 < n ? packed(i + 3) : 0;
+        p_here = p_next;
+        p_next = p_after;
+        p_after = take();
+        after = packed(p_after);
     }
     out.odd = odd;
     out.signs = signs;
@@ -118,11 +161,16 @@ ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
 } // namespace
 
 int odd_spots(const std::vector<std::uint32_t>& text) {
-    return count_signs<false>(text).odd;
+    return count_signs<false>(PointSource{text.data(), text.data() + text.size()}).odd;
 }
 
 ReadingSigns reading_signs(const std::vector<std::uint32_t>& text) {
-    return count_signs<true>(text);
+    return count_signs<true>(PointSource{text.data(), text.data() + text.size()});
+}
+
+ReadingSigns reading_signs(const char* utf8, std::size_t length) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    return count_signs<true>(Utf8Source{s, s + length});
 }
 
 } // namespace lorvane
