@@ -37,53 +37,103 @@ struct SpotFlags {
 
 inline CharClass kind_of(std::uint8_t packed) { return static_cast<CharClass>(packed & 0x0F); }
 
+// Rules 2 and 4, which look at a code point and the next one only, for
+// every pair of packed bytes: one look-up a code point instead of tests.
+struct PairSpots {
+    std::uint8_t at[256 * 256];
+    explicit PairSpots(const SpotFlags& flags) : at() {
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b) {
+                int odd = 0;
+                if (kind_of(a) == CharClass::lower && kind_of(b) == CharClass::upper) ++odd;
+                const int sa = a >> 4, sb = b >> 4;
+                if ((flags.at[a] & kLetter) && (flags.at[b] & kLetter) && sa > 0 && sb > 0 &&
+                    sa != sb)
+                    ++odd;
+                at[a * 256 + b] = static_cast<std::uint8_t>(odd);
+            }
+    }
+};
+
+// Code points of a vector, one at a time.
+struct PointSource {
+    const std::uint32_t* at;
+    const std::uint32_t* end;
+    bool more() const { return at < end; }
+    std::uint32_t take() { return *at++; }
+};
+
+// Code points of valid UTF-8, decoded one at a time as code_points()
+// (charset_reader.h) decodes them, so a reading is counted without a copy.
+struct Utf8Source {
+    const unsigned char* at;
+    const unsigned char* end;
+    static std::size_t size_of(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+    bool more() const { return at < end && size_of(*at) <= static_cast<std::size_t>(end - at); }
+    std::uint32_t take() {
+        const unsigned char c = at[0];
+        std::uint32_t p;
+        if (c < 0x80) {
+            p = c;
+        } else if (c < 0xE0) {
+            p = ((c & 0x1Fu) << 6) | (at[1] & 0x3Fu);
+        } else if (c < 0xF0) {
+            p = ((c & 0x0Fu) << 12) | ((at[1] & 0x3Fu) << 6) | (at[2] & 0x3Fu);
+        } else {
+            p = ((c & 0x07u) << 18) | ((at[1] & 0x3Fu) << 12) | ((at[2] & 0x3Fu) << 6) |
+                (at[3] & 0x3Fu);
+        }
+        at += size_of(c);
+        return p;
+    }
+};
+
 // Odd spots, and with `Signs` the misread signs too, of the code points:
 // each code point is looked up once for both counts, as the window of the
-// rules (one before, two after) passes over it.
-template <bool Signs>
-ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
+// rules (one before, two after) passes over it. Outside the text the
+// window holds 0 (ASCII punctuation, no script), which no rule counts, so
+// the ends need no tests of their own.
+template <bool Signs, typename Source>
+ReadingSigns count_signs(Source source) {
     ReadingSigns out{0, 0};
-    const std::size_t n = text.size();
-    if (n == 0) return out;
+    if (!source.more()) return out;
     static const SpotFlags spot_flags;
+    static const PairSpots pair_spots(spot_flags);
     const std::uint8_t* flags = spot_flags.at;
+    const std::uint8_t* pair = pair_spots.at;
     const CharTable& table = CharTable::get();
-    const std::uint32_t* points = text.data();
-    auto packed = [&](std::size_t i) -> std::uint8_t {
-        const std::uint32_t p = points[i];
+    // The code points in the window, those past the end 0; `inside`: how
+    // many of here, next and after are the text's.
+    int inside = 0;
+    auto take = [&]() -> std::uint32_t {
+        if (!source.more()) return 0;
+        ++inside;
+        return source.take();
+    };
+    auto packed = [&](std::uint32_t p) -> std::uint8_t {
         return p <= 0xFFFF ? table.value[p] : table.far_run(p).value;
     };
+    std::uint32_t p_here = take(), p_next = take(), p_after = take();
     // The packed class and script of code points i - 1 to i + 2 (0 outside).
-    std::uint8_t before = 0, here = packed(0);
-    std::uint8_t next = n > 1 ? packed(1) : 0, after = n > 2 ? packed(2) : 0;
+    std::uint8_t before = 0, here = packed(p_here);
+    std::uint8_t next = packed(p_next), after = packed(p_after);
     int odd = 0;
     std::int32_t signs = 0;
     int letter_script = -1; // script of the letter the current marks follow; -1: none
-    for (std::size_t i = 0; i < n; ++i) {
+    while (inside > 0) {
         const CharClass k = kind_of(here);
         const std::uint8_t f = flags[here];
-        const int script = here >> 4;
-        const bool has_next = i + 1 < n;
-        if (k == CharClass::control) ++odd;                              // rule 1
-        if (has_next) {
-            if (k == CharClass::lower && kind_of(next) == CharClass::upper) ++odd; // 2
-            const int next_script = next >> 4;
-            if ((f & kLetter) && (flags[next] & kLetter) && script > 0 && next_script > 0 &&
-                script != next_script)
-                ++odd;                                                   // rule 4
-        }
-        if (i + 2 < n && k == CharClass::upper && kind_of(next) == CharClass::upper &&
-            kind_of(after) == CharClass::lower)
-            ++odd;                                                       // rule 3
-        if ((f & kBetween) && i > 0 && has_next && (flags[before] & kSpaced) &&
-            (flags[next] & kSpaced))
-            ++odd;                                                       // rule 5
-        if ((f & kStarter) && !(i > 0 && (flags[before] & kWordish)) && has_next &&
-            (flags[next] & kSpaced))
-            ++odd;                                                       // rule 6
+        const std::uint8_t fb = flags[before], fn = flags[next];
+        odd += k == CharClass::control;                                  // rule 1
+        odd += pair[here * 256u + next];                                 // rules 2, 4
+        odd += k == CharClass::upper && kind_of(next) == CharClass::upper &&
+               kind_of(after) == CharClass::lower;                       // rule 3
+        odd += (f & kBetween) && (fb & kSpaced) && (fn & kSpaced);       // rule 5
+        odd += (f & kStarter) && !(fb & kWordish) && (fn & kSpaced);     // rule 6
         if (Signs) {
             // Misread signs (letter_pairs.h).
-            const std::uint32_t p = points[i];
+            const std::uint32_t p = p_here;
+            const int script = here >> 4;
             if (p >= 0x80 && k == CharClass::symbol) ++signs;
             if (k == CharClass::mark) {
                 if (script > 0 && script != letter_script) ++signs;
@@ -92,14 +142,16 @@ ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
             } else {
                 letter_script = -1;
             }
-            if ((p == 0x200E || p == 0x200F) && i > 0 && has_next && (flags[before] & kLetter) &&
-                (flags[next] & kLetter))
-                ++signs;
+            if ((p == 0x200E || p == 0x200F) && (fb & kLetter) && (fn & kLetter)) ++signs;
         }
+        --inside;
         before = here;
         here = next;
         next = after;
-        after = i + 3 < n ? packed(i + 3) : 0;
+        p_here = p_next;
+        p_next = p_after;
+        p_after = take();
+        after = packed(p_after);
     }
     out.odd = odd;
     out.signs = signs;
@@ -109,11 +161,16 @@ ReadingSigns count_signs(const std::vector<std::uint32_t>& text) {
 } // namespace
 
 int odd_spots(const std::vector<std::uint32_t>& text) {
-    return count_signs<false>(text).odd;
+    return count_signs<false>(PointSource{text.data(), text.data() + text.size()}).odd;
 }
 
 ReadingSigns reading_signs(const std::vector<std::uint32_t>& text) {
-    return count_signs<true>(text);
+    return count_signs<true>(PointSource{text.data(), text.data() + text.size()});
+}
+
+ReadingSigns reading_signs(const char* utf8, std::size_t length) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    return count_signs<true>(Utf8Source{s, s + length});
 }
 
 } // namespace lorvane

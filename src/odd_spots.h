@@ -6,6 +6,7 @@
 #ifndef LORVANE_ODD_SPOTS_H
 #define LORVANE_ODD_SPOTS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct ReadingSigns {
     std::int32_t signs;
 };
 ReadingSigns reading_signs(const std::vector<std::uint32_t>& text);
+// The same of valid UTF-8 (a reading), decoded as it is counted.
+ReadingSigns reading_signs(const char* utf8, std::size_t length);
 
 } // namespace lorvane
 

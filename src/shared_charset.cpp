@@ -501,9 +501,8 @@ void ColumnJudgement::spots_in(int slot) {
                 continue;
             }
             if (c.valid == 1 && c.kept_in >= 0) {
-                code_points(readings_[static_cast<std::size_t>(c.kept_in)].data() + c.kept_at,
-                            c.kept_length, points);
-                const ReadingSigns signs = reading_signs(points);
+                const ReadingSigns signs = reading_signs(
+                    readings_[static_cast<std::size_t>(c.kept_in)].data() + c.kept_at, c.kept_length);
                 c.odd = signs.odd;
                 c.symbols = signs.signs;
                 if (!pace.spend(0)) return;

@@ -101,9 +101,10 @@ void Utf8Converter::end_text() {
         if (fresh == nullptr) throw std::bad_alloc();
         iconv_close(static_cast<iconv_t>(cd_));
         cd_ = fresh;
-    } else if (cd_ != nullptr) {
+    } else if (cd_ != nullptr && !flushed_) {
         run_iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
+    flushed_ = false;
     hz_decoder_.reset();
     pending_.clear();
     consumed_ = 0;
@@ -264,6 +265,8 @@ Utf8Converter::Status Utf8Converter::flush(std::string& out) {
         std::size_t to_left = sizeof buffer;
         const std::size_t status = run_iconv(cd_, nullptr, nullptr, &to, &to_left);
         const int error = errno;
+        // A flush that went through left the converter in its initial state.
+        if (status != static_cast<std::size_t>(-1)) flushed_ = true;
         out.append(buffer, sizeof buffer - to_left);
         produced_ += sizeof buffer - to_left;
         if (produced_ > most_output_) return Status::too_long;

@@ -122,6 +122,10 @@ private:
     std::string pending_; // the start of a character cut off by a piece's end
     std::string joined_;  // pending_ and the piece that follows it
     bool in_text_ = false;
+    // Whether the text just ended with a flush, which (POSIX: iconv() with
+    // no input) returns the converter to its initial state: then the reset
+    // of end_text() would only repeat it.
+    bool flushed_ = false;
     std::uint64_t consumed_ = 0; // bytes of this text handled so far
     std::size_t produced_ = 0;   // UTF-8 bytes made for this text
     std::uint64_t substituted_ = 0;
