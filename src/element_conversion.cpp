@@ -44,10 +44,17 @@ ElementWorker::Slot& ElementWorker::detected(Charset code) {
     return *detected_[at];
 }
 
+Charset long_value_named(QuickJudge& quick, const char* text, std::size_t length) {
+    if (length <= kShortValueBytes || is_plain_ascii(text, length)) return kNoCharset;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (is_nonascii_utf8(bytes, length)) return kNoCharset;
+    return quick.judge(bytes, length);
+}
+
 Charset ElementWorker::quick_named(const char* text, std::size_t length) {
     if (length <= kShortValueBytes) return kNoCharset;
     if (!quick_) quick_.reset(new QuickJudge());
-    return quick_->judge(reinterpret_cast<const unsigned char*>(text), length);
+    return long_value_named(*quick_, text, length);
 }
 
 bool ElementWorker::keep(ElementJob& job, std::size_t start, std::size_t length) {

@@ -55,6 +55,14 @@ struct ElementJob {
     Charset read_in = kNoCharset;
 };
 
+// The charset a value of text (no NUL inside) is named in alone when it is
+// longer than a short value: toUTF8File()'s quick judgement, as for a file
+// of the same bytes, or kNoCharset when that leaves it to the detector (and
+// for short values, plain ASCII and valid UTF-8). toUTF8() value by value
+// and a column's own answers both take it, so that a long value is named
+// the same alone and in a column.
+Charset long_value_named(QuickJudge& quick, const char* text, std::size_t length);
+
 class ElementWorker {
 public:
     // `given`: the charset names a caller gave, numbered as ElementJob::given.

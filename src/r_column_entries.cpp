@@ -31,6 +31,7 @@
 #include "r_calls.h"
 #include "r_threads.h"
 #include "shared_charset.h"
+#include "short_value.h"
 #include "thread_pool.h"
 
 namespace {
@@ -43,7 +44,8 @@ class ColumnPool {
 public:
     // `substitution`: for converting the values too; null to judge only.
     ColumnPool(int wanted, std::size_t items, const lorvane::Substitution* substitution)
-        : pool_(lorvane::ThreadPool::count_for(wanted, items)), judges_(pool_) {
+        : pool_(lorvane::ThreadPool::count_for(wanted, items)), judges_(pool_),
+          quick_(static_cast<std::size_t>(pool_.size())) {
         for (int w = 0; substitution != nullptr && w < pool_.size(); ++w) {
             converters_.emplace_back(new lorvane::ElementWorker(*substitution, {}));
             converters_.back()->judge().feed_in_pieces(&pool_.pace(w));
@@ -72,9 +74,16 @@ public:
                     }
                     const std::size_t k = item - skip;
                     const lorvane::ColumnValue& v = values[k];
-                    answers[k] = v.layout
-                                     ? judge.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length)
-                                     : judge.text(v.data, v.length);
+                    if (v.layout) {
+                        answers[k] = judge.bytes(reinterpret_cast<const unsigned char*>(v.data), v.length);
+                    } else {
+                        // A long value's own answer is the name it gets alone.
+                        std::unique_ptr<lorvane::QuickJudge>& quick = quick_[static_cast<std::size_t>(worker)];
+                        if (!quick && v.length > lorvane::kShortValueBytes) quick.reset(new lorvane::QuickJudge());
+                        answers[k] = quick ? lorvane::long_value_named(*quick, v.data, v.length)
+                                           : lorvane::kNoCharset;
+                        if (answers[k] == lorvane::kNoCharset) answers[k] = judge.text(v.data, v.length);
+                    }
                     if (!pace.spend(v.length)) return;
                     if (convert && settled[k] && answers[k] != lorvane::Detector::kFailed) {
                         std::unique_ptr<ElementJob> job(new ElementJob());
@@ -133,6 +142,7 @@ public:
 private:
     lorvane::ThreadPool pool_;
     lorvane::PoolDetectors judges_;
+    std::vector<std::unique_ptr<lorvane::QuickJudge>> quick_; // one per worker, made when needed
     std::vector<std::unique_ptr<lorvane::ElementWorker>> converters_;
     lorvane::OwnAnswers own_;
     lorvane::JudgementWorkers workers_;

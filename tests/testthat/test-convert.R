@@ -345,4 +345,11 @@ test_that("a long single-byte value alone is read as a file of its bytes is", {
   expect_equal(attr(got, "from"), cases$charset)
   # Raw bytes without NUL are read alike.
   expect_equal(as.vector(toUTF8(bytes, pool = FALSE)), cases$text)
+  # In a column, beside short fields of other charsets, each keeps the
+  # name it has alone.
+  fields <- mapply(iconv, c("Grüße", "Ärger", "Москва", "Київ"), "UTF-8",
+                   c("ISO-8859-1", "ISO-8859-1", "KOI8-R", "WINDOWS-1251"), USE.NAMES = FALSE)
+  column <- toUTF8(c(values, fields))
+  expect_equal(as.vector(column)[seq_along(values)], cases$text)
+  expect_equal(attr(column, "from")[seq_along(values)], cases$charset)
 })
