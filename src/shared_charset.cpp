@@ -23,6 +23,7 @@
 #include "odd_spots.h"
 #include "plain_ascii.h"
 #include "short_value.h"
+#include "cjk_zones.h"
 #include "unicode_classes.h"
 #include "utf8_check.h"
 
@@ -202,6 +203,7 @@ private:
     // detector's answer for them (-1 for none).
     std::string pooled_text();
     int pooled_slot(Charset answer, const std::string& pool);
+    Charset zoned_pooled();
     // The score with which values (read as `label` reads them) may join
     // accepted charset `a`, or false when they may not (step 4's test).
     // `strict`: too few differing pairs to tell is not enough; only none is.
@@ -665,6 +667,40 @@ int ColumnJudgement::pooled_slot(Charset answer, const std::string& pool) {
         !is_valid_utf8(reinterpret_cast<const unsigned char*>(pool.data()), pool.size()))
         return -1;
     return slot_of(answer);
+}
+
+// Where the detector names no charset for the pool, the CJK code table
+// whose common zone (cjk_zones.h) holds nine in ten of the characters of
+// the short values it reads, reading at least half of them, when no other
+// table reads them so (at most half of their characters in its common
+// zone). A few short Shift_JIS values give the detector too few characters
+// to weigh: six prefecture names read in no charset, or as WINDOWS-1252.
+Charset ColumnJudgement::zoned_pooled() {
+    std::size_t common[kCjkTables] = {0}, other[kCjkTables] = {0}, reads[kCjkTables] = {0};
+    std::size_t asked = 0;
+    for (std::size_t j : short_) {
+        if (high_[x_input_[j]] < 2) continue;
+        ++asked;
+        for (int t = 0; t < kCjkTables; ++t) {
+            const ZoneCount zones = cjk_zones(x_[j].data, x_[j].length, static_cast<CjkTable>(t));
+            if (!zones.valid) continue;
+            ++reads[t];
+            common[t] += zones.common;
+            other[t] += zones.other;
+        }
+    }
+    int best = -1;
+    for (int t = 0; t < kCjkTables; ++t) {
+        if (2 * reads[t] < asked || reads[t] == 0) continue;
+        const std::size_t all = common[t] + other[t];
+        if (10 * common[t] >= 9 * all && common[t] >= 3) {
+            if (best >= 0) return kNoCharset; // two tables read the values alike
+            best = t;
+        } else if (2 * common[t] > all) {
+            return kNoCharset;
+        }
+    }
+    return best < 0 ? kNoCharset : charset_code(cjk_table_name(static_cast<CjkTable>(best)));
 }
 
 // Accepting a charset: its supporters among the short values that no
@@ -1600,6 +1636,7 @@ ColumnCharsets ColumnJudgement::run() {
             read_in(candidates, -1);
             if (own_answers_ == nullptr) pooled = judge_.detector(pool.data(), pool.size());
             work_.spend(own_answers_ != nullptr ? 0 : pool.size());
+            if (pooled == kNoCharset) pooled = zoned_pooled();
             first = pooled_slot(pooled, pool);
             if (first >= 0) {
                 read_in(std::vector<int>(1, first), -1);
