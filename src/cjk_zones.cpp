@@ -116,4 +116,40 @@ ZoneCount cjk_zones(const char* bytes, std::size_t length, CjkTable table) {
     return count;
 }
 
+void ZoneTally::add(const char* bytes, std::size_t length) {
+    std::size_t high = 0;
+    for (std::size_t i = 0; i < length && high < 2; ++i) high += static_cast<unsigned char>(bytes[i]) >= 0x80;
+    if (high < 2) return;
+    ++values_;
+    for (int t = 0; t < kCjkTables; ++t) {
+        const ZoneCount zones = cjk_zones(bytes, length, static_cast<CjkTable>(t));
+        if (!zones.valid) continue;
+        ++reads_[t];
+        common_[t] += zones.common;
+        other_[t] += zones.other;
+    }
+}
+
+const char* ZoneTally::charset() const {
+    int best = -1;
+    for (int t = 0; t < kCjkTables; ++t) {
+        if (reads_[t] == 0 || 2 * reads_[t] < values_) continue;
+        const std::size_t all = common_[t] + other_[t];
+        if (10 * common_[t] >= 9 * all && common_[t] >= 3) {
+            if (best >= 0) return nullptr; // two tables read the values alike
+            best = t;
+        } else if (2 * common_[t] > all) {
+            return nullptr;
+        }
+    }
+    return best < 0 ? nullptr : cjk_table_name(static_cast<CjkTable>(best));
+}
+
+Charset zoned_charset(const char* bytes, std::size_t length) {
+    ZoneTally tally;
+    tally.add(bytes, length);
+    const char* named = tally.charset();
+    return named == nullptr ? kNoCharset : charset_code(named);
+}
+
 } // namespace lorvane

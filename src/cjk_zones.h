@@ -12,6 +12,8 @@
 
 #include <cstddef>
 
+#include "charset_codes.h"
+
 namespace lorvane {
 
 enum class CjkTable { shift_jis, euc_jp, gb18030, big5, euc_kr };
@@ -28,6 +30,29 @@ struct ZoneCount {
 
 // The zones of the characters of `bytes` in `table`.
 ZoneCount cjk_zones(const char* bytes, std::size_t length, CjkTable table);
+
+// The zones of several values, table by table.
+class ZoneTally {
+public:
+    // Values with fewer than two bytes of 0x80 and above are not counted.
+    void add(const char* bytes, std::size_t length);
+
+    // The detector's name of the table whose common zone holds nine in ten
+    // of the characters of the values it reads (at least three), reading at
+    // least half of the values, when no other table reads them so (more than
+    // half of their characters in its common zone); else nullptr.
+    const char* charset() const;
+
+private:
+    std::size_t values_ = 0;
+    std::size_t reads_[kCjkTables] = {0};
+    std::size_t common_[kCjkTables] = {0};
+    std::size_t other_[kCjkTables] = {0};
+};
+
+// The charset the zones name for one value (ZoneTally::charset() of it
+// alone), or kNoCharset: a value the detector names nothing for.
+Charset zoned_charset(const char* bytes, std::size_t length);
 
 } // namespace lorvane
 

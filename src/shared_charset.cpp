@@ -670,37 +670,14 @@ int ColumnJudgement::pooled_slot(Charset answer, const std::string& pool) {
 }
 
 // Where the detector names no charset for the pool, the CJK code table
-// whose common zone (cjk_zones.h) holds nine in ten of the characters of
-// the short values it reads, reading at least half of them, when no other
-// table reads them so (at most half of their characters in its common
-// zone). A few short Shift_JIS values give the detector too few characters
-// to weigh: six prefecture names read in no charset, or as WINDOWS-1252.
+// whose common zone holds the short values' characters (cjk_zones.h): a
+// few short Shift_JIS values give the detector too few characters to
+// weigh, and six prefecture names read in no charset, or as WINDOWS-1252.
 Charset ColumnJudgement::zoned_pooled() {
-    std::size_t common[kCjkTables] = {0}, other[kCjkTables] = {0}, reads[kCjkTables] = {0};
-    std::size_t asked = 0;
-    for (std::size_t j : short_) {
-        if (high_[x_input_[j]] < 2) continue;
-        ++asked;
-        for (int t = 0; t < kCjkTables; ++t) {
-            const ZoneCount zones = cjk_zones(x_[j].data, x_[j].length, static_cast<CjkTable>(t));
-            if (!zones.valid) continue;
-            ++reads[t];
-            common[t] += zones.common;
-            other[t] += zones.other;
-        }
-    }
-    int best = -1;
-    for (int t = 0; t < kCjkTables; ++t) {
-        if (2 * reads[t] < asked || reads[t] == 0) continue;
-        const std::size_t all = common[t] + other[t];
-        if (10 * common[t] >= 9 * all && common[t] >= 3) {
-            if (best >= 0) return kNoCharset; // two tables read the values alike
-            best = t;
-        } else if (2 * common[t] > all) {
-            return kNoCharset;
-        }
-    }
-    return best < 0 ? kNoCharset : charset_code(cjk_table_name(static_cast<CjkTable>(best)));
+    ZoneTally tally;
+    for (std::size_t j : short_) tally.add(x_[j].data, x_[j].length);
+    const char* named = tally.charset();
+    return named == nullptr ? kNoCharset : charset_code(named);
 }
 
 // Accepting a charset: its supporters among the short values that no
@@ -1675,9 +1652,11 @@ ColumnCharsets ColumnJudgement::run() {
     }
 
     // A column of one distinct value reads it as toUTF8(pool = FALSE) does.
-    if (values_.size() == 1 && short_.size() == 1 && is_short_value(x_[0].data, x_[0].length))
-        assigned_[0] = slot_of(ShortValueJudge::here().choose(x_[0].data, x_[0].length,
-                                                              slots_[own_[0]]->code));
+    if (values_.size() == 1 && short_.size() == 1 && is_short_value(x_[0].data, x_[0].length)) {
+        Charset own = slots_[own_[0]]->code;
+        if (own == kNoCharset) own = zoned_charset(x_[0].data, x_[0].length);
+        assigned_[0] = slot_of(ShortValueJudge::here().choose(x_[0].data, x_[0].length, own));
+    }
     for (std::size_t j = 0; j < n; ++j) result.values[x_input_[j]] = slots_[assigned_[j]]->code;
     const std::vector<std::size_t> moved = plausible_utf8(utf8_values, result);
     // A column that holds valid UTF-8 besides other values has no one name.
