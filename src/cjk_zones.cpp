@@ -1,6 +1,8 @@
 // The byte structure and common zones of five CJK code tables.
 #include "cjk_zones.h"
 
+#include <cstring>
+
 namespace lorvane {
 
 namespace {
@@ -92,6 +94,21 @@ const char* cjk_table_name(CjkTable table) {
     case CjkTable::euc_kr: return "UHC";
     }
     return "";
+}
+
+bool cjk_table_of(const char* name, CjkTable& table) {
+    static const struct { const char* name; CjkTable table; } known[] = {
+        {"SHIFT_JIS", CjkTable::shift_jis}, {"CP932", CjkTable::shift_jis},
+        {"EUC-JP", CjkTable::euc_jp},       {"GB18030", CjkTable::gb18030},
+        {"BIG5", CjkTable::big5},           {"UHC", CjkTable::euc_kr},
+        {"EUC-KR", CjkTable::euc_kr}};
+    for (const auto& k : known) {
+        if (std::strcmp(k.name, name) == 0) {
+            table = k.table;
+            return true;
+        }
+    }
+    return false;
 }
 
 ZoneCount cjk_zones(const char* bytes, std::size_t length, CjkTable table) {

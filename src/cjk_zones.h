@@ -22,6 +22,9 @@ constexpr int kCjkTables = 5;
 // The detector's name of each table's charset.
 const char* cjk_table_name(CjkTable table);
 
+// The table of a charset named by the detector, or false for another.
+bool cjk_table_of(const char* name, CjkTable& table);
+
 struct ZoneCount {
     bool valid = true;       // the bytes follow the table's byte structure
     std::size_t common = 0;  // two-byte characters in the common zone

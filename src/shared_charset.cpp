@@ -204,6 +204,7 @@ private:
     std::string pooled_text();
     int pooled_slot(Charset answer, const std::string& pool);
     Charset zoned_pooled();
+    void cjk_main_pass();
     // The score with which values (read as `label` reads them) may join
     // accepted charset `a`, or false when they may not (step 4's test).
     // `strict`: too few differing pairs to tell is not enough; only none is.
@@ -667,6 +668,35 @@ int ColumnJudgement::pooled_slot(Charset answer, const std::string& pool) {
         !is_valid_utf8(reinterpret_cast<const unsigned char*>(pool.data()), pool.size()))
         return -1;
     return slot_of(answer);
+}
+
+// The two-byte counterpart of main_charset_pass(): a CJK table given at
+// least half the short values takes every other short value that it reads
+// with all its characters in the table's common zone (cjk_zones.h): a
+// plausible reading in the column's charset. Another charset keeps its
+// values only where MIN_GROUP of them do not fit the table so: a second
+// source. The letter model cannot weigh Han and hangul, and a Korean
+// column lost values to TIS-620 ("ศฎภๅภบ"), readings without odd spots.
+void ColumnJudgement::cjk_main_pass() {
+    std::vector<std::size_t> counts(slots_.size(), 0);
+    for (std::size_t j : short_)
+        if (assigned_[j] >= 0) ++counts[assigned_[j]];
+    int main = -1;
+    for (int a : accepted_)
+        if (main < 0 || counts[a] > counts[main]) main = a;
+    CjkTable table;
+    if (main < 0 || 2 * counts[main] < short_.size() || !cjk_table_of(name(main), table)) return;
+    std::vector<std::size_t> against(slots_.size(), 0);
+    std::vector<char> fits(x_.size(), 0);
+    for (std::size_t j : short_) {
+        const int c = assigned_[j];
+        if (c < 0 || c == main) continue;
+        const ZoneCount zones = cjk_zones(x_[j].data, x_[j].length, table);
+        fits[j] = zones.valid && zones.other == 0 && zones.common > 0 && valid(j, main);
+        against[c] += !fits[j];
+    }
+    for (std::size_t j : short_)
+        if (fits[j] && against[assigned_[j]] < rules_.min_group) assigned_[j] = main;
 }
 
 // Where the detector names no charset for the pool, the CJK code table
@@ -1646,6 +1676,7 @@ ColumnCharsets ColumnJudgement::run() {
         plainer_siblings();
         if (rules_.plausible_groups) plausible_groups();
         if (rules_.main_margin >= 0) main_charset_pass();
+        cjk_main_pass();
         // Values that are not short keep their own answer.
         for (std::size_t j = 0; j < n; ++j)
             if (!is_short_[j]) assigned_[j] = own_[j];
