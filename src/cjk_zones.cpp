@@ -152,7 +152,7 @@ const char* ZoneTally::charset() const {
     for (int t = 0; t < kCjkTables; ++t) {
         if (reads_[t] == 0 || 2 * reads_[t] < values_) continue;
         const std::size_t all = common_[t] + other_[t];
-        if (10 * common_[t] >= 9 * all && common_[t] >= 3) {
+        if (10 * common_[t] >= 9 * all && common_[t] >= 2) {
             if (best >= 0) return nullptr; // two tables read the values alike
             best = t;
         } else if (2 * common_[t] > all) {

@@ -41,7 +41,7 @@ public:
     void add(const char* bytes, std::size_t length);
 
     // The detector's name of the table whose common zone holds nine in ten
-    // of the characters of the values it reads (at least three), reading at
+    // of the characters of the values it reads (at least two), reading at
     // least half of the values, when no other table reads them so (more than
     // half of their characters in its common zone); else nullptr.
     const char* charset() const;
