@@ -690,7 +690,10 @@ void ColumnJudgement::cjk_main_pass() {
     std::vector<char> fits(x_.size(), 0);
     for (std::size_t j : short_) {
         const int c = assigned_[j];
-        if (c < 0 || c == main) continue;
+        // Two CJK tables may both read a value in their common zones
+        // (hangul codes are first-level kanji in EUC-JP): the zones weigh
+        // only against single-byte readings, or none.
+        if (c < 0 || c == main || (!slots_[c]->reader->single_byte() && valid(j, c))) continue;
         const ZoneCount zones = cjk_zones(x_[j].data, x_[j].length, table);
         fits[j] = zones.valid && zones.other == 0 && zones.common > 0 && valid(j, main);
         against[c] += !fits[j];
