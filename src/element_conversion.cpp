@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "cjk_zones.h"
 #include "converter_names.h"
 #include "nul_padding.h"
 #include "plain_ascii.h"
@@ -104,6 +105,9 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
             code = quick_named(text, job.length);
             if (code == kNoCharset) {
                 code = judge().text(text, job.length);
+                // A short CJK value the detector names nothing for may be
+                // named by where its characters fall (cjk_zones.h).
+                if (code == kNoCharset) code = zoned_charset(text, job.length);
                 if (code != Detector::kFailed)
                     code = ShortValueJudge::here().choose(text, job.length, code);
             }
@@ -130,6 +134,7 @@ void ElementWorker::run(ElementJob& job, Pace& pace) {
             code = value ? quick_named(text, core.length) : kNoCharset;
             if (code == kNoCharset) {
                 code = judge().bytes(job.data, job.length);
+                if (code == kNoCharset && value) code = zoned_charset(text, core.length);
                 if (code != Detector::kFailed && value)
                     code = ShortValueJudge::here().choose(text, core.length, code);
             }

@@ -23,6 +23,7 @@
 #include "odd_spots.h"
 #include "plain_ascii.h"
 #include "short_value.h"
+#include "cjk_zones.h"
 #include "unicode_classes.h"
 #include "utf8_check.h"
 
@@ -202,6 +203,8 @@ private:
     // detector's answer for them (-1 for none).
     std::string pooled_text();
     int pooled_slot(Charset answer, const std::string& pool);
+    Charset zoned_pooled();
+    void cjk_main_pass();
     // The score with which values (read as `label` reads them) may join
     // accepted charset `a`, or false when they may not (step 4's test).
     // `strict`: too few differing pairs to tell is not enough; only none is.
@@ -665,6 +668,49 @@ int ColumnJudgement::pooled_slot(Charset answer, const std::string& pool) {
         !is_valid_utf8(reinterpret_cast<const unsigned char*>(pool.data()), pool.size()))
         return -1;
     return slot_of(answer);
+}
+
+// The two-byte counterpart of main_charset_pass(): a CJK table given at
+// least half the short values takes every other short value that it reads
+// with all its characters in the table's common zone (cjk_zones.h): a
+// plausible reading in the column's charset. Another charset keeps its
+// values only where MIN_GROUP of them do not fit the table so: a second
+// source. The letter model cannot weigh Han and hangul, and a Korean
+// column lost values to TIS-620 ("ศฎภๅภบ"), readings without odd spots.
+void ColumnJudgement::cjk_main_pass() {
+    std::vector<std::size_t> counts(slots_.size(), 0);
+    for (std::size_t j : short_)
+        if (assigned_[j] >= 0) ++counts[assigned_[j]];
+    int main = -1;
+    for (int a : accepted_)
+        if (main < 0 || counts[a] > counts[main]) main = a;
+    CjkTable table;
+    if (main < 0 || 2 * counts[main] < short_.size() || !cjk_table_of(name(main), table)) return;
+    std::vector<std::size_t> against(slots_.size(), 0);
+    std::vector<char> fits(x_.size(), 0);
+    for (std::size_t j : short_) {
+        const int c = assigned_[j];
+        // Two CJK tables may both read a value in their common zones
+        // (hangul codes are first-level kanji in EUC-JP): the zones weigh
+        // only against single-byte readings, or none.
+        if (c < 0 || c == main || (!slots_[c]->reader->single_byte() && valid(j, c))) continue;
+        const ZoneCount zones = cjk_zones(x_[j].data, x_[j].length, table);
+        fits[j] = zones.valid && zones.other == 0 && zones.common > 0 && valid(j, main);
+        against[c] += !fits[j];
+    }
+    for (std::size_t j : short_)
+        if (fits[j] && against[assigned_[j]] < rules_.min_group) assigned_[j] = main;
+}
+
+// Where the detector names no charset for the pool, the CJK code table
+// whose common zone holds the short values' characters (cjk_zones.h): a
+// few short Shift_JIS values give the detector too few characters to
+// weigh, and six prefecture names read in no charset, or as WINDOWS-1252.
+Charset ColumnJudgement::zoned_pooled() {
+    ZoneTally tally;
+    for (std::size_t j : short_) tally.add(x_[j].data, x_[j].length);
+    const char* named = tally.charset();
+    return named == nullptr ? kNoCharset : charset_code(named);
 }
 
 // Accepting a charset: its supporters among the short values that no
@@ -1600,6 +1646,7 @@ ColumnCharsets ColumnJudgement::run() {
             read_in(candidates, -1);
             if (own_answers_ == nullptr) pooled = judge_.detector(pool.data(), pool.size());
             work_.spend(own_answers_ != nullptr ? 0 : pool.size());
+            if (pooled == kNoCharset) pooled = zoned_pooled();
             first = pooled_slot(pooled, pool);
             if (first >= 0) {
                 read_in(std::vector<int>(1, first), -1);
@@ -1632,15 +1679,18 @@ ColumnCharsets ColumnJudgement::run() {
         plainer_siblings();
         if (rules_.plausible_groups) plausible_groups();
         if (rules_.main_margin >= 0) main_charset_pass();
+        cjk_main_pass();
         // Values that are not short keep their own answer.
         for (std::size_t j = 0; j < n; ++j)
             if (!is_short_[j]) assigned_[j] = own_[j];
     }
 
     // A column of one distinct value reads it as toUTF8(pool = FALSE) does.
-    if (values_.size() == 1 && short_.size() == 1 && is_short_value(x_[0].data, x_[0].length))
-        assigned_[0] = slot_of(ShortValueJudge::here().choose(x_[0].data, x_[0].length,
-                                                              slots_[own_[0]]->code));
+    if (values_.size() == 1 && short_.size() == 1 && is_short_value(x_[0].data, x_[0].length)) {
+        Charset own = slots_[own_[0]]->code;
+        if (own == kNoCharset) own = zoned_charset(x_[0].data, x_[0].length);
+        assigned_[0] = slot_of(ShortValueJudge::here().choose(x_[0].data, x_[0].length, own));
+    }
     for (std::size_t j = 0; j < n; ++j) result.values[x_input_[j]] = slots_[assigned_[j]]->code;
     const std::vector<std::size_t> moved = plausible_utf8(utf8_values, result);
     // A column that holds valid UTF-8 besides other values has no one name.
