@@ -115,31 +115,47 @@ void CharsetReader::make_table() {
         table_points_[b] = point[0];
     }
     table_ = true;
+    ascii_kept_ = true;
+    for (int b = 0; b < 0x80; ++b)
+        ascii_kept_ = ascii_kept_ && table_length_[b] == 1 &&
+                      static_cast<unsigned char>(table_bytes_[b][0]) == b;
 }
 
 bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& out,
                             bool no_c1) {
-    out.clear();
-    if (!converter_) return false;
+    if (!converter_) {
+        out.clear();
+        return false;
+    }
     if (table_) {
         const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
-        out.resize(4 * length);
-        char* to = &out[0];
+        // Written into the reader's own buffer, which only grows, and then
+        // copied: `out` is not filled with zeros for every value read.
+        if (table_out_.size() < 4 * length + 4) table_out_.resize(4 * length + 4);
+        char* const start = &table_out_[0];
+        char* to = start;
         for (std::size_t i = 0; i < length; ++i) {
-            const unsigned char size = table_length_[in[i]];
-            const std::uint32_t cp = table_points_[in[i]];
+            const unsigned char b = in[i];
+            if (b < 0x80 && ascii_kept_) {
+                *to++ = static_cast<char>(b);
+                continue;
+            }
+            const unsigned char size = table_length_[b];
+            const std::uint32_t cp = table_points_[b];
             // A C1 control comes from one byte alone: refused as it is met.
             if (size == 0 || (no_c1 && cp >= 0x80 && cp <= 0x9F)) {
                 out.clear();
                 return false;
             }
-            std::memcpy(to, table_bytes_[in[i]], 4);
+            std::memcpy(to, table_bytes_[b], 4);
             to += size;
         }
-        out.resize(static_cast<std::size_t>(to - out.data()));
-        if (starts_with_mark(out.data(), out.size())) out.erase(0, 3);
+        const std::size_t n = static_cast<std::size_t>(to - start);
+        if (starts_with_mark(start, n)) out.assign(start + 3, n - 3);
+        else out.assign(start, n);
         return true;
     }
+    out.clear();
     return write_text(bytes, length, out, true);
 }
 

@@ -78,6 +78,9 @@ private:
     unsigned char table_length_[256] = {0}; // 0: the byte is invalid
     char table_bytes_[256][4] = {{0}};
     std::uint32_t table_points_[256] = {0}; // the code point of each valid byte
+    // Whether the table reads every ASCII byte as itself (VISCII does not).
+    bool ascii_kept_ = false;
+    std::string table_out_; // convert()'s buffer for a table's reading
 };
 
 // The code points of valid UTF-8 (as a reading is), replacing `out`.

@@ -34,6 +34,21 @@ void* open_iconv(const char* from) {
     return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : static_cast<void*>(cd);
 }
 
+// glibc's multi-byte converters that keep no state between characters,
+// by the names the package opens them with: each character is read from
+// its own bytes, so a flush emits nothing and a reset changes nothing.
+// (BIG5-HKSCS, EUC-JISX0213 and SHIFT_JISX0213 compose characters and
+// keep state; they are not here.)
+bool keeps_no_state(const std::string& upper) {
+    static const char* const kNames[] = {"CP932", "WINDOWS-31J", "SHIFT_JIS", "SJIS",
+                                         "CP950", "BIG5", "CP949", "UHC", "EUC-KR",
+                                         "GB18030", "CP936", "GBK", "GB2312", "EUC-CN",
+                                         "EUC-JP", "EUC-TW"};
+    for (const char* known : kNames)
+        if (upper == known) return true;
+    return false;
+}
+
 bool starts_with(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -76,6 +91,11 @@ Utf8Converter::Utf8Converter(void* cd, const std::string& converter, bool hz,
                                         upper.compare(n - 2, 2, "BE") == 0);
         reopen_ = !ordered;
     }
+    if (cd_ != nullptr && unit_size == 1 && !hz) {
+        std::string upper(converter);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        stateless_ = keeps_no_state(upper);
+    }
     if (cd_ != nullptr && unit_size == 1) {
         const char probe[] = "\xA2\xE8R";
         const char* next = probe;
@@ -101,7 +121,7 @@ void Utf8Converter::end_text() {
         if (fresh == nullptr) throw std::bad_alloc();
         iconv_close(static_cast<iconv_t>(cd_));
         cd_ = fresh;
-    } else if (cd_ != nullptr && !flushed_) {
+    } else if (cd_ != nullptr && !flushed_ && !stateless_) {
         run_iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
     flushed_ = false;
@@ -258,7 +278,7 @@ bool Utf8Converter::took_a2e8(const char* start, const char* next) {
 // Writes out what the converter still holds (a letter a composing
 // converter keeps back for the marks that may follow it).
 Utf8Converter::Status Utf8Converter::flush(std::string& out) {
-    if (cd_ == nullptr) return Status::ok;
+    if (cd_ == nullptr || stateless_) return Status::ok;
     for (;;) {
         char buffer[64];
         char* to = buffer;

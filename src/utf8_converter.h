@@ -126,6 +126,11 @@ private:
     // no input) returns the converter to its initial state: then the reset
     // of end_text() would only repeat it.
     bool flushed_ = false;
+    // Whether the converter keeps no state between characters (a
+    // multi-byte charset of glibc's without shifts or composed characters):
+    // then a text leaves it as it was, and neither its flush nor a reset
+    // has anything to do.
+    bool stateless_ = false;
     std::uint64_t consumed_ = 0; // bytes of this text handled so far
     std::size_t produced_ = 0;   // UTF-8 bytes made for this text
     std::uint64_t substituted_ = 0;

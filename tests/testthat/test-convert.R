@@ -35,6 +35,24 @@ test_that("composing converters do not carry text from one element to the next",
   expect_identical(without_problems(toUTF8(c("\xe0", "b"), from = "WINDOWS-1258")), c("\u00e0", "b"))
 })
 
+test_that("a multi-byte converter reads each element afresh after a broken or cut-off one", {
+  texts <- c("EUC-KR" = "\ud55c\uad6d\uc5b4", "GB18030" = "\u4e2d\u6587\u5b57",
+             "SHIFT_JIS" = "\u65e5\u672c\u8a9e", "BIG5" = "\u4e2d\u6587\u5b57",
+             "EUC-JP" = "\u65e5\u672c\u8a9e")
+  for (cs in names(texts)) {
+    good <- iconv(texts[[cs]], "UTF-8", cs)
+    bytes <- charToRaw(good)
+    cut <- rawToChar(bytes[-length(bytes)])  # ends inside a character
+    broken <- rawToChar(c(bytes[1], charToRaw(" x")))  # a lead byte, then a space
+    x <- c(cut, good, broken, good, good)
+    got <- suppressWarnings(toUTF8(x, from = cs))
+    expect_identical(without_problems(got), c(NA, texts[[cs]], NA, texts[[cs]], texts[[cs]]),
+                     label = cs)
+    expect_identical(without_problems(toUTF8(c(cut, good), from = cs, sub = "?"))[2],
+                     texts[[cs]], label = cs)
+  }
+})
+
 test_that("HZ is decoded by the package", {
   cases <- c(
     "~{<:Ky2;S{#,NpJ)l6HK!#~}Bye." = "\u5df1\u6240\u4e0d\u6b32\uff0c\u52ff\u65bd\u65bc\u4eba\u3002Bye.",
