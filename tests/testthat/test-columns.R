@@ -248,6 +248,31 @@ test_that("valid UTF-8 of another script is read in the column's charset", {
   expect_identical(detectSharedEncoding(x), NA_character_)
 })
 
+test_that("valid UTF-8 that reads as a sign or letter no other value has is read in the column's charset", {
+  # Each first word is valid UTF-8 in its charset: IBM866 "\u0442\u043e\u043c" as the one
+  # sign U+2BAC, IBM855 "\u043d\u0430" as the rare Cyrillic U+0520, GB18030 "\u5f55" as "\u00bc".
+  cases <- list(
+    list("IBM866", c("\u0442\u043e\u043c", "\u0434\u043e\u043c", "\u043b\u0435\u0441", "\u043a\u043e\u0442", "\u043c\u043e\u0441\u0442", "\u043e\u043a\u043d\u043e")),
+    list("IBM855", c("\u043d\u0430", "\u0432\u043e\u0434\u0430", "\u043b\u0435\u0441", "\u043c\u0438\u0440", "\u043e\u043a\u043d\u043e", "\u0441\u044b\u0440")),
+    list("GB18030", c("\u5f55", "\u6587\u4ef6", "\u6253\u5f00", "\u4fdd\u5b58", "\u540d\u79f0", "\u65f6\u95f4")))
+  for (case in cases) {
+    x <- iconv(case[[2]], "UTF-8", case[[1]])
+    expect_true(validUTF8(x[1]))
+    expect_identical(detectSharedEncoding(x), case[[1]], info = case[[1]])
+    expect_identical(detectSharedEncoding(rev(x)), case[[1]], info = case[[1]])
+    got <- toUTF8(x)
+    expect_identical(as.vector(got), case[[2]], info = case[[1]])
+    expect_identical(attr(got, "from"), rep(case[[1]], length(x)), info = case[[1]])
+  }
+  # A UTF-8 value with a letter new to the column stays UTF-8 where the
+  # column's charset reads it as mojibake: Polish in a French column.
+  french <- c("\u00e9t\u00e9", "for\u00eat", "ch\u00e2teau", "gar\u00e7on", "\u00e9l\u00e8ve")
+  x <- c(iconv(french, "UTF-8", "WINDOWS-1252"), "\u0142\u00f3d\u017a")
+  got <- suppressWarnings(toUTF8(x))
+  expect_identical(as.vector(got), c(french, "\u0142\u00f3d\u017a"))
+  expect_identical(attr(got, "from")[6], "UTF-8")
+})
+
 test_that("the answer depends on the set of distinct values only", {
   set.seed(19)
   cols <- list(mixed_column("russian/KOI8-R+russian/WINDOWS-1251")$value,
