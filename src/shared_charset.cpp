@@ -967,6 +967,11 @@ void ColumnJudgement::group_step() {
 void ColumnJudgement::leftovers() {
     std::vector<std::uint64_t> keys;
     std::vector<std::size_t> alone(1);
+    // How many short values have each own answer: an own answer fewer than
+    // MIN_GROUP values have is no second source, only a value in doubt.
+    std::vector<std::size_t> own_count(slots_.size(), 0);
+    for (std::size_t j : short_)
+        if (own_valid_[j]) ++own_count[own_[j]];
     for (std::size_t j : short_) {
         if (assigned_[j] >= 0) continue;
         int best = -1;
@@ -993,7 +998,23 @@ void ColumnJudgement::leftovers() {
                        double(seen) >= rules_.baseline_part * slots_[a]->baseline * double(keys.size());
                 if (tiny && rules_.letter_test) tiny = letters_fit(alone, own_[j], a, true) != kMisfit;
             }
-            if (rules_.leftover_test && own_valid_[j] && !tiny &&
+            // Nor is the text test asked of a value whose own answer, a
+            // single-byte charset, few values share, in a column of one
+            // accepted charset, a two-byte one, that reads it with no more
+            // odd spots: a GB18030 field "coming)目录移出。 A4×", named TIS-620
+            // alone, beside seventy GB18030 ones, whose Han pairs the
+            // column's short fields had not seen. (Where several charsets are
+            // accepted, the sources are told apart as before. A single-byte
+            // charset reads almost any bytes, and UHC or GB18030 almost any
+            // two-byte text: that they read a value is no evidence against a
+            // single-byte own answer, nor against another two-byte one.)
+            const bool in_doubt = accepted_.size() == 1 && own_valid_[j] && !slots_[own_[j]]->accepted &&
+                                  own_count[own_[j]] < rules_.min_group &&
+                                  slots_[a]->supporters >= rules_.min_group &&
+                                  !slots_[a]->reader->single_byte() &&
+                                  slots_[own_[j]]->reader->single_byte() &&
+                                  spots(j, a) <= spots(j, own_[j]);
+            if (rules_.leftover_test && own_valid_[j] && !tiny && !in_doubt &&
                 !text_join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
                 continue;
             const int o = spots(j, a);

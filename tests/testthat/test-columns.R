@@ -190,6 +190,23 @@ test_that("a few short values of one source are one column", {
   }
 })
 
+test_that("a value whose own answer no other value shares is read in the column's one charset", {
+  # "\ud65c\uc131\ud654" (the last) has an own answer no other field has; beside
+  # twenty Korean fields, whose pairs its Hangul shares few of, it came out
+  # as ISO-8859-5 Cyrillic and left the column without a name.
+  korean <- c("\ud30c\uc77c \uc5f4\uae30", "\ud30c\uc77c \uc800\uc7a5", "\uc774\ub984\uacfc \ud06c\uae30", "\uc218\uc815\ud55c \uc2dc\uac04", "\ud3f4\ub354 \uc0ad\uc81c", "\ud074\ub9bd\ubcf4\ub4dc\uc5d0 \ubcf5\uc0ac", "\uc124\uc815 \uc120\ud0dd", "\ub3c4\uc6c0\ub9d0 \ubb38\uc11c", "\ud504\ub85c\uadf8\ub7a8 \uc885\ub8cc", "\uac80\uc0c9 \uacb0\uacfc", "\uc0ac\uc6a9\uc790 \uc774\ub984", "\uc554\ud638\uac00 \ud2c0\ub9bd\ub2c8\ub2e4", "\uc791\uc5c5 \uc131\uacf5", "\ub370\uc774\ud130 \uc190\uc2e4", "\ub124\ud2b8\uc6cc\ud06c \uc5f0\uacb0", "\uc2dc\uc2a4\ud15c \uc124\uc815", "\ucc3d \ud06c\uae30", "\ud3b8\uc9d1 \uba54\ub274", "\ub3c4\uad6c \ubaa8\uc74c", "\ubc84\uc804 \ubcf4\uae30", "\ud65c\uc131\ud654")
+  for (charset in c("EUC-KR", "UHC")) {
+    x <- iconv(korean, "UTF-8", charset)
+    name <- detectSharedEncoding(x)
+    expect_false(is.na(name), info = charset)
+    expect_identical(as.vector(toUTF8(x, from = name)), korean, info = charset)
+    got <- toUTF8(x)
+    expect_identical(as.vector(got), korean, info = charset)
+    expect_identical(unique(attr(got, "from")), name, info = charset)
+    expect_identical(detectSharedEncoding(rev(x)), name, info = charset)
+  }
+})
+
 test_that("values a sibling of the column's charset reads stay in the column", {
   # Lithuanian in WINDOWS-1257: the detector names most values ISO-8859-13,
   # which has no typographic quotes or dashes, and those with them
