@@ -1013,6 +1013,11 @@ void ColumnJudgement::group_step() {
 void ColumnJudgement::leftovers() {
     std::vector<std::uint64_t> keys;
     std::vector<std::size_t> alone(1);
+    // How many short values have each own answer: an own answer fewer than
+    // MIN_GROUP values have is no second source, only a value in doubt.
+    std::vector<std::size_t> own_count(slots_.size(), 0);
+    for (std::size_t j : short_)
+        if (own_valid_[j]) ++own_count[own_[j]];
     for (std::size_t j : short_) {
         if (assigned_[j] >= 0) continue;
         int best = -1;
@@ -1039,7 +1044,23 @@ void ColumnJudgement::leftovers() {
                        double(seen) >= rules_.baseline_part * slots_[a]->baseline * double(keys.size());
                 if (tiny && rules_.letter_test) tiny = letters_fit(alone, own_[j], a, true) != kMisfit;
             }
-            if (rules_.leftover_test && own_valid_[j] && !tiny &&
+            // Nor is the text test asked of a value whose own answer, a
+            // single-byte charset, few values share, in a column of one
+            // accepted charset, a two-byte one, that reads it with no more
+            // odd spots: a GB18030 field "coming)目录移出。 A4×", named TIS-620
+            // alone, beside seventy GB18030 ones, whose Han pairs the
+            // column's short fields had not seen. (Where several charsets are
+            // accepted, the sources are told apart as before. A single-byte
+            // charset reads almost any bytes, and UHC or GB18030 almost any
+            // two-byte text: that they read a value is no evidence against a
+            // single-byte own answer, nor against another two-byte one.)
+            const bool in_doubt = accepted_.size() == 1 && own_valid_[j] && !slots_[own_[j]]->accepted &&
+                                  own_count[own_[j]] < rules_.min_group &&
+                                  slots_[a]->supporters >= rules_.min_group &&
+                                  !slots_[a]->reader->single_byte() &&
+                                  slots_[own_[j]]->reader->single_byte() &&
+                                  spots(j, a) <= spots(j, own_[j]);
+            if (rules_.leftover_test && own_valid_[j] && !tiny && !in_doubt &&
                 !text_join_score(alone, own_[j], a, score, slots_[a]->supporters < rules_.min_group))
                 continue;
             const int o = spots(j, a);
@@ -1391,10 +1412,15 @@ void ColumnJudgement::main_charset_pass() {
 // order) that reads every judged value exactly as that value's chosen
 // charset does; there is none when a value's chosen charset cannot read it.
 // Valid UTF-8 stays UTF-8 where that reading is plausible for the column:
-// short UTF-8 values whose non-ASCII letters are of a script that the first
-// accepted charset's values do not use (IBM866 "рад" is valid UTF-8, read
+// short UTF-8 values whose non-ASCII letters are of a script that the main
+// charset's values do not use (IBM866 "рад" is valid UTF-8, read
 // as a Samaritan letter) are read in that charset instead, when it reads
-// them with letters of the column's scripts and no more odd spots. Returns
+// them with letters of the column's scripts and no more odd spots. So are
+// those whose UTF-8 reading has a character no value of that charset has
+// (a symbol, a mark, or a letter of an alphabet; Han, kana and Hangul are
+// too many to go by) while that charset reads them with none but the
+// characters its values have: IBM866 "тко" is valid UTF-8 as the one sign
+// "⪮", IBM855 "не" as the Cyrillic "Ԩ", GB18030 "录" as "¼". Returns
 // the values so moved.
 std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::size_t>& utf8_values,
                                                          ColumnCharsets& result) {
@@ -1402,7 +1428,7 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
     if (utf8_values.empty() || accepted_.empty()) return moved;
     const int main = accepted_[0];
     Slot& m = *slots_[main];
-    unsigned scripts = 0; // bit per script of the first charset's letters
+    unsigned scripts = 0; // bit per script of the main charset's letters
     auto letter_scripts = [](const std::vector<std::uint32_t>& points, bool& unknown) {
         unsigned bits = 0;
         for (std::uint32_t p : points) {
@@ -1419,7 +1445,16 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
     // main charset's cells already hold (its own answer's, or kept) is
     // taken from there; only the cells made so far are looked at, so the
     // workers change nothing shared.
-    std::vector<unsigned> piece_scripts(workers_ != nullptr && workers_->run ? std::max(workers_->count, 1) : 1, 0);
+    const std::size_t pieces = workers_ != nullptr && workers_->run ? std::max(workers_->count, 1) : 1;
+    std::vector<unsigned> piece_scripts(pieces, 0);
+    // The non-ASCII characters of the main charset's values, bar the CJK
+    // letters: what a plausible reading of another value may use.
+    auto countable = [](std::uint32_t p) {
+        if (p < 0x80) return false;
+        const CharInfo info = char_info(p);
+        return !(is_letter(info.kind) && info.script == kCjkScript);
+    };
+    std::vector<std::vector<std::uint32_t>> piece_chars(pieces);
     const ThreadPool::Task scripts_task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::string text;
         std::vector<std::uint32_t> points;
@@ -1441,11 +1476,25 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
             }
             code_points(text, points);
             piece_scripts[static_cast<std::size_t>(worker)] |= letter_scripts(points, unknown);
+            std::vector<std::uint32_t>& chars = piece_chars[static_cast<std::size_t>(worker)];
+            for (std::uint32_t p : points)
+                if (countable(p)) chars.push_back(p);
         }
     };
     spread(short_.size(), 64, scripts_task);
     for (unsigned bits : piece_scripts) scripts |= bits;
     if (scripts == 0) return moved;
+    std::vector<std::uint32_t> column_chars;
+    for (const std::vector<std::uint32_t>& chars : piece_chars)
+        column_chars.insert(column_chars.end(), chars.begin(), chars.end());
+    std::sort(column_chars.begin(), column_chars.end());
+    column_chars.erase(std::unique(column_chars.begin(), column_chars.end()), column_chars.end());
+    auto all_known = [&](const std::vector<std::uint32_t>& points) {
+        for (std::uint32_t p : points)
+            if (countable(p) && !std::binary_search(column_chars.begin(), column_chars.end(), p))
+                return false;
+        return true;
+    };
     std::vector<char> moves(utf8_values.size(), 0);
     const ThreadPool::Task move_task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::string text, other;
@@ -1458,7 +1507,8 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
             code_points(text, points);
             bool odd_letters = false;
             const unsigned own_scripts = letter_scripts(points, odd_letters);
-            if (!odd_letters && (own_scripts & ~scripts) == 0) continue;
+            const bool foreign = odd_letters || (own_scripts & ~scripts) != 0;
+            if (!foreign && all_known(points)) continue;
             const int utf8_odd = odd_spots(points);
             const bool ok = reader_for(worker, main).read(v.data, v.length, other);
             if (!pace.spend(v.length)) return;
@@ -1467,6 +1517,7 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
             bool other_odd = false;
             const unsigned other_scripts = letter_scripts(points, other_odd);
             if (other_odd || (other_scripts & ~scripts) != 0 || odd_spots(points) > utf8_odd) continue;
+            if (!foreign && !all_known(points)) continue;
             moves[k] = 1;
         }
     };

@@ -190,6 +190,23 @@ test_that("a few short values of one source are one column", {
   }
 })
 
+test_that("a value whose own answer no other value shares is read in the column's one charset", {
+  # "\ud65c\uc131\ud654" (the last) has an own answer no other field has; beside
+  # twenty Korean fields, whose pairs its Hangul shares few of, it came out
+  # as ISO-8859-5 Cyrillic and left the column without a name.
+  korean <- c("\ud30c\uc77c \uc5f4\uae30", "\ud30c\uc77c \uc800\uc7a5", "\uc774\ub984\uacfc \ud06c\uae30", "\uc218\uc815\ud55c \uc2dc\uac04", "\ud3f4\ub354 \uc0ad\uc81c", "\ud074\ub9bd\ubcf4\ub4dc\uc5d0 \ubcf5\uc0ac", "\uc124\uc815 \uc120\ud0dd", "\ub3c4\uc6c0\ub9d0 \ubb38\uc11c", "\ud504\ub85c\uadf8\ub7a8 \uc885\ub8cc", "\uac80\uc0c9 \uacb0\uacfc", "\uc0ac\uc6a9\uc790 \uc774\ub984", "\uc554\ud638\uac00 \ud2c0\ub9bd\ub2c8\ub2e4", "\uc791\uc5c5 \uc131\uacf5", "\ub370\uc774\ud130 \uc190\uc2e4", "\ub124\ud2b8\uc6cc\ud06c \uc5f0\uacb0", "\uc2dc\uc2a4\ud15c \uc124\uc815", "\ucc3d \ud06c\uae30", "\ud3b8\uc9d1 \uba54\ub274", "\ub3c4\uad6c \ubaa8\uc74c", "\ubc84\uc804 \ubcf4\uae30", "\ud65c\uc131\ud654")
+  for (charset in c("EUC-KR", "UHC")) {
+    x <- iconv(korean, "UTF-8", charset)
+    name <- detectSharedEncoding(x)
+    expect_false(is.na(name), info = charset)
+    expect_identical(as.vector(toUTF8(x, from = name)), korean, info = charset)
+    got <- toUTF8(x)
+    expect_identical(as.vector(got), korean, info = charset)
+    expect_identical(unique(attr(got, "from")), name, info = charset)
+    expect_identical(detectSharedEncoding(rev(x)), name, info = charset)
+  }
+})
+
 test_that("values a sibling of the column's charset reads stay in the column", {
   # Lithuanian in WINDOWS-1257: the detector names most values ISO-8859-13,
   # which has no typographic quotes or dashes, and those with them
@@ -246,6 +263,31 @@ test_that("valid UTF-8 of another script is read in the column's charset", {
   expect_warning(got <- toUTF8(x), "1 of 4 elements that are not plain ASCII was read in a charset other than the column's KOI8-R \\(UTF-8: 1\\)")
   expect_identical(attr(got, "from"), c("KOI8-R", "KOI8-R", "KOI8-R", "UTF-8"))
   expect_identical(detectSharedEncoding(x), NA_character_)
+})
+
+test_that("valid UTF-8 that reads as a sign or letter no other value has is read in the column's charset", {
+  # Each first word is valid UTF-8 in its charset: IBM866 "\u0442\u043e\u043c" as the one
+  # sign U+2BAC, IBM855 "\u043d\u0430" as the rare Cyrillic U+0520, GB18030 "\u5f55" as "\u00bc".
+  cases <- list(
+    list("IBM866", c("\u0442\u043e\u043c", "\u0434\u043e\u043c", "\u043b\u0435\u0441", "\u043a\u043e\u0442", "\u043c\u043e\u0441\u0442", "\u043e\u043a\u043d\u043e")),
+    list("IBM855", c("\u043d\u0430", "\u0432\u043e\u0434\u0430", "\u043b\u0435\u0441", "\u043c\u0438\u0440", "\u043e\u043a\u043d\u043e", "\u0441\u044b\u0440")),
+    list("GB18030", c("\u5f55", "\u6587\u4ef6", "\u6253\u5f00", "\u4fdd\u5b58", "\u540d\u79f0", "\u65f6\u95f4")))
+  for (case in cases) {
+    x <- iconv(case[[2]], "UTF-8", case[[1]])
+    expect_true(validUTF8(x[1]))
+    expect_identical(detectSharedEncoding(x), case[[1]], info = case[[1]])
+    expect_identical(detectSharedEncoding(rev(x)), case[[1]], info = case[[1]])
+    got <- toUTF8(x)
+    expect_identical(as.vector(got), case[[2]], info = case[[1]])
+    expect_identical(attr(got, "from"), rep(case[[1]], length(x)), info = case[[1]])
+  }
+  # A UTF-8 value with a letter new to the column stays UTF-8 where the
+  # column's charset reads it as mojibake: Polish in a French column.
+  french <- c("\u00e9t\u00e9", "for\u00eat", "ch\u00e2teau", "gar\u00e7on", "\u00e9l\u00e8ve")
+  x <- c(iconv(french, "UTF-8", "WINDOWS-1252"), "\u0142\u00f3d\u017a")
+  got <- suppressWarnings(toUTF8(x))
+  expect_identical(as.vector(got), c(french, "\u0142\u00f3d\u017a"))
+  expect_identical(attr(got, "from")[6], "UTF-8")
 })
 
 test_that("the answer depends on the set of distinct values only", {
