@@ -9,6 +9,7 @@
 
 #include "odd_spots.h"
 #include "unicode_classes.h"
+#include "short_text_model.h"
 #include "short_value.h"
 
 namespace lorvane {
@@ -29,6 +30,27 @@ constexpr double kLeastCjkPairs = 200;
 constexpr int kRivalOddSpots = 4;
 // Bytes of the excerpt a candidate's reading is first looked at in.
 constexpr std::size_t kFirstLook = 128;
+// The second look (after the detector): what an odd spot costs a reading
+// there, where a capital or a box inside a word is the plainest sign of a
+// misreading, and how much more plausible, on the words read differently,
+// its best reading must be than the detector's to be taken.
+constexpr double kSecondOddCost = 12.0;
+constexpr double kSecondMargin = 6.0;
+// Where the detector's reading has no more odd spots there than the best,
+// only the letters speak against it, and a few words of them can mislead
+// ("Įrašyti" reads as well as "Áraðyti"): then the lead must be this big.
+constexpr double kSecondLettersLead = 40.0;
+// How plausible per letter pair the best reading must be there (less than
+// judge() asks: the detector's reading is compared with it only where the
+// two differ). And the lean per letter pair towards the Western charsets
+// in choosing the best reading, the most common text of all: languages the
+// letter model knows little (Afrikaans "lêer") otherwise read best in some
+// Baltic or Central European charset by a unit or less per pair.
+constexpr double kSecondLeastPlausibility = -9.0;
+constexpr double kWesternLean = 1.0;
+// A charset weighed by the second look alone: Ukrainian, which the
+// detector names KOI8-R, reading its і ї є ґ as box drawing.
+constexpr const char* kSecondLookOnly[] = {"KOI8-U"};
 
 
 // The multi-byte CJK layouts, by their byte ranges alone.
@@ -148,6 +170,7 @@ struct QuickJudge::Candidate {
     Charset own = kNoCharset;  // the charset of `reader`
     bool iso_named = false;    // `code` is an ISO-8859 name the detector prefers
     bool western = false;      // `own` is WINDOWS-1252, ISO-8859-1 or -15
+    bool second_only = false;  // weighed by second_look() only
     void restore() {
         code = own;
         // (ISO-8859-8 is the detector's name for Hebrew in visual order.)
@@ -164,6 +187,7 @@ struct QuickJudge::Candidate {
     std::vector<std::uint32_t> points; // the reading of the excerpt
     int odd = 0;
     double figure = 0;
+    double plausible = 0; // the letter model's figure alone (second look)
     bool near = false; // weighed on the whole, and no earlier reading is alike
 };
 
@@ -171,9 +195,12 @@ QuickJudge::QuickJudge() = default;
 QuickJudge::~QuickJudge() = default;
 
 void QuickJudge::open() {
-    for (std::size_t k = 0; k < kSingleByteCandidateCount; ++k) {
+    const std::size_t extra = sizeof(kSecondLookOnly) / sizeof(kSecondLookOnly[0]);
+    for (std::size_t k = 0; k < kSingleByteCandidateCount + extra; ++k) {
         std::unique_ptr<Candidate> c(new Candidate());
-        const char* name = kSingleByteCandidates[k];
+        c->second_only = k >= kSingleByteCandidateCount;
+        const char* name = c->second_only ? kSecondLookOnly[k - kSingleByteCandidateCount]
+                                          : kSingleByteCandidates[k];
         c->own = charset_code(name);
         c->western = std::strcmp(name, "WINDOWS-1252") == 0 ||
                      std::strcmp(name, "ISO-8859-1") == 0 || std::strcmp(name, "ISO-8859-15") == 0;
@@ -265,6 +292,7 @@ Charset QuickJudge::judge(const unsigned char* bytes, std::size_t length) {
     for (std::size_t k = 0; k < count; ++k) {
         Candidate& c = *candidates_[k];
         c.near = false;
+        if (c.second_only) continue;
         if (c.by_byte) {
             const int spots = case_spots(
                 c, reinterpret_cast<const unsigned char*>(excerpt_.data()), first, kRivalOddSpots);
@@ -355,6 +383,77 @@ Charset QuickJudge::judge(const unsigned char* bytes, std::size_t length) {
     // sample texts reads so in any single-byte charset.
     if (pairs < kLeastCjkPairs && may_be_cjk(bytes, length)) return kNoCharset;
     return candidates_[static_cast<std::size_t>(best)]->code;
+}
+
+bool QuickJudge::differing_words(Candidate& a, Candidate& b, std::vector<std::uint32_t>& in_a,
+                                 std::vector<std::uint32_t>& in_b) {
+    in_a.clear();
+    in_b.clear();
+    std::vector<std::uint32_t> word_a, word_b;
+    std::size_t from = 0;
+    while (from < excerpt_.size()) {
+        std::size_t to = excerpt_.find('\n', from);
+        if (to == std::string::npos) to = excerpt_.size();
+        if (to > from) {
+            const char* word = excerpt_.data() + from;
+            if (!a.reader->read_points(word, to - from, scratch_, word_a) ||
+                !b.reader->read_points(word, to - from, scratch_, word_b))
+                return false;
+            if (word_a != word_b) {
+                in_a.insert(in_a.end(), word_a.begin(), word_a.end());
+                in_b.insert(in_b.end(), word_b.begin(), word_b.end());
+                in_a.push_back('\n');
+                in_b.push_back('\n');
+            }
+        }
+        from = to + 1;
+    }
+    return !in_a.empty();
+}
+
+Charset QuickJudge::second_look(const unsigned char* bytes, std::size_t length, Charset named) {
+    if (named == kNoCharset || !excerpt(bytes, length) || excerpt_.empty()) return named;
+    if (candidates_.empty()) open();
+    Candidate* given = nullptr;
+    Candidate* best = nullptr;
+    double best_score = -std::numeric_limits<double>::infinity();
+    // Every candidate reads the whole excerpt; ties go to the earlier one.
+    for (auto& held : candidates_) {
+        Candidate& c = *held;
+        c.restore();
+        if (c.own == named) given = &c;
+        c.near = c.reader->read_points(excerpt_.data(), excerpt_.size(), scratch_, c.points);
+        if (!c.near) continue;
+        c.odd = odd_spots(c.points);
+        c.plausible = short_text::plausibility(c.points);
+        c.figure = c.plausible - kSecondOddCost * c.odd;
+        if (c.western) c.figure += kWesternLean * static_cast<double>(weighed_pairs(c.points));
+        if (c.figure > best_score) {
+            best = &c;
+            best_score = c.figure;
+        }
+    }
+    // Only a single-byte charset of the candidates is second-guessed.
+    if (!given || !best || best == given) return named;
+    if (given->near && given->points == best->points) return named;
+    const double pairs = static_cast<double>(weighed_pairs(best->points));
+    if (reading_figure(best->points, best->odd) < kSecondLeastPlausibility * pairs) return named;
+    if (pairs < kLeastCjkPairs && may_be_cjk(bytes, length)) return named;
+    if (given->near) {
+        // Odd spots and words both readings share say nothing between them.
+        std::vector<std::uint32_t> in_best, in_given;
+        if (!differing_words(*best, *given, in_best, in_given)) return named;
+        const int odd_best = odd_spots(in_best), odd_given = odd_spots(in_given);
+        if (odd_best > odd_given) return named;
+        const double lead = short_text::plausibility(in_best) - kSecondOddCost * odd_best -
+                            (short_text::plausibility(in_given) - kSecondOddCost * odd_given);
+        if (lead < (odd_given > odd_best ? kSecondMargin : kSecondLettersLead)) return named;
+    }
+    // Of readings alike, the name the detector gives such text (as judge()).
+    if (!best->iso_named && !best->western)
+        for (auto& held : candidates_)
+            if (held->near && held->iso_named && held->points == best->points) return held->code;
+    return best->code;
 }
 
 } // namespace lorvane
