@@ -7,8 +7,9 @@
 #   Rscript bench/few-accents.R                 # from the package root
 #   LORVANE_BEFORE_LIB=/tmp/lib-main Rscript bench/few-accents.R
 #
-# With LORVANE_BEFORE_LIB, that library's build is scored beside this one,
-# in a process of its own. Writes bench/few-accents.md.
+# With LORVANE_BEFORE_LIB, that library's build is scored beside this one
+# (or beside LORVANE_AFTER_LIB's), each in a process of its own. Writes
+# bench/few-accents.md.
 
 # The words of each language (written for this benchmark), and the legacy
 # charsets its files are written in; a charset that cannot hold a word
@@ -121,7 +122,7 @@ for (lang in names(languages)) {
   }
 }
 files <- do.call(rbind, rows)
-files$after <- score_files("", files)
+files$after <- score_files(Sys.getenv("LORVANE_AFTER_LIB"), files)
 before_lib <- Sys.getenv("LORVANE_BEFORE_LIB")
 if (nzchar(before_lib)) files$before <- score_files(before_lib, files)
 unlink(work, recursive = TRUE)

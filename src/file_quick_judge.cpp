@@ -438,7 +438,8 @@ Charset QuickJudge::second_look(const unsigned char* bytes, std::size_t length, 
     if (given->near && given->points == best->points) return named;
     const double pairs = static_cast<double>(weighed_pairs(best->points));
     if (reading_figure(best->points, best->odd) < kSecondLeastPlausibility * pairs) return named;
-    if (pairs < kLeastCjkPairs && may_be_cjk(bytes, length)) return named;
+    // (Bytes that may be CJK text need no guard here: the detector, which
+    // weighs those charsets, has named a single-byte one.)
     if (given->near) {
         // Odd spots and words both readings share say nothing between them.
         std::vector<std::uint32_t> in_best, in_given;
