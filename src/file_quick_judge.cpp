@@ -150,6 +150,25 @@ std::size_t weighed_pairs(const std::vector<std::uint32_t>& points) {
     return count;
 }
 
+// Where two readings of the same bytes, character by character, read a
+// non-ASCII sign (a symbol, box, punctuation or space, quotes aside) in one
+// and a letter in the other: one more spot for the reading of the sign, as
+// "”\u00a0©«" for the Cyrillic word an IBM866 file reads. Readings of
+// unlike length are not compared so.
+void count_signs_for_letters(const std::vector<std::uint32_t>& a,
+                             const std::vector<std::uint32_t>& b, int& in_a, int& in_b) {
+    if (a.size() != b.size()) return;
+    const auto sign = [](std::uint32_t point, CharClass kind) {
+        return point > 127 && (kind == CharClass::symbol || kind == CharClass::punctuation);
+    };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const CharClass ka = char_info(a[i]).kind, kb = char_info(b[i]).kind;
+        if (sign(a[i], ka) && is_letter(kb)) ++in_a;
+        if (sign(b[i], kb) && is_letter(ka)) ++in_b;
+    }
+}
+
 // What a byte that a charset does not read is taken as.
 constexpr CharClass kUnread = static_cast<CharClass>(0xFF);
 
@@ -444,7 +463,8 @@ Charset QuickJudge::second_look(const unsigned char* bytes, std::size_t length, 
         // Odd spots and words both readings share say nothing between them.
         std::vector<std::uint32_t> in_best, in_given;
         if (!differing_words(*best, *given, in_best, in_given)) return named;
-        const int odd_best = odd_spots(in_best), odd_given = odd_spots(in_given);
+        int odd_best = odd_spots(in_best), odd_given = odd_spots(in_given);
+        count_signs_for_letters(in_best, in_given, odd_best, odd_given);
         if (odd_best > odd_given) return named;
         const double lead = short_text::plausibility(in_best) - kSecondOddCost * odd_best -
                             (short_text::plausibility(in_given) - kSecondOddCost * odd_given);
