@@ -207,6 +207,7 @@ struct QuickJudge::Candidate {
     int odd = 0;
     double figure = 0;
     double plausible = 0; // the letter model's figure alone (second look)
+    double pairs = 0;     // the letter pairs it weighs (second look)
     bool near = false; // weighed on the whole, and no earlier reading is alike
 };
 
@@ -433,30 +434,66 @@ bool QuickJudge::differing_words(Candidate& a, Candidate& b, std::vector<std::ui
 Charset QuickJudge::second_look(const unsigned char* bytes, std::size_t length, Charset named) {
     if (named == kNoCharset || !excerpt(bytes, length) || excerpt_.empty()) return named;
     if (candidates_.empty()) open();
+    // Only a single-byte charset of the candidates is second-guessed.
     Candidate* given = nullptr;
-    Candidate* best = nullptr;
-    double best_score = -std::numeric_limits<double>::infinity();
-    // Every candidate reads the whole excerpt; ties go to the earlier one.
     for (auto& held : candidates_) {
-        Candidate& c = *held;
-        c.restore();
-        if (c.own == named) given = &c;
-        c.near = c.reader->read_points(excerpt_.data(), excerpt_.size(), scratch_, c.points);
-        if (!c.near) continue;
+        held->restore();
+        if (held->own == named) given = held.get();
+    }
+    if (!given) return named;
+    // Each candidate weighs the first words (some 512 bytes of them); those
+    // that come within reach of the best there weigh the whole. A reading
+    // alike an earlier one weighs the same. Ties go to the earlier one.
+    std::size_t first = std::min(excerpt_.size(), 4 * kFirstLook);
+    while (first < excerpt_.size() && excerpt_[first - 1] != '\n') ++first;
+    const std::size_t count = candidates_.size();
+    const auto weigh = [&](std::size_t k, std::size_t size) {
+        Candidate& c = *candidates_[k];
+        c.near = c.reader->read_points(excerpt_.data(), size, scratch_, c.points);
+        if (!c.near) return;
+        for (std::size_t j = 0; j < k; ++j) {
+            const Candidate& earlier = *candidates_[j];
+            if (!earlier.near || earlier.points != c.points) continue;
+            c.odd = earlier.odd;
+            c.plausible = earlier.plausible;
+            c.figure = earlier.figure - (earlier.western ? kWesternLean * earlier.pairs : 0);
+            c.pairs = earlier.pairs;
+            if (c.western) c.figure += kWesternLean * c.pairs;
+            return;
+        }
         c.odd = odd_spots(c.points);
         c.plausible = short_text::plausibility(c.points);
-        c.figure = c.plausible - kSecondOddCost * c.odd;
-        if (c.western) c.figure += kWesternLean * static_cast<double>(weighed_pairs(c.points));
+        c.pairs = static_cast<double>(weighed_pairs(c.points));
+        c.figure = c.plausible - kSecondOddCost * c.odd + (c.western ? kWesternLean * c.pairs : 0);
+    };
+    const double none = -std::numeric_limits<double>::infinity();
+    double lead_first = none;
+    for (std::size_t k = 0; k < count; ++k) {
+        weigh(k, first);
+        if (candidates_[k]->near) lead_first = std::max(lead_first, candidates_[k]->figure);
+    }
+    Candidate* best = nullptr;
+    double best_score = none;
+    for (std::size_t k = 0; k < count; ++k) {
+        Candidate& c = *candidates_[k];
+        if (!c.near) continue;
+        if (first < excerpt_.size()) {
+            if (&c != given && c.figure < lead_first - kSecondLettersLead) {
+                c.near = false;
+                continue;
+            }
+            weigh(k, excerpt_.size());
+            if (!c.near) continue;
+        }
         if (c.figure > best_score) {
             best = &c;
             best_score = c.figure;
         }
     }
-    // Only a single-byte charset of the candidates is second-guessed.
-    if (!given || !best || best == given) return named;
+    if (!best || best == given) return named;
     if (given->near && given->points == best->points) return named;
-    const double pairs = static_cast<double>(weighed_pairs(best->points));
-    if (reading_figure(best->points, best->odd) < kSecondLeastPlausibility * pairs) return named;
+    if (reading_figure(best->points, best->odd) < kSecondLeastPlausibility * best->pairs)
+        return named;
     // (Bytes that may be CJK text need no guard here: the detector, which
     // weighs those charsets, has named a single-byte one.)
     if (given->near) {
