@@ -72,7 +72,14 @@ them alike, the one the detector names such text). The detector, which
 reads every byte with some hundred probers, is asked whenever that is in
 doubt: a close second reading, an odd spot, NUL, escapes or other
 controls, and bytes that may be CJK text that no reading makes long,
-clean text of. On the package's texts in 37 charsets (1,588 files of up
+clean text of. The detector's name is then weighed in turn: a
+single-byte charset whose reading of the words it reads differently from
+the best reading is clearly worse (capitals, boxes or symbols inside
+words where the other reads letters, or far less plausible letters over
+many words) gives way to the best; KOI8-U, which the detector never
+names, is weighed there. On 236 files of few accented letters in 23
+languages (\code{bench/few-accents.R}) 218 are then right, 191 with the
+detector's name. On the package's texts in 37 charsets (1,588 files of up
 to 8 KB) and 5,000 small files in 17 (\code{bench/small-files.gate.R}), no
 file that the detector names right is named wrong this way, and 19 that
 it names wrong (MAC-CENTRALEUROPE text) are named right; a Western file

@@ -91,13 +91,16 @@ std::string judge_window(Detector& judge, QuickJudge& quick, const unsigned char
             Detector::kNotPlainAscii &&
         is_nonascii_utf8(bytes, valid))
         return "UTF-8";
-    if (!has_nul && valid != length) {
+    const bool legacy = !has_nul && valid != length;
+    if (legacy) {
         const Charset named = quick.judge(bytes, length);
         if (named != kNoCharset) return charset_name(named);
     }
     const Charset code = judge.bytes(bytes, length);
     if (code == Detector::kFailed) throw std::runtime_error("the charset detector failed");
-    return charset_name(code);
+    // The detector's answer, unless the letters read clearly better in
+    // another single-byte charset.
+    return charset_name(legacy ? quick.second_look(bytes, length, code) : code);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "odd_spots.h"
 #include "unicode_classes.h"
+#include "short_text_model.h"
 #include "short_value.h"
 
 namespace lorvane {
@@ -29,6 +30,27 @@ constexpr double kLeastCjkPairs = 200;
 constexpr int kRivalOddSpots = 4;
 // Bytes of the excerpt a candidate's reading is first looked at in.
 constexpr std::size_t kFirstLook = 128;
+// The second look (after the detector): what an odd spot costs a reading
+// there, where a capital or a box inside a word is the plainest sign of a
+// misreading, and how much more plausible, on the words read differently,
+// its best reading must be than the detector's to be taken.
+constexpr double kSecondOddCost = 12.0;
+constexpr double kSecondMargin = 6.0;
+// Where the detector's reading has no more odd spots there than the best,
+// only the letters speak against it, and a few words of them can mislead
+// ("Įrašyti" reads as well as "Áraðyti"): then the lead must be this big.
+constexpr double kSecondLettersLead = 40.0;
+// How plausible per letter pair the best reading must be there (less than
+// judge() asks: the detector's reading is compared with it only where the
+// two differ). And the lean per letter pair towards the Western charsets
+// in choosing the best reading, the most common text of all: languages the
+// letter model knows little (Afrikaans "lêer") otherwise read best in some
+// Baltic or Central European charset by a unit or less per pair.
+constexpr double kSecondLeastPlausibility = -9.0;
+constexpr double kWesternLean = 1.0;
+// A charset weighed by the second look alone: Ukrainian, which the
+// detector names KOI8-R, reading its і ї є ґ as box drawing.
+constexpr const char* kSecondLookOnly[] = {"KOI8-U"};
 
 
 // The multi-byte CJK layouts, by their byte ranges alone.
@@ -128,6 +150,25 @@ std::size_t weighed_pairs(const std::vector<std::uint32_t>& points) {
     return count;
 }
 
+// Where two readings of the same bytes, character by character, read a
+// non-ASCII sign (a symbol, box, punctuation or space, quotes aside) in one
+// and a letter in the other: one more spot for the reading of the sign, as
+// "”\u00a0©«" for the Cyrillic word an IBM866 file reads. Readings of
+// unlike length are not compared so.
+void count_signs_for_letters(const std::vector<std::uint32_t>& a,
+                             const std::vector<std::uint32_t>& b, int& in_a, int& in_b) {
+    if (a.size() != b.size()) return;
+    const auto sign = [](std::uint32_t point, CharClass kind) {
+        return point > 127 && (kind == CharClass::symbol || kind == CharClass::punctuation);
+    };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const CharClass ka = char_info(a[i]).kind, kb = char_info(b[i]).kind;
+        if (sign(a[i], ka) && is_letter(kb)) ++in_a;
+        if (sign(b[i], kb) && is_letter(ka)) ++in_b;
+    }
+}
+
 // What a byte that a charset does not read is taken as.
 constexpr CharClass kUnread = static_cast<CharClass>(0xFF);
 
@@ -148,6 +189,7 @@ struct QuickJudge::Candidate {
     Charset own = kNoCharset;  // the charset of `reader`
     bool iso_named = false;    // `code` is an ISO-8859 name the detector prefers
     bool western = false;      // `own` is WINDOWS-1252, ISO-8859-1 or -15
+    bool second_only = false;  // weighed by second_look() only
     void restore() {
         code = own;
         // (ISO-8859-8 is the detector's name for Hebrew in visual order.)
@@ -164,6 +206,8 @@ struct QuickJudge::Candidate {
     std::vector<std::uint32_t> points; // the reading of the excerpt
     int odd = 0;
     double figure = 0;
+    double plausible = 0; // the letter model's figure alone (second look)
+    double pairs = 0;     // the letter pairs it weighs (second look)
     bool near = false; // weighed on the whole, and no earlier reading is alike
 };
 
@@ -171,9 +215,12 @@ QuickJudge::QuickJudge() = default;
 QuickJudge::~QuickJudge() = default;
 
 void QuickJudge::open() {
-    for (std::size_t k = 0; k < kSingleByteCandidateCount; ++k) {
+    const std::size_t extra = sizeof(kSecondLookOnly) / sizeof(kSecondLookOnly[0]);
+    for (std::size_t k = 0; k < kSingleByteCandidateCount + extra; ++k) {
         std::unique_ptr<Candidate> c(new Candidate());
-        const char* name = kSingleByteCandidates[k];
+        c->second_only = k >= kSingleByteCandidateCount;
+        const char* name = c->second_only ? kSecondLookOnly[k - kSingleByteCandidateCount]
+                                          : kSingleByteCandidates[k];
         c->own = charset_code(name);
         c->western = std::strcmp(name, "WINDOWS-1252") == 0 ||
                      std::strcmp(name, "ISO-8859-1") == 0 || std::strcmp(name, "ISO-8859-15") == 0;
@@ -265,6 +312,7 @@ Charset QuickJudge::judge(const unsigned char* bytes, std::size_t length) {
     for (std::size_t k = 0; k < count; ++k) {
         Candidate& c = *candidates_[k];
         c.near = false;
+        if (c.second_only) continue;
         if (c.by_byte) {
             const int spots = case_spots(
                 c, reinterpret_cast<const unsigned char*>(excerpt_.data()), first, kRivalOddSpots);
@@ -355,6 +403,115 @@ Charset QuickJudge::judge(const unsigned char* bytes, std::size_t length) {
     // sample texts reads so in any single-byte charset.
     if (pairs < kLeastCjkPairs && may_be_cjk(bytes, length)) return kNoCharset;
     return candidates_[static_cast<std::size_t>(best)]->code;
+}
+
+bool QuickJudge::differing_words(Candidate& a, Candidate& b, std::vector<std::uint32_t>& in_a,
+                                 std::vector<std::uint32_t>& in_b) {
+    in_a.clear();
+    in_b.clear();
+    std::vector<std::uint32_t> word_a, word_b;
+    std::size_t from = 0;
+    while (from < excerpt_.size()) {
+        std::size_t to = excerpt_.find('\n', from);
+        if (to == std::string::npos) to = excerpt_.size();
+        if (to > from) {
+            const char* word = excerpt_.data() + from;
+            if (!a.reader->read_points(word, to - from, scratch_, word_a) ||
+                !b.reader->read_points(word, to - from, scratch_, word_b))
+                return false;
+            if (word_a != word_b) {
+                in_a.insert(in_a.end(), word_a.begin(), word_a.end());
+                in_b.insert(in_b.end(), word_b.begin(), word_b.end());
+                in_a.push_back('\n');
+                in_b.push_back('\n');
+            }
+        }
+        from = to + 1;
+    }
+    return !in_a.empty();
+}
+
+Charset QuickJudge::second_look(const unsigned char* bytes, std::size_t length, Charset named) {
+    if (named == kNoCharset || !excerpt(bytes, length) || excerpt_.empty()) return named;
+    if (candidates_.empty()) open();
+    // Only a single-byte charset of the candidates is second-guessed.
+    Candidate* given = nullptr;
+    for (auto& held : candidates_) {
+        held->restore();
+        if (held->own == named) given = held.get();
+    }
+    if (!given) return named;
+    // Each candidate weighs the first words (some 512 bytes of them); those
+    // that come within reach of the best there weigh the whole. A reading
+    // alike an earlier one weighs the same. Ties go to the earlier one.
+    std::size_t first = std::min(excerpt_.size(), 4 * kFirstLook);
+    while (first < excerpt_.size() && excerpt_[first - 1] != '\n') ++first;
+    const std::size_t count = candidates_.size();
+    const auto weigh = [&](std::size_t k, std::size_t size) {
+        Candidate& c = *candidates_[k];
+        c.near = c.reader->read_points(excerpt_.data(), size, scratch_, c.points);
+        if (!c.near) return;
+        for (std::size_t j = 0; j < k; ++j) {
+            const Candidate& earlier = *candidates_[j];
+            if (!earlier.near || earlier.points != c.points) continue;
+            c.odd = earlier.odd;
+            c.plausible = earlier.plausible;
+            c.figure = earlier.figure - (earlier.western ? kWesternLean * earlier.pairs : 0);
+            c.pairs = earlier.pairs;
+            if (c.western) c.figure += kWesternLean * c.pairs;
+            return;
+        }
+        c.odd = odd_spots(c.points);
+        c.plausible = short_text::plausibility(c.points);
+        c.pairs = static_cast<double>(weighed_pairs(c.points));
+        c.figure = c.plausible - kSecondOddCost * c.odd + (c.western ? kWesternLean * c.pairs : 0);
+    };
+    const double none = -std::numeric_limits<double>::infinity();
+    double lead_first = none;
+    for (std::size_t k = 0; k < count; ++k) {
+        weigh(k, first);
+        if (candidates_[k]->near) lead_first = std::max(lead_first, candidates_[k]->figure);
+    }
+    Candidate* best = nullptr;
+    double best_score = none;
+    for (std::size_t k = 0; k < count; ++k) {
+        Candidate& c = *candidates_[k];
+        if (!c.near) continue;
+        if (first < excerpt_.size()) {
+            if (&c != given && c.figure < lead_first - kSecondLettersLead) {
+                c.near = false;
+                continue;
+            }
+            weigh(k, excerpt_.size());
+            if (!c.near) continue;
+        }
+        if (c.figure > best_score) {
+            best = &c;
+            best_score = c.figure;
+        }
+    }
+    if (!best || best == given) return named;
+    if (given->near && given->points == best->points) return named;
+    if (reading_figure(best->points, best->odd) < kSecondLeastPlausibility * best->pairs)
+        return named;
+    // (Bytes that may be CJK text need no guard here: the detector, which
+    // weighs those charsets, has named a single-byte one.)
+    if (given->near) {
+        // Odd spots and words both readings share say nothing between them.
+        std::vector<std::uint32_t> in_best, in_given;
+        if (!differing_words(*best, *given, in_best, in_given)) return named;
+        int odd_best = odd_spots(in_best), odd_given = odd_spots(in_given);
+        count_signs_for_letters(in_best, in_given, odd_best, odd_given);
+        if (odd_best > odd_given) return named;
+        const double lead = short_text::plausibility(in_best) - kSecondOddCost * odd_best -
+                            (short_text::plausibility(in_given) - kSecondOddCost * odd_given);
+        if (lead < (odd_given > odd_best ? kSecondMargin : kSecondLettersLead)) return named;
+    }
+    // Of readings alike, the name the detector gives such text (as judge()).
+    if (!best->iso_named && !best->western)
+        for (auto& held : candidates_)
+            if (held->near && held->iso_named && held->points == best->points) return held->code;
+    return best->code;
 }
 
 } // namespace lorvane

@@ -51,10 +51,26 @@ public:
     // Of readings alike, the name is the one the detector gives such text.
     Charset judge(const unsigned char* bytes, std::size_t length);
 
+    // The name for bytes judge() left to the detector, given the detector's
+    // answer `named`: `named` itself, unless it is a single-byte charset
+    // whose reading is clearly less plausible than the best reading of
+    // the candidates (KOI8-U among them here). Files of few non-ASCII
+    // bytes give the detector too little to go on ("Kopiëren" as
+    // "KopiŽren"), and odd spots every reading shares (a capital inside a
+    // word) keep judge() from naming any. So the best reading is found
+    // with odd spots weighing heavily, and it is compared with `named`'s
+    // only on the words the two read differently: it is taken when it has
+    // fewer odd spots there and is more plausible by a margin, or as many
+    // and is far more plausible.
+    Charset second_look(const unsigned char* bytes, std::size_t length, Charset named);
+
 private:
     struct Candidate;
     void open();
     bool excerpt(const unsigned char* bytes, std::size_t length);
+    // Candidate `a`'s and `b`'s readings of the words they read differently.
+    bool differing_words(Candidate& a, Candidate& b, std::vector<std::uint32_t>& in_a,
+                         std::vector<std::uint32_t>& in_b);
     static int case_spots(const Candidate& c, const unsigned char* bytes, std::size_t length,
                           int most);
 

@@ -157,6 +157,37 @@ test_that("single-byte text is named without the detector only when it leaves no
   }
 })
 
+test_that("files of few accented letters are read as their letters read best", {
+  # Menus, settings, CSV and code in which a handful of letters decide the
+  # charset: the detector's name for the first five reads them as capitals
+  # or box drawing inside words ("Kopi\u017dren"); the last three it names right,
+  # and a reading the letters alone favour ("\u00c1ra\u00f0yti" for
+  # Lithuanian) must not take that away.
+  cases <- list(
+    list("ISO-8859-1", paste0("\" Menu translations\nmenutrans &Copy<Tab>\"+y &Kopi\u00ebren\n",
+         "menutrans &Installed Ge\u00efnstalleerd\nmenutrans &Preview &Voorbeeld\n")),
+    list("WINDOWS-1252", "[window]\ntitle = Fen\u00eatre\nedit = \u00c9dition\nwidth = 800\n"),
+    list("ISO-8859-2", paste0("# label: Zapisz jako\nhelp <- \"Wyj\u015bcie\"\n",
+         "source <- \"\u0179r\u00f3d\u0142o\"\n")),
+    list("KOI8-U", paste0("id,key,label\n1,window,\"\u0412\u0456\u043a\u043d\u043e\"\n",
+         "2,open,\"\u0412\u0456\u0434\u043a\u0440\u0438\u0442\u0438\"\n",
+         "3,hedgehog,\"\u0407\u0436\u0430\u043a\"\n")),
+    list("KOI8-R", paste0("menutrans &File &\u0424\u0430\u0439\u043b\nmenutrans &Edit ",
+         "&\u041f\u0440\u0430\u0432\u043a\u0430\nmenutrans E&xit \u0412\u044b\u0445\u043e\u0434\n")),
+    list("WINDOWS-1257", "[labels]\nsave = \u012era\u0161yti\nhelp = \u017dinynas\nlimit = 30\n"),
+    list("WINDOWS-1250", "menutrans &Save &Ulo\u017eit\nmenutrans &Help &N\u00e1pov\u011bda\n"),
+    list("WINDOWS-1251", "[labels]\nsave = \u0417\u0430\u0445\u0430\u0432\u0430\u0446\u044c\nhelp = Help\n")
+  )
+  for (case in cases) {
+    text <- enc2utf8(case[[2]])
+    path <- write_bytes(iconv(text, "UTF-8", case[[1]], toRaw = TRUE)[[1]])
+    out <- toUTF8File(path, tempfile())
+    expect_identical(file_bytes(out), charToRaw(text), info = case[[1]])
+    # Cyrillic siblings are told apart by name too: KOI8-R reads \u0456 \u0457 as boxes.
+    if (startsWith(case[[1]], "KOI8")) expect_identical(attr(out, "from"), case[[1]])
+  }
+})
+
 test_that("invalid bytes: NA, nothing written and a warning saying where", {
   folder <- tempfile()
   dir.create(folder)
