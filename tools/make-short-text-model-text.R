@@ -158,7 +158,6 @@ short_text_letters <- list(
     "Turul müüakse kartuleid, porgandeid, kapsast ja mett. Vanem naine pakub ka kodus küpsetatud pirukaid, mis lõhnavad nii hästi, et keegi ei lähe mööda.",
     "Mu vend õpib ülikoolis keemiat ja töötab nädalavahetustel raamatukogus. Ta ütleb, et tema lemmikõppejõud räägib alati rahulikult ja selgelt.",
     "Rabas kõndides tuleb olla ettevaatlik, sest maapind on pehme. Laudtee viib läbi sammaldunud metsa vaatetornini, kust paistab kogu ümbruskond.",
-    "Šokolaadi ja žele asemel ostsime poest puuvilju. Šveitsist tulnud külaline imestas, kui palju marju siinsetes metsades kasvab.",
     "Õhtul kogunevad sõbrad lõkke ümber, laulavad vanu laule ja räägivad lugusid. Tähed säravad taevas ning kusagil kaugel hõikab öökull."),
   icelandic = c(
     "Á sumrin förum við oft upp í sveit til ömmu og afa. Þar eru kindur, hestar og hundur sem heitir Snati. Við hjálpum til við heyskapinn og borðum pönnukökur á kvöldin.",
@@ -191,22 +190,7 @@ short_text_letters <- list(
     "Minha irmã estuda música no conservatório e toca piano todos os dias. Ela diz que a paciência é a lição mais difícil e mais importante.",
     "As crianças brincam no jardim enquanto os pais conversam no banco. Não há pressa: é domingo, o sol está quente e ninguém precisa de ir trabalhar.",
     "O avô contou-nos histórias da sua juventude, quando trabalhava num navio e viajava por portos distantes. Lembrava-se de cada cidade, de cada canção.",
-    "Na feira de sábado vendem-se maçãs, pêssegos, limões e melões. Também há queijos da serra, mel e azeite, e os vendedores gritam os preços."),
-  finnish = c(
-    "Kesällä menemme mökille järven rannalle. Aamulla uimme kylmässä vedessä, päivällä kalastamme ja illalla saunomme ja syömme grillattua makkaraa.",
-    "Talvi on pitkä ja pimeä, mutta lumi tekee maisemasta kauniin. Lapset hiihtävät koulun jälkeen metsässä ja tulevat kotiin punaisin poskin.",
-    "Isoäitini leipoo joka lauantai pullaa ja ruisleipää. Keittiössä tuoksuu kardemumma, ja me istumme pöydän ääressä juomassa kahvia.",
-    "Kirjastossa on hiljaista. Opiskelijat lukevat tenttiin, vanhukset selaavat sanomalehtiä ja pienet lapset kuuntelevat satuja lastenosastolla."),
-  slovenian = c(
-    "Poleti gremo k babici na deželo, kjer ima velik vrt in nekaj kokoši. Zjutraj nabiramo jajca, popoldne pa se kopamo v reki za hišo.",
-    "Naša šola stoji na griču nad vasjo. Učenci hodijo peš po strmi poti, pozimi pa se včasih spustijo kar s sanmi do ceste.",
-    "Moj brat študira zgodovino in rad bere stare knjige. Pravi, da je vsaka knjižnica kot zaklad, v katerem čakajo zgodbe na bralce.",
-    "Ob sobotah je na tržnici veliko ljudi. Prodajajo sir, med, češnje, hruške in zelenjavo, ki jo kmetje pripeljejo zgodaj zjutraj."),
-  croatian = c(
-    "Ljeti idemo na more, na mali otok gdje moj djed ima kuću od kamena. Ujutro plivamo, a navečer jedemo ribu i slušamo cvrčke.",
-    "Moja sestra uči svirati gitaru. Svaki dan vježba nakon škole, a susjedi kažu da je sve bolja i da će jednom svirati na koncertu.",
-    "Na tržnici se prodaju jabuke, kruške, češnjak i svježi sir. Đaci često svraćaju po voće prije nastave, a prodavači ih već poznaju.",
-    "Zimi je grad tih i hladan. Ljudi sjede u kafićima, piju čaj i razgovaraju o vijestima, dok vjetar puše niz uske ulice.")
+    "Na feira de sábado vendem-se maçãs, pêssegos, limões e melões. Também há queijos da serra, mel e azeite, e os vendedores gritam os preços.")
 )
 for (language in names(short_text_letters))
   short_text_more[[language]] <- c(short_text_more[[language]], short_text_letters[[language]])
