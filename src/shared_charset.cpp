@@ -64,6 +64,19 @@ std::size_t high_bytes(const ColumnValue& v) {
     return count;
 }
 
+// The non-ASCII symbols and controls of a reading: signs that the letter
+// model weighs more lightly than the letters another charset reads there.
+std::size_t signs_in(const std::vector<std::uint32_t>& points) {
+    const CharTable& classes = CharTable::get();
+    std::size_t signs = 0;
+    for (std::uint32_t cp : points) {
+        if (cp < 128) continue;
+        const CharClass kind = classes.info(cp).kind;
+        signs += kind == CharClass::symbol || kind == CharClass::control;
+    }
+    return signs;
+}
+
 std::size_t seen_without(const PairModel& model, const std::vector<std::uint64_t>& keys,
                          const std::vector<std::uint64_t>& own_keys, bool member);
 
@@ -219,6 +232,7 @@ private:
     void plainer_siblings();
     void plausible_groups();
     void main_charset_pass();
+    int one_language_main(int main);
     // The accepted charset value j is read in, given `taken` (see leftovers()).
     int alone_reading(std::size_t j, int taken);
     // The charsets that read most bytes as `slot` does: the Windows code
@@ -1338,6 +1352,10 @@ void ColumnJudgement::main_charset_pass() {
     int main = -1;
     for (int a : accepted_)
         if (main < 0 || counts[a] > counts[main]) main = a;
+    // plausible_groups() may have moved a whole group to a charset that is
+    // not accepted: the charset given the most short values is the main one.
+    for (int s = 0; s < static_cast<int>(counts.size()); ++s)
+        if (main < 0 || counts[s] > counts[main]) main = s;
     // The letter model weighs readings of single-byte charsets only: it
     // cannot tell Korean from Han read out of the same two-byte codes.
     // A column with no charset given half its short values is many sources'
@@ -1374,6 +1392,7 @@ void ColumnJudgement::main_charset_pass() {
             }
         }
     }
+    main = one_language_main(main);
     // Per other charset, its values the main charset cannot read or reads
     // implausibly: the evidence that it is a second source.
     std::vector<std::size_t> against(slots_.size(), 0), weighed(slots_.size(), 0);
@@ -1406,6 +1425,72 @@ void ColumnJudgement::main_charset_pass() {
     };
     for (std::size_t j : short_)
         if (plausible[j] && !stands(assigned_[j])) assigned_[j] = main;
+}
+
+// The main charset's group read in one language (OneLanguageFigure): each
+// value's figure takes its likeliest language alone, which for a reading
+// in a wrong charset of the same script is often the language that has
+// the misread letter (Catalan "è" read "č" in ISO-8859-2, Esperanto "ŝ"
+// read "þ" in ISO-8859-10), so the values tie one by one. Another
+// single-byte charset among the short values' own answers and the
+// siblings of those that reads every value of the group, and whose
+// readings of the group are together more plausible in their best
+// language by more than ONE_LANGUAGE_MARGIN, takes the group as the main
+// charset.
+int ColumnJudgement::one_language_main(int main) {
+    if (rules_.one_language_margin < 0) return main;
+    std::vector<std::size_t> group;
+    for (std::size_t j : short_)
+        if (assigned_[j] == main) group.push_back(j);
+    // Only a column that reads as one source so far: in a mixed column the
+    // main group's best language says little of the other sources.
+    if (group.empty() || group.size() < short_.size()) return main;
+    std::vector<int> tries;
+    const auto add = [&](int s) {
+        if (s >= 0 && s != main && slots_[s]->reader->single_byte() &&
+            std::find(tries.begin(), tries.end(), s) == tries.end())
+            tries.push_back(s);
+    };
+    for (int s : siblings(main)) add(s);
+    for (std::size_t j : short_) add(own_[j]);
+    for (int s : std::vector<int>(tries))
+        for (int t : siblings(s)) add(t);
+    if (tries.empty()) return main;
+    // A charset that reads one of the group's letters as a sign instead
+    // (ISO-8859-15's "š" as WINDOWS-1252's "¨") is not preferred on the
+    // letter model's word: the model weighs signs more lightly than letters.
+    // A quote read where the main charset reads a letter (ISO-8859-15's "«"
+    // for ISO-8859-2's "Ť") is no such sign.
+    std::vector<std::size_t> main_signs(group.size(), 0);
+    const auto weigh = [&](int m, double& out) {
+        OneLanguageFigure whole;
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            const std::size_t j = group[k];
+            if (!valid(j, m)) return false;
+            const int o = odd(j, m);
+            reading_points(j, m);
+            const std::size_t signs = signs_in(points_);
+            if (m == main) main_signs[k] = signs;
+            else if (signs > main_signs[k]) return false;
+            whole.add(points_, o);
+        }
+        out = whole.figure();
+        return true;
+    };
+    double main_figure = 0;
+    if (!weigh(main, main_figure)) return main;
+    int best = main;
+    double best_figure = main_figure + rules_.one_language_margin;
+    for (int m : tries) {
+        double f = 0;
+        if (weigh(m, f) && f > best_figure) {
+            best = m;
+            best_figure = f;
+        }
+    }
+    if (best != main)
+        for (std::size_t j : group) assigned_[j] = best;
+    return best;
 }
 
 // Step 7: the column's charset is the first chosen charset (values in byte

@@ -92,6 +92,11 @@ struct SharedRules {
     // (natural log units) less plausibly than the value's charset does
     // (main_charset_pass() in shared_charset.cpp); negative: never.
     double main_margin = 0.0;
+    // Another charset takes the main charset's values where their readings
+    // there are, weighed in one language for all of them, more plausible by
+    // more than this (natural log units; one_language_main() in
+    // shared_charset.cpp); negative: never.
+    double one_language_margin = 4.0;
 };
 
 struct ColumnCharsets {

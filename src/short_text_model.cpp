@@ -51,6 +51,7 @@ struct Tables {
     std::vector<float> log_single;    // log P(b)
     std::vector<float> log_context;   // log(count(a) + kPull)
     std::vector<float> log_unseen;    // log(kPull * P(b)): a pair never seen
+    std::vector<char> has;            // [symbol * languages + language]: the symbol was seen
     // Pairs seen, in an open-addressing table by key a * symbols + b: the
     // languages that have the pair, with
     // log(count(a b) + kPull * P(b)) - log(kPull * P(b)).
@@ -133,6 +134,7 @@ struct Tables {
         log_single.resize(symbols * languages);
         log_context.resize(symbols * languages);
         log_unseen.resize(symbols * languages);
+        has.assign(symbols * languages, 0);
         std::vector<double> single(symbols * languages);
         for (std::size_t s = 0; s < symbols; ++s) {
             for (std::size_t l = 0; l < languages; ++l) {
@@ -142,6 +144,7 @@ struct Tables {
                 log_single[to] = static_cast<float>(std::log(single[k]));
                 log_context[to] = static_cast<float>(std::log(counts[k] + kPull));
                 log_unseen[to] = static_cast<float>(std::log(kPull * single[k]));
+                has[to] = counts[k] > 0;
             }
         }
         std::unordered_map<std::uint32_t, std::vector<Seen>> by_key;
@@ -183,7 +186,14 @@ const Tables& tables() {
 
 } // namespace
 
-double plausibility(const std::vector<std::uint32_t>& text) {
+namespace {
+
+// Adds to score[l] the log-likelihood in language l of the weighed pairs of
+// `text`, for the languages of its non-ASCII letters' scripts, or for all
+// of them when `all` (or when it has no letter of a script the model
+// knows). Returns the ranges of languages weighed, as begin/end pairs.
+std::size_t weigh(const std::vector<std::uint32_t>& text, bool all, float* score,
+                  std::size_t* ranges) {
     const Tables& t = tables();
     const CharTable& classes = CharTable::get();
     const std::size_t n = text.size();
@@ -201,18 +211,16 @@ double plausibility(const std::vector<std::uint32_t>& text) {
         if (cp > 127 && is_letter(info.kind) && info.script < kScripts) scripts |= 1u << info.script;
         sym[i + 1] = t.symbol_index(symbol_of(cp, info));
     }
-    std::size_t ranges[2 * kScripts];
     std::size_t range_count = 0;
-    for (int k = 0; k < kScripts; ++k) {
+    for (int k = 0; k < kScripts && !all; ++k) {
         if (!(scripts >> k & 1u) || t.first[k] == t.first[k + 1]) continue;
         ranges[range_count++] = t.first[k];
         ranges[range_count++] = t.first[k + 1];
     }
-    if (range_count == 0) { // no letter of a script the model knows
+    if (range_count == 0) { // every language, or no letter of a script the model knows
         ranges[range_count++] = 0;
         ranges[range_count++] = langs;
     }
-    float score[kMostLanguages] = {0};
     // The pair (i, i + 1) of the padded text is weighed when either side is
     // a non-ASCII character.
     const auto high = [&](std::size_t i) { return i >= 1 && i <= n && text[i - 1] > 127; };
@@ -238,12 +246,47 @@ double plausibility(const std::vector<std::uint32_t>& text) {
             for (std::size_t l = ranges[r]; l < ranges[r + 1]; ++l) score[l] += unseen[l] - context[l];
         std::uint32_t count = 0;
         const Tables::Seen* seen = t.find(a * static_cast<std::uint32_t>(t.symbols) + b, count);
+        // Languages outside the ranges gain too; they are never read.
         for (std::uint32_t k = 0; k < count; ++k) score[seen[k].language] += seen[k].gain;
     }
+    return range_count;
+}
+
+} // namespace
+
+double plausibility(const std::vector<std::uint32_t>& text) {
+    float score[kMostLanguages] = {0};
+    std::size_t ranges[2 * kScripts];
+    const std::size_t range_count = weigh(text, false, score, ranges);
     double best = -std::numeric_limits<double>::infinity();
     for (std::size_t r = 0; r < range_count; r += 2)
         for (std::size_t l = ranges[r]; l < ranges[r + 1]; ++l) best = std::max(best, double(score[l]));
     return best;
+}
+
+void add_letters(const std::vector<std::uint32_t>& text, std::vector<std::uint32_t>& letters) {
+    const Tables& t = tables();
+    const CharTable& classes = CharTable::get();
+    for (std::uint32_t cp : text) {
+        if (cp < 128) continue;
+        const CharInfo info = classes.info(cp);
+        if (!is_letter(info.kind)) continue;
+        const std::uint32_t s = t.symbol_index(symbol_of(cp, info));
+        if (std::find(letters.begin(), letters.end(), s) == letters.end()) letters.push_back(s);
+    }
+}
+
+bool language_has(std::size_t language, std::uint32_t letter) {
+    const Tables& t = tables();
+    return t.has[letter * t.languages + language] != 0;
+}
+
+void add_language_scores(const std::vector<std::uint32_t>& text, std::vector<double>& sums) {
+    float score[kMostLanguages] = {0};
+    std::size_t ranges[2 * kScripts];
+    weigh(text, true, score, ranges);
+    sums.resize(tables().languages, 0.0);
+    for (std::size_t l = 0; l < sums.size(); ++l) sums[l] += score[l];
 }
 
 } // namespace short_text

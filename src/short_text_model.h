@@ -30,6 +30,17 @@ extern const unsigned char kData[];
 // are weighed over the same places, so their figures compare.
 double plausibility(const std::vector<std::uint32_t>& text);
 
+// The same log-likelihood in each language the model knows (every
+// script's), added to sums[l]: a column's readings summed so are weighed in
+// one language for the whole column, where a value's own figure takes
+// whichever language has its letters.
+void add_language_scores(const std::vector<std::uint32_t>& text, std::vector<double>& sums);
+// The model's symbols of the non-ASCII letters of a reading, added to
+// `letters` where not there yet; and whether a language (in the order of
+// add_language_scores()) has a letter at all in its text.
+void add_letters(const std::vector<std::uint32_t>& text, std::vector<std::uint32_t>& letters);
+bool language_has(std::size_t language, std::uint32_t letter);
+
 } // namespace short_text
 } // namespace lorvane
 

@@ -27,6 +27,8 @@ namespace {
 // log units) another reading must be than the detector's to be taken.
 constexpr double kOddSpotCost = 3.0;
 constexpr double kMargin = 2.0;
+// What a letter costs a column's language that never has it (OneLanguageFigure).
+constexpr double kMissingLetterCost = 8.0;
 // Readings with more odd spots than the fewest by more than this are not
 // weighed by the letter model at all.
 constexpr int kOddSlack = 0;
@@ -35,6 +37,22 @@ constexpr int kOddSlack = 0;
 
 double reading_figure(const std::vector<std::uint32_t>& points, int odd) {
     return short_text::plausibility(points) - kOddSpotCost * odd;
+}
+
+void OneLanguageFigure::add(const std::vector<std::uint32_t>& points, int odd) {
+    short_text::add_language_scores(points, sums_);
+    short_text::add_letters(points, letters_);
+    odd_ += odd;
+}
+
+double OneLanguageFigure::figure() const {
+    double best = sums_.empty() ? 0.0 : -std::numeric_limits<double>::infinity();
+    for (std::size_t l = 0; l < sums_.size(); ++l) {
+        std::size_t missing = 0;
+        for (std::uint32_t letter : letters_) missing += !short_text::language_has(l, letter);
+        best = std::max(best, sums_[l] - kMissingLetterCost * double(missing));
+    }
+    return best - kOddSpotCost * odd_;
 }
 
 bool weighed_alone(Charset code) {

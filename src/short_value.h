@@ -8,6 +8,7 @@
 #define LORVANE_SHORT_VALUE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,27 @@ bool is_short_value(const char* bytes, std::size_t length);
 // text: the letter model's figure, less a fixed cost per odd spot. Short
 // values alone and a column's judgement weigh readings by it alike.
 double reading_figure(const std::vector<std::uint32_t>& points, int odd);
+
+// Readings of many values (a column's, in one charset) weighed as text of
+// one language: the letter model's figures summed per language, less a
+// cost per distinct letter of the readings that the language never has
+// (an unseen letter pays the same floor in every language that lacks it,
+// so without the cost a language that has neither "è" nor "č" scores both
+// readings alike); the best language's figure, less the same cost per odd
+// spot as reading_figure(). A value alone is weighed in whichever language
+// has its letters, so Catalan "referències" read "referčncies" scores as
+// Czech, about as high as the right reading; a column of such values has
+// no one language that has both "č" and "ŕ".
+class OneLanguageFigure {
+public:
+    void add(const std::vector<std::uint32_t>& points, int odd);
+    double figure() const;
+
+private:
+    std::vector<double> sums_;
+    std::vector<std::uint32_t> letters_; // distinct non-ASCII letters of all readings
+    int odd_ = 0;
+};
 
 // Whether `code` is one of the single-byte charsets the judge weighs a
 // short value's readings in (WINDOWS-1255 and -1258 among them, which are

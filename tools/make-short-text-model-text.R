@@ -132,3 +132,65 @@ short_text_more <- list(
     "ฤดูร้อนปีที่แล้ว ครอบครัวของเราไปเที่ยวทะเล เด็กๆ เล่นทรายทั้งวัน และตอนเย็นเรากินปลาย่างที่ร้านริมหาด",
     "คุณยายของฉันทำขนมไทยอร่อยมาก ทุกวันอาทิตย์ท่านจะทำขนมชั้นและขนมเปียกปูนให้หลานๆ กิน")
 )
+
+# More paragraphs for languages whose text above is short, so that the
+# model sees every letter of their alphabets: a letter a language never
+# shows costs a reading there the same floor as any foreign letter, and a
+# reading that misreads it (Catalan "è" as "č") then scores as well.
+short_text_letters <- list(
+  catalan = c(
+    "Cada diumenge al matí el meu avi baixa a la plaça del poble per comprar pa, formatge i una mica de fruita. Després s'asseu al bar, demana un cafè amb llet i llegeix el diari amb calma.",
+    "L'estiu passat vam anar d'excursió als Pirineus. Vam caminar per un camí ple de pedres fins a un llac petit i gelat, on l'aigua era tan clara que es veien els peixos al fons.",
+    "La mestra ens va explicar que la història d'aquesta ciutat comença fa més de dos mil anys. Encara es conserven les muralles, una església romànica i un pont molt antic sobre el riu.",
+    "Quan plou, els nens es queden a casa i juguen a cartes o dibuixen. La seva mare prepara una sopa calenta de verdures, i tota la família sopa junta a la cuina.",
+    "El mercat del dijous és el més concorregut de la setmana: hi ha parades de peix fresc, d'olives, de mel i d'espècies. La gent hi va aviat per trobar els millors productes.",
+    "La meva germana petita estudia música al conservatori. Toca el violí cada tarda, i diu que vol ser professora per ensenyar als altres què significa estimar una melodia.",
+    "Aquest hivern ha fet molt de fred. Els veïns s'ajuden a netejar la neu dels carrers i els pagesos cobreixen els camps perquè el gel no faci malbé la collita.",
+    "Fa anys que el poeta viu al costat del port. Escriu poemes sobre les ones, sobre la solitud i sobre l'olor de sal, i els llegeix en veu alta a la llibreria del barri.",
+    "Em sembla que el tren arribarà tard, perquè hi ha obres a la via. Esperarem a l'andana, beurem aigua i parlarem de les vacances que encara ens queden.",
+    "La col·lecció del museu inclou quadres, escultures i ceràmica de l'època medieval. Al pati hi ha un pou, i a la sala gran una taula on es reunia el consell.",
+    "Els científics estudien com creixen les plantes als aiguamolls del delta. També observen els ocells que hi arriben a la tardor i se'n van a la primavera.",
+    "Si vols aprendre a cuinar bé, comença per les coses senzilles: un bon arròs, una truita de patates o un pa amb tomàquet. La paciència és l'ingredient més important."),
+  estonian = c(
+    "Suvel sõidame vanaema juurde maale, kus on suur õunaaed ja väike järv. Hommikul käime kalal ja õhtul sööme verandal värsket leiba ning suitsukala.",
+    "Meie küla kool on vana puumaja, mille ees kasvab kõrge tamm. Lapsed mängivad vahetunnil õues isegi siis, kui sajab vihma või lund.",
+    "Talvel on päevad lühikesed ja ööd pikad. Inimesed süütavad küünlaid, joovad kuuma teed ja loevad raamatuid, et pimedat aega mööda saata.",
+    "Turul müüakse kartuleid, porgandeid, kapsast ja mett. Vanem naine pakub ka kodus küpsetatud pirukaid, mis lõhnavad nii hästi, et keegi ei lähe mööda.",
+    "Mu vend õpib ülikoolis keemiat ja töötab nädalavahetustel raamatukogus. Ta ütleb, et tema lemmikõppejõud räägib alati rahulikult ja selgelt.",
+    "Rabas kõndides tuleb olla ettevaatlik, sest maapind on pehme. Laudtee viib läbi sammaldunud metsa vaatetornini, kust paistab kogu ümbruskond.",
+    "Õhtul kogunevad sõbrad lõkke ümber, laulavad vanu laule ja räägivad lugusid. Tähed säravad taevas ning kusagil kaugel hõikab öökull."),
+  icelandic = c(
+    "Á sumrin förum við oft upp í sveit til ömmu og afa. Þar eru kindur, hestar og hundur sem heitir Snati. Við hjálpum til við heyskapinn og borðum pönnukökur á kvöldin.",
+    "Veðrið á Íslandi breytist hratt. Á morgnana getur verið sól en síðdegis rignir og hvessir. Þess vegna tekur maður alltaf með sér hlýja peysu og regnjakka.",
+    "Bókasafnið í bænum er opið alla daga nema sunnudaga. Þar sitja börnin og lesa ævintýri, en gamla fólkið les dagblöðin og drekkur kaffi.",
+    "Eyjan er lítil og þar búa aðeins nokkrar fjölskyldur. Þær lifa á fiskveiðum og fara á sjó snemma á morgnana, þegar hafið er kyrrt.",
+    "Systir mín lærir að spila á fiðlu. Hún æfir sig á hverjum degi eftir skóla og segir að tónlistin geri hana glaða og róaða.",
+    "Í vetur sáum við norðurljósin dansa yfir fjöllunum. Þau voru græn og fjólublá og hreyfðust eins og tjöld í vindi. Það var ógleymanleg sjón.",
+    "Vinur minn smíðar báta úr tré í skúrnum sínum. Hann notar gömul verkfæri frá föður sínum og vandar sig mjög við hvert einasta borð.",
+    "Þegar við komum heim úr ferðalaginu var húsið kalt. Við kveiktum upp í ofninum, hituðum súpu og sögðum hvert öðru frá því sem við höfðum séð."),
+  esperanto = c(
+    "Ĉiun someron ni veturas al la kamparo, kie mia onklo havas malgrandan bienon. Tie ni helpas kolekti fojnon, manĝas freŝan panon kaj trinkas varman lakton.",
+    "La ŝipo alvenis en la havenon ĝuste je la sesa horo. Multaj pasaĝeroj descendis kun pezaj sakoj, kaj infanoj ĝoje kuris al siaj gepatroj.",
+    "Mia fratino ŝatas legi poemojn kaj verki rakontojn. Ŝi diras, ke la ĉarmo de la lingvo kuŝas en ĝia simpleco kaj en ĝia muziko.",
+    "Hieraŭ la vetero estis tre malvarma, do ni restis hejme. Ni kuiris supon, ludis ŝakon kaj aŭskultis la radion ĝis malfrue en la nokto.",
+    "En la ĝardeno kreskas pomarboj, ĉerizarboj kaj multaj floroj. Aŭtune la foliaro ŝanĝiĝas al flava kaj ruĝa, kaj la ĥaoso de koloroj estas belega.",
+    "La instruisto klarigis, ke ĉiu vorto havas sian ĵus lernitan sencon. Li petis nin skribi frazojn kun la novaj vortoj kaj laŭte legi ilin antaŭ la klaso.",
+    "Ĉu vi jam vizitis la malnovan kastelon sur la monteto? Oni diras, ke ĝiaj muroj kaŝas sekretojn de la mezepoko kaj ke fantomoj promenas tie nokte.",
+    "Ŝi aĉetis ĵurnalon, ĉokoladon kaj bukedon da floroj por sia avino. Poste ŝi iris per buso al la hospitalo, kie la avino ĵus resaniĝis."),
+  italian = c(
+    "D'estate andiamo spesso al mare con i nonni. La mattina facciamo il bagno, a mezzogiorno mangiamo un panino all'ombra e la sera passeggiamo sul lungomare finché è buio.",
+    "La città è piena di piazze, chiese e fontane. Nel centro c'è un caffè antico dove gli anziani giocano a carte e discutono di politica e di calcio.",
+    "Perché non vieni anche tu alla festa? Ci sarà musica, si ballerà fino a tardi e la nonna preparerà le sue famose lasagne. Più siamo, meglio è.",
+    "Mio fratello studia ingegneria all'università e lavora il sabato in una libreria. Dice che la qualità dei libri usati è spesso migliore di quella dei nuovi.",
+    "Lunedì pioverà, ma martedì tornerà il sole. Così potremo finalmente andare in montagna, salire fino al rifugio e mangiare la polenta con i funghi.",
+    "In quella casa abitò per molti anni un pittore. Dipingeva paesaggi, ritratti e nature morte, e la sua opera più nota è conservata oggi nel museo civico."),
+  portuguese = c(
+    "No verão vamos sempre à praia com os avós. De manhã nadamos no mar, ao meio-dia comemos peixe grelhado e à tarde descansamos debaixo das árvores.",
+    "A padaria da esquina abre às seis horas. O padeiro já está lá desde as três, a amassar o pão, e o cheiro espalha-se por toda a rua.",
+    "Minha irmã estuda música no conservatório e toca piano todos os dias. Ela diz que a paciência é a lição mais difícil e mais importante.",
+    "As crianças brincam no jardim enquanto os pais conversam no banco. Não há pressa: é domingo, o sol está quente e ninguém precisa de ir trabalhar.",
+    "O avô contou-nos histórias da sua juventude, quando trabalhava num navio e viajava por portos distantes. Lembrava-se de cada cidade, de cada canção.",
+    "Na feira de sábado vendem-se maçãs, pêssegos, limões e melões. Também há queijos da serra, mel e azeite, e os vendedores gritam os preços.")
+)
+for (language in names(short_text_letters))
+  short_text_more[[language]] <- c(short_text_more[[language]], short_text_letters[[language]])
