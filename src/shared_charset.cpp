@@ -218,6 +218,7 @@ private:
     int pooled_slot(Charset answer, const std::string& pool);
     Charset zoned_pooled();
     void cjk_main_pass();
+    int most_given(std::vector<std::size_t>& counts);
     // The score with which values (read as `label` reads them) may join
     // accepted charset `a`, or false when they may not (step 4's test).
     // `strict`: too few differing pairs to tell is not enough; only none is.
@@ -684,6 +685,22 @@ int ColumnJudgement::pooled_slot(Charset answer, const std::string& pool) {
     return slot_of(answer);
 }
 
+// The charset given the most short values (`counts`: how many each slot
+// has), the first accepted one of those tied; -1 when none has any.
+// plausible_groups() may have moved a whole group to a charset that is not
+// accepted, so any charset may be the main one.
+int ColumnJudgement::most_given(std::vector<std::size_t>& counts) {
+    counts.assign(slots_.size(), 0);
+    for (std::size_t j : short_)
+        if (assigned_[j] >= 0) ++counts[assigned_[j]];
+    int main = -1;
+    for (int a : accepted_)
+        if (main < 0 || counts[a] > counts[main]) main = a;
+    for (int s = 0; s < static_cast<int>(counts.size()); ++s)
+        if (main < 0 || counts[s] > counts[main]) main = s;
+    return main >= 0 && counts[main] > 0 ? main : -1;
+}
+
 // The two-byte counterpart of main_charset_pass(): a CJK table given at
 // least half the short values takes every other short value that it reads
 // with all its characters in the table's common zone (cjk_zones.h): a
@@ -692,12 +709,8 @@ int ColumnJudgement::pooled_slot(Charset answer, const std::string& pool) {
 // source. The letter model cannot weigh Han and hangul, and a Korean
 // column lost values to TIS-620 ("ศฎภๅภบ"), readings without odd spots.
 void ColumnJudgement::cjk_main_pass() {
-    std::vector<std::size_t> counts(slots_.size(), 0);
-    for (std::size_t j : short_)
-        if (assigned_[j] >= 0) ++counts[assigned_[j]];
-    int main = -1;
-    for (int a : accepted_)
-        if (main < 0 || counts[a] > counts[main]) main = a;
+    std::vector<std::size_t> counts;
+    const int main = most_given(counts);
     CjkTable table;
     if (main < 0 || 2 * counts[main] < short_.size() || !cjk_table_of(name(main), table)) return;
     std::vector<std::size_t> against(slots_.size(), 0);
@@ -1346,16 +1359,8 @@ void ColumnJudgement::plausible_groups() {
 // column's charset; a value the column's charset reads as gibberish keeps
 // its own.
 void ColumnJudgement::main_charset_pass() {
-    std::vector<std::size_t> counts(slots_.size(), 0);
-    for (std::size_t j : short_)
-        if (assigned_[j] >= 0) ++counts[assigned_[j]];
-    int main = -1;
-    for (int a : accepted_)
-        if (main < 0 || counts[a] > counts[main]) main = a;
-    // plausible_groups() may have moved a whole group to a charset that is
-    // not accepted: the charset given the most short values is the main one.
-    for (int s = 0; s < static_cast<int>(counts.size()); ++s)
-        if (main < 0 || counts[s] > counts[main]) main = s;
+    std::vector<std::size_t> counts;
+    int main = most_given(counts);
     // The letter model weighs readings of single-byte charsets only: it
     // cannot tell Korean from Han read out of the same two-byte codes.
     // A column with no charset given half its short values is many sources'
