@@ -47,6 +47,23 @@
 #' Last, the values of a Windows code page move to the ISO charset of the
 #' same letters (or back) when it reads them all with fewer odd spots:
 #' Polish "głąb" in ISO-8859-2 is named WINDOWS-1250, which reads "gł±b".
+#' A column whose values were given one single-byte charset moves whole to
+#' another (one of its values' own answers, or a sibling of one) that reads
+#' every value when the letter model finds all its readings together
+#' clearly more plausible in one language: Catalan read in ISO-8859-2
+#' gives "č" for "è", which each value alone cannot tell from Czech.
+#'
+#' Short Chinese, Japanese and Korean values give the detector too little
+#' text, and the letter model does not weigh their scripts. Each CJK code
+#' table (`SHIFT_JIS`, `EUC-JP`, `GB18030`, `BIG5`, `UHC`) keeps its
+#' commonest characters in one zone (the first level of kanji and the
+#' kana, of hanzi, of hangul), so where the detector names no charset for
+#' the short values together, the one table that reads nine in ten of
+#' their characters in its zone, and no other table does, is the pooled
+#' answer. A column that one CJK table holds (half its short values or
+#' more) also takes each value that a single-byte charset was given when
+#' the table reads all its characters in that zone, unless that charset
+#' has 4 values or more that the table does not read so.
 #'
 #' The column's name is a charset that reads every value as the value's own
 #' chosen charset does; when there is none, the values do not share one

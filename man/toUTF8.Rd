@@ -184,7 +184,9 @@ the letters and letter pairs of about 40 languages, built into the
 package from texts of its own. Another charset than the detector's is
 taken only when its reading is clearly the more plausible text; on a tie
 the detector's answer stands, and a multi-byte answer that reads the
-bytes always does. \code{\link[=detectEncoding]{detectEncoding()}} still gives the detector's own
+bytes always does. A value the detector names no charset for is read in
+the one CJK table whose common zone holds nine in ten of its characters
+(at least two), when there is one (see \code{\link[=detectSharedEncoding]{detectSharedEncoding()}}). \code{\link[=detectEncoding]{detectEncoding()}} still gives the detector's own
 answer, so for such a value \code{attr(result, "from")} can differ from it.
 Measured on fields of 8 to 24 characters of the package's texts that the
 model was not built from, value by value (\code{bench/accuracy.md} in the
