@@ -19,11 +19,11 @@
 #include <string>
 
 #include "charset_reader.h"
+#include "cjk_zones.h"
 #include "letter_pairs.h"
 #include "odd_spots.h"
 #include "plain_ascii.h"
 #include "short_value.h"
-#include "cjk_zones.h"
 #include "unicode_classes.h"
 #include "utf8_check.h"
 
