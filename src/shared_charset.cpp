@@ -1570,6 +1570,11 @@ std::vector<std::size_t> ColumnJudgement::plausible_utf8(const std::vector<std::
             for (std::uint32_t p : points)
                 if (countable(p)) chars.push_back(p);
         }
+        // Kept distinct on the workers, so that R's thread merges only a
+        // few thousand characters.
+        std::vector<std::uint32_t>& chars = piece_chars[static_cast<std::size_t>(worker)];
+        std::sort(chars.begin(), chars.end());
+        chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
     };
     spread(short_.size(), 64, scripts_task);
     for (unsigned bits : piece_scripts) scripts |= bits;
