@@ -32,7 +32,7 @@
 #' words where the other reads letters, or far less plausible letters over
 #' many words) gives way to the best; KOI8-U, which the detector never
 #' names, is weighed there. On 236 files of few accented letters in 23
-#' languages (`bench/few-accents.R`) 218 are then right, 191 with the
+#' languages (`bench/few-accents.R`) 220 are then right, 191 with the
 #' detector's name. On the package's texts in 37 charsets (1,588 files of up
 #' to 8 KB) and 5,000 small files in 17 (`bench/small-files.gate.R`), no
 #' file that the detector names right is named wrong this way, and 19 that
