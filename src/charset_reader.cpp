@@ -119,6 +119,25 @@ void CharsetReader::make_table() {
     for (int b = 0; b < 0x80; ++b)
         ascii_kept_ = ascii_kept_ && table_length_[b] == 1 &&
                       static_cast<unsigned char>(table_bytes_[b][0]) == b;
+    // The bytes read() takes: valid, and not a C1 control.
+    by_bytes_ = true;
+    for (int b = 0; b < 256; ++b) {
+        const std::uint32_t cp = table_points_[b];
+        if (table_length_[b] == 0) continue;
+        if (cp == 0xFEFF) by_bytes_ = false;
+        if (cp < 0x80 || cp > 0x9F) readable_.add(static_cast<unsigned char>(b));
+    }
+}
+
+ByteSet CharsetReader::bytes_alike(const CharsetReader& other) const {
+    ByteSet alike;
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char byte = static_cast<unsigned char>(b);
+        if (readable_.has(byte) && other.readable_.has(byte) &&
+            table_points_[b] == other.table_points_[b])
+            alike.add(byte);
+    }
+    return alike;
 }
 
 bool CharsetReader::convert(const char* bytes, std::size_t length, std::string& out,

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_set.h"
 #include "utf8_converter.h"
 
 namespace lorvane {
@@ -46,6 +47,16 @@ public:
     // read piece by piece, cut anywhere.
     bool single_byte() const { return table_; }
 
+    // For a table none of whose bytes reads as a byte-order mark (which a
+    // reading drops): the bytes read() takes, so that read() takes a value
+    // exactly when all its bytes are in the set; nullptr for any other
+    // charset.
+    const ByteSet* readable_bytes() const { return by_bytes_ ? &readable_ : nullptr; }
+    // The bytes that this table and `other` (both with readable_bytes())
+    // both take and read as the same character: two readings of a value
+    // that both read it are equal exactly when all its bytes are in the set.
+    ByteSet bytes_alike(const CharsetReader& other) const;
+
 private:
     // The UTF-8 for the bytes in `out` (replaced), as toUTF8() makes it
     // (without a leading byte-order mark), or false; with `no_c1`, false
@@ -75,6 +86,8 @@ private:
     int unit_size_ = 1;
     int unmarked_ = 0; // the order a fresh converter reads without a mark
     bool table_ = false;
+    bool by_bytes_ = false;
+    ByteSet readable_;
     unsigned char table_length_[256] = {0}; // 0: the byte is invalid
     char table_bytes_[256][4] = {{0}};
     std::uint32_t table_points_[256] = {0}; // the code point of each valid byte

@@ -14,10 +14,12 @@
 #include <iterator>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "byte_set.h"
 #include "charset_reader.h"
 #include "cjk_zones.h"
 #include "letter_pairs.h"
@@ -138,10 +140,22 @@ private:
     }
     // The readings made before the decisions, on the workers: each short
     // value in its own answer (its text, odd spots, letter pairs and
-    // letters), then in every charset of `slots` (validity and support, and
-    // odd spots in `spotted`), so that the steps below mostly look cells up.
+    // letters), then in every charset of `slots` (validity and support), so
+    // that the steps below mostly look cells up.
     void read_own_answers();
-    void read_in(const std::vector<int>& slots, int spotted);
+    void read_in(const std::vector<int>& slots);
+    // The bytes that the tables of slots a and b both read as the same
+    // character (CharsetReader::bytes_alike()), or nullptr unless both are
+    // such tables: then a short value's validity and support there, and
+    // whether the two read it alike, follow from its bytes (bytes_) alone.
+    // Made on R's thread when first asked; they stay where they are.
+    const ByteSet* alike(int a, int b);
+    // Validity and support of short value j in `slot` from its bytes, where
+    // `same` is alike(slot, own answer's slot).
+    void cell_by_bytes(std::size_t j, int slot, const ByteSet& same, Cell& c) const {
+        c.valid = bytes_[j].within(*slots_[slot]->reader->readable_bytes());
+        c.supports = own_valid_[j] && bytes_[j].within(same);
+    }
     // The odd spots of the short values' readings in `slot`, made on the
     // workers when it is accepted: the later steps weigh every value there.
     void spots_in(int slot);
@@ -266,6 +280,8 @@ private:
     std::vector<int> own_;             // slot of each own answer
     std::vector<std::size_t> short_;   // short legacy values
     std::vector<char> is_short_;
+    std::vector<ByteSet> bytes_;       // the bytes of each short value
+    std::map<std::pair<int, int>, ByteSet> alike_;
     // Readings in the own answers, for short values (one string, cut).
     std::string own_text_;
     std::vector<std::size_t> own_start_;
@@ -311,9 +327,13 @@ ColumnJudgement::Cell& ColumnJudgement::make_cell(std::size_t j, int slot) {
     Cell& c = s.cells[j];
     if (c.valid >= 0) return c;
     bool ok;
+    const ByteSet* same = is_short_[j] && slot != own_[j] ? alike(slot, own_[j]) : nullptr;
     if (slot == own_[j]) {
         ok = own_valid_[j] != 0;
         c.supports = ok;
+    } else if (same != nullptr) {
+        cell_by_bytes(j, slot, *same, c);
+        return c;
     } else {
         ok = read(j, slot, scratch_);
         c.supports = ok && own_valid_[j] &&
@@ -322,6 +342,16 @@ ColumnJudgement::Cell& ColumnJudgement::make_cell(std::size_t j, int slot) {
     }
     c.valid = ok;
     return c;
+}
+
+const ByteSet* ColumnJudgement::alike(int a, int b) {
+    const CharsetReader& ra = *slots_[a]->reader;
+    const CharsetReader& rb = *slots_[b]->reader;
+    if (ra.readable_bytes() == nullptr || rb.readable_bytes() == nullptr) return nullptr;
+    const std::pair<int, int> key(std::min(a, b), std::max(a, b));
+    auto found = alike_.find(key);
+    if (found == alike_.end()) found = alike_.emplace(key, ra.bytes_alike(rb)).first;
+    return &found->second;
 }
 
 void ColumnJudgement::reading(std::size_t j, int slot, std::string& out) {
@@ -412,10 +442,12 @@ void ColumnJudgement::read_own_answers() {
             if (own_slot[slot]) slots.push_back(slot);
         make_cells(slots);
     }
+    bytes_.assign(n, ByteSet());
     const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::vector<std::uint32_t> points;
         for (std::size_t k = begin; k < end; ++k) {
             const ColumnValue& v = x_[short_[k]];
+            bytes_[short_[k]] = bytes_of(v.data, v.length);
             ok[k] = reader_for(worker, own_[short_[k]]).read(v.data, v.length, texts[k]);
             if (ok[k]) {
                 Cell& c = cells[k];
@@ -443,7 +475,10 @@ void ColumnJudgement::read_own_answers() {
     std::size_t text_size = 0, pairs_size = 0, letters_size = 0;
     for (std::size_t j = 0, k = 0; j < n; ++j) {
         if (k < m && short_[k] == j) {
-            if (!done[k]) ok[k] = read(j, own_[j], texts[k]); // the workers were stopped
+            if (!done[k]) { // the workers were stopped
+                ok[k] = read(j, own_[j], texts[k]);
+                bytes_[j] = bytes_of(x_[j].data, x_[j].length);
+            }
             own_valid_[j] = ok[k];
             if (ok[k]) text_size += texts[k].size();
             if (ok[k] && done[k]) {
@@ -479,20 +514,33 @@ void ColumnJudgement::read_own_answers() {
     spread(m, 256, copy);
 }
 
-void ColumnJudgement::read_in(const std::vector<int>& slots, int spotted) {
+void ColumnJudgement::read_in(const std::vector<int>& slots) {
     const std::size_t m = short_.size();
     make_cells(slots);
+    // alike() of each slot and each own answer, found here: the workers
+    // only look them up.
+    std::vector<char> own_slot(slots_.size(), 0);
+    for (std::size_t j : short_) own_slot[own_[j]] = 1;
+    std::vector<std::vector<const ByteSet*>> same(slots.size(), std::vector<const ByteSet*>(slots_.size(), nullptr));
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        for (int o = 0; o < static_cast<int>(own_slot.size()); ++o)
+            if (own_slot[o] && o != slots[i]) same[i][o] = alike(slots[i], o);
     const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
         std::string text;
         std::vector<std::uint32_t> points;
         for (std::size_t k = begin; k < end; ++k) {
             const std::size_t j = short_[k];
             const ColumnValue& v = x_[j];
-            for (int slot : slots) {
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                const int slot = slots[i];
                 Cell& c = slots_[slot]->cells[j];
                 if (slot == own_[j] || c.valid >= 0) continue;
+                if (same[i][own_[j]] != nullptr) {
+                    cell_by_bytes(j, slot, *same[i][own_[j]], c);
+                    continue;
+                }
                 const bool ok = reader_for(worker, slot).read(v.data, v.length, text);
-                fill_cell(j, worker, ok, text, slot == spotted, points, c);
+                fill_cell(j, worker, ok, text, false, points, c);
                 if (!pace.spend(v.length)) return;
             }
         }
@@ -527,8 +575,18 @@ void ColumnJudgement::spots_in(int slot) {
                 continue;
             }
             // Not kept: the other workers read the kept strings meanwhile.
+            // A table's reading known valid is counted from its code points.
             const ColumnValue& v = x_[j];
-            const bool ok = reader_for(worker, slot).read(v.data, v.length, text);
+            CharsetReader& reader = reader_for(worker, slot);
+            if (c.valid == 1 && reader.single_byte()) {
+                reader.read_points(v.data, v.length, text, points);
+                const ReadingSigns signs = reading_signs(points);
+                c.odd = signs.odd;
+                c.symbols = signs.signs;
+                if (!pace.spend(v.length)) return;
+                continue;
+            }
+            const bool ok = reader.read(v.data, v.length, text);
             fill_cell(j, -1, ok, text, true, points, c);
             if (!pace.spend(v.length)) return;
         }
@@ -546,8 +604,7 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
         c.symbols = cell(j, own_[j]).symbols;
         return c.odd;
     }
-    reading(j, slot, scratch_);
-    code_points(scratch_, points_);
+    reading_points(j, slot);
     const ReadingSigns signs = reading_signs(points_);
     c.odd = signs.odd;
     c.symbols = signs.signs;
@@ -556,6 +613,14 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
 
 void ColumnJudgement::reading_points(std::size_t j, int slot) {
     // A supporter reads as its own answer does: no need to read it again.
+    // A table gives the code points of a reading not kept directly.
+    const Cell& c = cell(j, slot);
+    CharsetReader& reader = *slots_[slot]->reader;
+    if (!c.supports && c.kept_in < 0 && reader.single_byte()) {
+        reader.read_points(x_[j].data, x_[j].length, scratch_, points_);
+        work_.spend(x_[j].length);
+        return;
+    }
     reading(j, slot, scratch_);
     code_points(scratch_, points_);
 }
@@ -629,6 +694,7 @@ bool ColumnJudgement::same_reading(std::size_t j, int a, int b) {
         const Cell& ca = cell(j, a);
         const Cell& cb = cell(j, b);
         if (!ca.valid || !cb.valid) return false;
+        if (const ByteSet* same = alike(a, b)) return bytes_[j].within(*same);
         if (ca.kept_in >= 0 && cb.kept_in >= 0)
             return ca.kept_length == cb.kept_length &&
                    readings_[static_cast<std::size_t>(ca.kept_in)].compare(
@@ -1789,13 +1855,13 @@ ColumnCharsets ColumnJudgement::run() {
             std::vector<int> candidates;
             for (int s = 0; s < static_cast<int>(wanted.size()); ++s)
                 if (wanted[s]) candidates.push_back(s);
-            read_in(candidates, -1);
+            read_in(candidates);
             if (own_answers_ == nullptr) pooled = judge_.detector(pool.data(), pool.size());
             work_.spend(own_answers_ != nullptr ? 0 : pool.size());
             if (pooled == kNoCharset) pooled = zoned_pooled();
             first = pooled_slot(pooled, pool);
             if (first >= 0) {
-                read_in(std::vector<int>(1, first), -1);
+                read_in(std::vector<int>(1, first));
                 spots_in(first);
             }
         }
