@@ -159,6 +159,11 @@ private:
     // The odd spots of the short values' readings in `slot`, made on the
     // workers when it is accepted: the later steps weigh every value there.
     void spots_in(int slot);
+    // The figures (figure()) of each short value's readings in every
+    // table of `slots` and in its assigned charset, made on the workers
+    // where both are tables that read it and read it differently: what
+    // main_charset_pass() weighs, which then mostly looks them up.
+    void figures_in(const std::vector<int>& slots);
     // Cells for the judged values in each of `slots` that has none yet,
     // made on the workers: a slot's cells are megabytes in a large column.
     void make_cells(const std::vector<int>& slots);
@@ -589,6 +594,75 @@ void ColumnJudgement::spots_in(int slot) {
             const bool ok = reader.read(v.data, v.length, text);
             fill_cell(j, -1, ok, text, true, points, c);
             if (!pace.spend(v.length)) return;
+        }
+    };
+    spread(short_.size(), 16, task);
+}
+
+void ColumnJudgement::figures_in(const std::vector<int>& slots) {
+    std::vector<int> tables;
+    for (int slot : slots)
+        if (slots_[slot]->reader->readable_bytes() != nullptr) tables.push_back(slot);
+    // Every slot a value may be read in here: the tables, the assigned
+    // charsets and the own answers, with alike() of each pair found here.
+    std::vector<char> used(slots_.size(), 0);
+    for (int slot : tables) used[slot] = 1;
+    for (std::size_t j : short_) {
+        used[own_[j]] = 1;
+        if (assigned_[j] >= 0) used[assigned_[j]] = 1;
+    }
+    std::vector<int> all;
+    for (int slot = 0; slot < static_cast<int>(used.size()); ++slot)
+        if (used[slot]) all.push_back(slot);
+    make_cells(all);
+    const std::size_t count = slots_.size();
+    std::vector<const ByteSet*> same(count * count, nullptr);
+    for (int a : all)
+        for (int b : all)
+            if (a != b) same[a * count + b] = alike(a, b);
+    const ThreadPool::Task task = [&](int worker, std::size_t begin, std::size_t end, Pace& pace) {
+        std::vector<std::uint32_t> points;
+        std::string text;
+        // Whether value j reads in `slot`: -1 where its bytes cannot tell.
+        auto readable = [&](std::size_t j, int slot) -> int {
+            Cell& c = slots_[slot]->cells[j];
+            if (c.valid < 0) {
+                const ByteSet* alike_own = same[slot * count + own_[j]];
+                if (alike_own == nullptr) return -1;
+                cell_by_bytes(j, slot, *alike_own, c);
+            }
+            return c.valid;
+        };
+        auto score = [&](std::size_t j, int slot) {
+            Cell& c = slots_[slot]->cells[j];
+            if (c.scored) return;
+            if (c.supports) {
+                code_points(own_text_.data() + own_start_[j], own_start_[j + 1] - own_start_[j], points);
+            } else if (c.kept_in >= 0) {
+                code_points(readings_[static_cast<std::size_t>(c.kept_in)].data() + c.kept_at,
+                            c.kept_length, points);
+            } else {
+                reader_for(worker, slot).read_points(x_[j].data, x_[j].length, text, points);
+            }
+            if (c.odd < 0) {
+                const ReadingSigns signs = reading_signs(points);
+                c.odd = signs.odd;
+                c.symbols = signs.signs;
+            }
+            c.figure = static_cast<float>(reading_figure(points, c.odd));
+            c.scored = true;
+        };
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t j = short_[k];
+            const int c = assigned_[j];
+            if (c < 0 || !own_valid_[j] || slots_[c]->reader->readable_bytes() == nullptr) continue;
+            for (int m : tables) {
+                if (m == c || readable(j, m) != 1 || readable(j, c) != 1) continue;
+                if (bytes_[j].within(*same[m * count + c])) continue; // read alike
+                score(j, m);
+                score(j, c);
+            }
+            if (!pace.spend(x_[j].length)) return;
         }
     };
     spread(short_.size(), 16, task);
@@ -1447,20 +1521,23 @@ void ColumnJudgement::main_charset_pass() {
         }
         return n;
     };
-    std::size_t main_reads = plausibly(main);
+    // The candidates in the order they are weighed, their figures first.
     std::vector<int> tried{main};
     for (int a : std::vector<int>(accepted_)) {
         std::vector<int> family = siblings(a);
         family.push_back(a);
-        for (int m : family) {
-            if (std::find(tried.begin(), tried.end(), m) != tried.end()) continue;
-            tried.push_back(m);
-            if (!slots_[m]->reader->single_byte()) continue;
-            const std::size_t reads = plausibly(m);
-            if (reads > main_reads) {
-                main = m;
-                main_reads = reads;
-            }
+        for (int m : family)
+            if (std::find(tried.begin(), tried.end(), m) == tried.end()) tried.push_back(m);
+    }
+    figures_in(tried);
+    std::size_t main_reads = plausibly(main);
+    for (std::size_t i = 1; i < tried.size(); ++i) {
+        const int m = tried[i];
+        if (!slots_[m]->reader->single_byte()) continue;
+        const std::size_t reads = plausibly(m);
+        if (reads > main_reads) {
+            main = m;
+            main_reads = reads;
         }
     }
     main = one_language_main(main);
