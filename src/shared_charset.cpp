@@ -188,9 +188,6 @@ private:
         return make_cell(j, slot);
     }
     Cell& make_cell(std::size_t j, int slot);
-    // Value j's reading in `slot` (which reads it) into `out`, from what
-    // is kept when it can: no value is read in one charset twice.
-    void reading(std::size_t j, int slot, std::string& out);
     bool valid(std::size_t j, int slot) { return cell(j, slot).valid == 1; }
     bool supports(std::size_t j, int slot) { return cell(j, slot).supports == 1; }
     int odd(std::size_t j, int slot);
@@ -211,6 +208,13 @@ private:
     bool model_prefers(const std::vector<std::size_t>& values, int label, int a);
     // The code points of value j's reading in `slot` (which reads it), in points_.
     void reading_points(std::size_t j, int slot);
+    // The same for cell c of value j, read by `reader` into `text` where
+    // it must be read; and c's figure (and odd spots) from them. Any worker
+    // may call these, with its own reader and buffers.
+    void points_of(std::size_t j, const Cell& c, CharsetReader& reader, std::string& text,
+                   std::vector<std::uint32_t>& points) const;
+    void score(std::size_t j, Cell& c, CharsetReader& reader, std::string& text,
+               std::vector<std::uint32_t>& points) const;
     // The letter pairs of value j's reading in `slot` (which reads it).
     void pairs(std::size_t j, int slot, std::vector<std::uint64_t>& keys);
     // The single letters of the same reading (single_letters()).
@@ -357,17 +361,6 @@ const ByteSet* ColumnJudgement::alike(int a, int b) {
     auto found = alike_.find(key);
     if (found == alike_.end()) found = alike_.emplace(key, ra.bytes_alike(rb)).first;
     return &found->second;
-}
-
-void ColumnJudgement::reading(std::size_t j, int slot, std::string& out) {
-    const Cell& c = cell(j, slot);
-    if (c.supports) {
-        own_text(j, out);
-    } else if (c.kept_in >= 0) {
-        out.assign(readings_[static_cast<std::size_t>(c.kept_in)], c.kept_at, c.kept_length);
-    } else {
-        read(j, slot, out);
-    }
 }
 
 void ColumnJudgement::spread(std::size_t n, std::size_t chunk, const ThreadPool::Task& task) {
@@ -633,24 +626,8 @@ void ColumnJudgement::figures_in(const std::vector<int>& slots) {
             }
             return c.valid;
         };
-        auto score = [&](std::size_t j, int slot) {
-            Cell& c = slots_[slot]->cells[j];
-            if (c.scored) return;
-            if (c.supports) {
-                code_points(own_text_.data() + own_start_[j], own_start_[j + 1] - own_start_[j], points);
-            } else if (c.kept_in >= 0) {
-                code_points(readings_[static_cast<std::size_t>(c.kept_in)].data() + c.kept_at,
-                            c.kept_length, points);
-            } else {
-                reader_for(worker, slot).read_points(x_[j].data, x_[j].length, text, points);
-            }
-            if (c.odd < 0) {
-                const ReadingSigns signs = reading_signs(points);
-                c.odd = signs.odd;
-                c.symbols = signs.signs;
-            }
-            c.figure = static_cast<float>(reading_figure(points, c.odd));
-            c.scored = true;
+        auto score_in = [&](std::size_t j, int slot) {
+            score(j, slots_[slot]->cells[j], reader_for(worker, slot), text, points);
         };
         for (std::size_t k = begin; k < end; ++k) {
             const std::size_t j = short_[k];
@@ -659,8 +636,8 @@ void ColumnJudgement::figures_in(const std::vector<int>& slots) {
             for (int m : tables) {
                 if (m == c || readable(j, m) != 1 || readable(j, c) != 1) continue;
                 if (bytes_[j].within(*same[m * count + c])) continue; // read alike
-                score(j, m);
-                score(j, c);
+                score_in(j, m);
+                score_in(j, c);
             }
             if (!pace.spend(x_[j].length)) return;
         }
@@ -685,28 +662,41 @@ int ColumnJudgement::odd(std::size_t j, int slot) {
     return c.odd;
 }
 
-void ColumnJudgement::reading_points(std::size_t j, int slot) {
-    // A supporter reads as its own answer does: no need to read it again.
-    // A table gives the code points of a reading not kept directly.
-    const Cell& c = cell(j, slot);
-    CharsetReader& reader = *slots_[slot]->reader;
-    if (!c.supports && c.kept_in < 0 && reader.single_byte()) {
-        reader.read_points(x_[j].data, x_[j].length, scratch_, points_);
-        work_.spend(x_[j].length);
-        return;
+// A supporter reads as its own answer does, and a kept reading is kept:
+// neither is read again.
+void ColumnJudgement::points_of(std::size_t j, const Cell& c, CharsetReader& reader,
+                                std::string& text, std::vector<std::uint32_t>& points) const {
+    if (c.supports) {
+        code_points(own_text_.data() + own_start_[j], own_start_[j + 1] - own_start_[j], points);
+    } else if (c.kept_in >= 0) {
+        code_points(readings_[static_cast<std::size_t>(c.kept_in)].data() + c.kept_at, c.kept_length,
+                    points);
+    } else {
+        reader.read_points(x_[j].data, x_[j].length, text, points);
     }
-    reading(j, slot, scratch_);
-    code_points(scratch_, points_);
+}
+
+void ColumnJudgement::reading_points(std::size_t j, int slot) {
+    points_of(j, cell(j, slot), *slots_[slot]->reader, scratch_, points_);
+    work_.spend(x_[j].length);
+}
+
+void ColumnJudgement::score(std::size_t j, Cell& c, CharsetReader& reader, std::string& text,
+                            std::vector<std::uint32_t>& points) const {
+    if (c.scored) return;
+    points_of(j, c, reader, text, points);
+    if (c.odd < 0) {
+        const ReadingSigns signs = reading_signs(points);
+        c.odd = signs.odd;
+        c.symbols = signs.signs;
+    }
+    c.figure = static_cast<float>(reading_figure(points, c.odd));
+    c.scored = true;
 }
 
 double ColumnJudgement::figure(std::size_t j, int slot) {
     Cell& c = cell(j, slot);
-    if (c.scored) return c.figure;
-    // The odd spots are those of the same reading, most often counted already.
-    const int o = odd(j, slot);
-    reading_points(j, slot);
-    c.figure = static_cast<float>(reading_figure(points_, o));
-    c.scored = true;
+    score(j, c, *slots_[slot]->reader, scratch_, points_);
     return c.figure;
 }
 
