@@ -63,31 +63,6 @@ struct PointSource {
     std::uint32_t take() { return *at++; }
 };
 
-// Code points of valid UTF-8, decoded one at a time as code_points()
-// (charset_reader.h) decodes them, so a reading is counted without a copy.
-struct Utf8Source {
-    const unsigned char* at;
-    const unsigned char* end;
-    static std::size_t size_of(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
-    bool more() const { return at < end && size_of(*at) <= static_cast<std::size_t>(end - at); }
-    std::uint32_t take() {
-        const unsigned char c = at[0];
-        std::uint32_t p;
-        if (c < 0x80) {
-            p = c;
-        } else if (c < 0xE0) {
-            p = ((c & 0x1Fu) << 6) | (at[1] & 0x3Fu);
-        } else if (c < 0xF0) {
-            p = ((c & 0x0Fu) << 12) | ((at[1] & 0x3Fu) << 6) | (at[2] & 0x3Fu);
-        } else {
-            p = ((c & 0x07u) << 18) | ((at[1] & 0x3Fu) << 12) | ((at[2] & 0x3Fu) << 6) |
-                (at[3] & 0x3Fu);
-        }
-        at += size_of(c);
-        return p;
-    }
-};
-
 // Odd spots, and with `Signs` the misread signs too, of the code points:
 // each code point is looked up once for both counts, as the window of the
 // rules (one before, two after) passes over it. Outside the text the
@@ -166,11 +141,6 @@ int odd_spots(const std::vector<std::uint32_t>& text) {
 
 ReadingSigns reading_signs(const std::vector<std::uint32_t>& text) {
     return count_signs<true>(PointSource{text.data(), text.data() + text.size()});
-}
-
-ReadingSigns reading_signs(const char* utf8, std::size_t length) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
-    return count_signs<true>(Utf8Source{s, s + length});
 }
 
 } // namespace lorvane

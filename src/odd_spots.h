@@ -33,8 +33,6 @@ struct ReadingSigns {
     std::int32_t signs;
 };
 ReadingSigns reading_signs(const std::vector<std::uint32_t>& text);
-// The same of valid UTF-8 (a reading), decoded as it is counted.
-ReadingSigns reading_signs(const char* utf8, std::size_t length);
 
 } // namespace lorvane
 

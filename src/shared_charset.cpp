@@ -564,20 +564,13 @@ void ColumnJudgement::spots_in(int slot) {
                 c.symbols = mine.symbols;
                 continue;
             }
-            if (c.valid == 1 && c.kept_in >= 0) {
-                const ReadingSigns signs = reading_signs(
-                    readings_[static_cast<std::size_t>(c.kept_in)].data() + c.kept_at, c.kept_length);
-                c.odd = signs.odd;
-                c.symbols = signs.signs;
-                if (!pace.spend(0)) return;
-                continue;
-            }
-            // Not kept: the other workers read the kept strings meanwhile.
-            // A table's reading known valid is counted from its code points.
+            // A valid reading that is kept, or a table's, is counted from
+            // its code points (the other workers read the kept strings
+            // meanwhile); any other is read and its cell filled.
             const ColumnValue& v = x_[j];
             CharsetReader& reader = reader_for(worker, slot);
-            if (c.valid == 1 && reader.single_byte()) {
-                reader.read_points(v.data, v.length, text, points);
+            if (c.valid == 1 && (c.kept_in >= 0 || reader.single_byte())) {
+                points_of(j, c, reader, text, points);
                 const ReadingSigns signs = reading_signs(points);
                 c.odd = signs.odd;
                 c.symbols = signs.signs;
