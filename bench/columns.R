@@ -277,6 +277,8 @@ for (set_name in names(sets)) for (len in names(lengths_of)) {
   S <- judge_columns(fields, cols$single)
   M <- judge_columns(fields, cols$mixed)
   N <- judge_columns(fields, cols$minority)
+  # Every field of the set and length in one column: many sources.
+  W <- judge_columns(fields, list(seq_len(nrow(fields))))
   truly <- !M$one
   rows[[length(rows) + 1L]] <- data.frame(
     set = set_name, length = len, fields = nrow(fields),
@@ -287,12 +289,14 @@ for (set_name in names(sets)) for (len in names(lengths_of)) {
     mixed_each = sum(M$each) / sum(M$n), mixed_fields = sum(M$pool) / sum(M$n),
     mixed5_fields = sum(M$pool[cols$mixes == 5]) / sum(M$n[cols$mixes == 5]),
     minority_fields = sum(N$pool) / sum(N$n), minority_each = sum(N$each) / sum(N$n),
-    n_single = nrow(S), n_mixed = nrow(M), n_minority = nrow(N))
+    n_single = nrow(S), n_mixed = nrow(M), n_minority = nrow(N),
+    many_sources = length(unique(fields$source)), many_each = W$each / W$n, many_fields = W$pool / W$n,
+    many_named = W$named)
   cat(set_name, len, "done\n")
 }
 R <- do.call(rbind, rows)
 if (nzchar(Sys.getenv("LORVANE_BENCH_FIELDS_ONLY"))) {
-  print(R[, 1:17], digits = 3)
+  print(R[, c(1:17, 19:22)], digits = 3)
   quit(status = 0)
 }
 fields_md <- c(
@@ -333,6 +337,12 @@ for (nm in c("paragraphs", "whole texts")) {
 }
 long_md <- c("| values | column | count | right, pool = FALSE | right, pool = TRUE | right made wrong |",
              "|---|---|---:|---:|---:|---:|", long_rows)
+
+many_md <- c("| texts | field length | sources | fields | fields right (pool = FALSE) | fields right | named |",
+             "|---|---|---:|---:|---:|---:|---|",
+             sprintf("| %s | %s | %d | %s | %s | %s | %s |", R$set, R$length, R$many_sources,
+                     format(R$fields, big.mark = ","), pct(R$many_each), pct(R$many_fields),
+                     ifelse(R$many_named, "yes", "no")))
 
 # ---- cost, on one thread --------------------------------------------------------
 set.seed(20261222)
@@ -425,6 +435,9 @@ report <- c(
         "\"NA on mixed\": among mixed columns that no one charset converts right.",
         "\"Named wrong on mixed\": among all mixed columns, a name that does not convert every field right."), "",
   "## Fields and columns", "", fields_md, "",
+  "## All fields of a set and length in one column", "",
+  paste("A column of many sources: its values are read as they are alone (pool = FALSE)."), "",
+  many_md, "",
   "## Long values, one per element (tests/testthat/fixtures/columns.rds)", "", long_md, "",
   "## Cost, one thread", "",
   paste("10,000 distinct sentences of about 120 bytes (bench/common.R), 100,000 drawn",

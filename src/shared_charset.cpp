@@ -254,6 +254,8 @@ private:
     void leftovers();
     void final_pass();
     void plainer_siblings();
+    bool many_sources() const;
+    void each_alone();
     void plausible_groups();
     void main_charset_pass();
     int one_language_main(int main);
@@ -303,6 +305,7 @@ private:
     std::vector<std::size_t> own_pairs_start_, own_letters_start_;
 
     std::vector<int> accepted_;
+    bool many_ = false; // the groups would accept more than MANY_SOURCES charsets
     std::vector<char> covered_;
     std::vector<int> assigned_; // slot, or -1
 
@@ -1141,6 +1144,11 @@ void ColumnJudgement::group_step() {
             }
             continue;
         }
+        // A thirteenth charset to accept: the column holds many sources.
+        if (rules_.many_sources > 0 && accepted_.size() >= rules_.many_sources) {
+            many_ = true;
+            return;
+        }
         accept(label);
     }
 }
@@ -1467,6 +1475,37 @@ void ColumnJudgement::plausible_groups() {
         if (best < 0) continue;
         for (std::size_t j : group) assigned_[j] = best;
     }
+}
+
+// Whether the short values come from many sources (MANY_SOURCES): what
+// the steps below find of a few sources does not hold there.
+bool ColumnJudgement::many_sources() const {
+    if (rules_.many_sources == 0) return false;
+    std::vector<std::size_t> counts(slots_.size(), 0);
+    for (std::size_t j : short_) ++counts[own_[j]];
+    const double least = std::max(static_cast<double>(rules_.min_group),
+                                  rules_.source_share * static_cast<double>(short_.size()));
+    std::size_t sources = 0;
+    for (std::size_t s = 0; s < counts.size(); ++s)
+        sources += slots_[s]->code != kNoCharset && static_cast<double>(counts[s]) >= least;
+    return sources > rules_.many_sources;
+}
+
+// Each short value read as toUTF8(pool = FALSE) reads it: its own answer
+// (or the zone of its CJK characters), weighed by the short-value judge.
+void ColumnJudgement::each_alone() {
+    std::vector<Charset> chosen(short_.size());
+    const ThreadPool::Task task = [&](int, std::size_t begin, std::size_t end, Pace& pace) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const ColumnValue& v = x_[short_[k]];
+            Charset own = slots_[own_[short_[k]]]->code;
+            if (own == kNoCharset) own = zoned_charset(v.data, v.length);
+            chosen[k] = ShortValueJudge::here().choose(v.data, v.length, own);
+            if (!pace.spend(v.length)) return;
+        }
+    };
+    spread(short_.size(), 16, task);
+    for (std::size_t k = 0; k < short_.size(); ++k) assigned_[short_[k]] = slot_of(chosen[k]);
 }
 
 // Step 6d: a column is one charset unless a value's reading in it is
@@ -1897,7 +1936,10 @@ ColumnCharsets ColumnJudgement::run() {
     }
     assigned_ = own_;
 
-    if (!short_.empty()) {
+    if (!short_.empty() && many_sources()) {
+        read_own_answers();
+        each_alone();
+    } else if (!short_.empty()) {
         read_own_answers();
         covered_.assign(n, 0);
         assigned_.assign(n, -1);
@@ -1946,12 +1988,17 @@ ColumnCharsets ColumnJudgement::run() {
         first = plainest_first(first);
         if (first >= 0) accept(first);
         group_step();
-        leftovers();
-        if (rules_.final_pass && accepted_.size() > 1) final_pass();
-        plainer_siblings();
-        if (rules_.plausible_groups) plausible_groups();
-        if (rules_.main_margin >= 0) main_charset_pass();
-        cjk_main_pass();
+        if (many_) {
+            accepted_.clear();
+            each_alone();
+        } else {
+            leftovers();
+            if (rules_.final_pass && accepted_.size() > 1) final_pass();
+            plainer_siblings();
+            if (rules_.plausible_groups) plausible_groups();
+            if (rules_.main_margin >= 0) main_charset_pass();
+            cjk_main_pass();
+        }
         // Values that are not short keep their own answer.
         for (std::size_t j = 0; j < n; ++j)
             if (!is_short_[j]) assigned_[j] = own_[j];

@@ -97,6 +97,16 @@ struct SharedRules {
     // more than this (natural log units; one_language_main() in
     // shared_charset.cpp); negative: never.
     double one_language_margin = 4.0;
+    // A column whose short values' own answers name more than MANY_SOURCES
+    // charsets, each for MIN_GROUP values or more and SOURCE_SHARE of them,
+    // holds many sources: each of those values is read as it is alone
+    // (toUTF8(pool = FALSE)). Mixes of 2 to 5 sources name at most 12 so
+    // in the columns of bench/columns.R, single-source ones at most 9; on
+    // mixes of 8 and more sources the values alone were more often right
+    // than the judgement's (and it weighs each value in every charset it
+    // accepts, which is dear there). 0: never.
+    std::size_t many_sources = 12;
+    double source_share = 0.02;
 };
 
 struct ColumnCharsets {

@@ -57,6 +57,34 @@ test_that("a column that mixes sources keeps its groups apart and has no name", 
   expect_identical(detectSharedEncoding(bytes), NA_character_)
 })
 
+test_that("a column of fields of many sources reads each as it reads alone", {
+  # Twelve fields of each of the fixtures' sources: what a few sources'
+  # groups tell does not hold here, and each value alone is more often right
+  # (97% here, against 86% when they were judged as a few sources).
+  set.seed(3)
+  by_source <- split(seq_len(nrow(fixtures$fields)), fixtures$fields$source)
+  rows <- unlist(lapply(by_source, function(at) at[sample.int(length(at), 12)]))
+  x <- fixtures$fields$value[rows]
+  truth <- fixtures$fields$truth[rows]
+  expect_gt(length(unique(detectEncoding(x))), 20)
+  got <- suppressWarnings(toUTF8(x))
+  alone <- suppressWarnings(toUTF8(x, pool = FALSE))
+  expect_identical(attr(got, "from"), attr(alone, "from"))
+  expect_identical(as.vector(got), as.vector(alone))
+  expect_gt(mean(got == truth, na.rm = TRUE), 0.95)
+  expect_identical(detectSharedEncoding(x), NA_character_)
+  # No charset is the column's, so none is said to be read otherwise.
+  warned <- character()
+  withCallingHandlers(toUTF8(x), warning = function(w) {
+    warned <<- c(warned, conditionMessage(w))
+    invokeRestart("muffleWarning")
+  })
+  expect_false(any(grepl("other than the column's", warned)))
+  # Order and repeats change nothing.
+  y <- c(rev(x), x[1:5])
+  expect_identical(attr(suppressWarnings(toUTF8(y)), "from"), attr(alone, "from")[c(rev(seq_along(x)), 1:5)])
+})
+
 test_that("a column whose name misreads one of its sources has no name", {
   # Ten Czech words in WINDOWS-1250 beside ten Greek ones: WINDOWS-1250
   # reads the Greek bytes as Latin letters ("\u010d\u00dc\u00eb\u00e1\u00f3\u00f3\u00e1" for a word), which
