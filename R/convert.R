@@ -70,13 +70,22 @@
 #' judgement was not tuned on (the columns benchmark of the package's
 #' source repository, `bench/columns.md`; see
 #' `vignette("columns-files", package = "Lorvane")`), pooling converts
-#' 100.0% of the fields of single-source columns right, against 97.4% value
+#' 100.0% of the fields of single-source columns right, against 97.5% value
 #' by value, and 98.5% of those of columns of 95 values of one source and 5
 #' of another, against 97.8%; of the fields of columns that mix 2, 3 or
-#' 5 sources it converts 96.7%, where value by value converts 97.4%, so
-#' set `pool = FALSE` for a vector known to mix sources. On one thread it
-#' costs less than `pool = FALSE` on distinct sentences (0.7 times), and
-#' about 2.1 times as much on one column that mixes the fields of 61
+#' 5 sources it converts 96.4%, where value by value converts 97.4%, so
+#' set `pool = FALSE` for a vector known to mix sources.
+#'
+#' A column of many sources is not judged as one of a few: when more than
+#' 12 charsets are each the detector's answer for at least 4 of its short
+#' values and 2% of them, or its groups of values would take more than 12
+#' charsets, each value is converted as with `pool = FALSE`, and the column
+#' has no charset of its own (so the warning names none). On one column of
+#' every field of 61 sources this converts 86% of them right, where judging
+#' them as a few sources converted 72%.
+#'
+#' On one thread pooling costs less than `pool = FALSE` on distinct
+#' sentences (0.8 times), and 1.2 times as much on that column of 61
 #' sources: each distinct value is fed to the detector once alone, and
 #' the short ones once more within one pooled judgement of at most 64 KB
 #' per column.

@@ -116,6 +116,12 @@ is one export, \code{toUTF8(x, from = name)} reads every value in \code{name}
 (with \code{NA} or \code{sub} where it cannot); if the values are not one column at
 all, use \code{pool = FALSE}.
 
+A column whose short values the detector names in more than 12
+charsets (each for at least 4 of them and 2\% of them), or whose groups
+of values would take more than 12 charsets, holds many sources: each
+value is judged alone, as \code{toUTF8(pool = FALSE)} judges it, and the
+answer is a name only when one charset reads every value as so judged.
+
 Measured on fields cut from texts written for the package that the
 judgement was not tuned on (the columns benchmark of the package's
 source repository, \code{bench/columns.md}; see
