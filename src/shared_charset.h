@@ -99,12 +99,15 @@ struct SharedRules {
     double one_language_margin = 4.0;
     // A column whose short values' own answers name more than MANY_SOURCES
     // charsets, each for MIN_GROUP values or more and SOURCE_SHARE of them,
+    // or whose groups (step 4) would accept more than MANY_SOURCES charsets,
     // holds many sources: each of those values is read as it is alone
-    // (toUTF8(pool = FALSE)). Mixes of 2 to 5 sources name at most 12 so
-    // in the columns of bench/columns.R, single-source ones at most 9; on
-    // mixes of 8 and more sources the values alone were more often right
-    // than the judgement's (and it weighs each value in every charset it
-    // accepts, which is dear there). 0: never.
+    // (toUTF8(pool = FALSE)). In the columns of bench/columns.R, mixes of 2
+    // to 5 sources name at most 11 charsets so and single-source ones at
+    // most 8, and the groups accept at most 7; a column of every field of
+    // one of its sets and lengths (37 to 61 sources) names 12 to 21. On
+    // mixes of 8 sources and more the values alone were more often right
+    // than the judgement's, which weighs each value in every charset it
+    // accepts (dear there). 0: never.
     std::size_t many_sources = 12;
     double source_share = 0.02;
 };
