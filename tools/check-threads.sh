@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds Lorvane with ThreadSanitizer into a private library and runs the
-# test files that use worker threads against it. R itself is not
-# instrumented, so the runtime is preloaded; every report goes to a log
-# file, and any such file fails the check.
+# test files that use worker threads (those of threads, and of columns,
+# whose judgement runs on them) against it. R itself is not instrumented,
+# so the runtime is preloaded; every report goes to a log file, and any
+# such file fails the check.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -32,7 +33,7 @@ status=0
 R_HOME=$(R RHOME)
 export R_HOME
 TSAN_OPTIONS="log_path=$work/reports/tsan report_signal_unsafe=0 suppressions=$PWD/tools/tsan-suppressions.txt" \
-  LORVANE_TEST_FILTER="threads" \
+  LORVANE_TEST_FILTER="threads|columns" \
   setarch "$(uname -m)" -R env LD_PRELOAD="$tsan" "$R_HOME/bin/exec/R" \
   --vanilla --no-echo -f tools/run-tests.R || status=$?
 

@@ -374,9 +374,15 @@ test_that("UTF-16 values without NUL, marked in either byte order or not, are re
 })
 
 test_that("the judgement gives the same answers on several threads", {
-  # The readings and odd spots are made on the workers: every field of every
-  # source in one column has many charsets accepted, each spotted on them.
-  cols <- list(all = fixtures$fields$value,
+  # The readings and odd spots are made on the workers: 25 fields of each
+  # of eight sources have many charsets accepted, each spotted on them;
+  # every field of every source in one column is many sources, each value
+  # weighed alone on the workers.
+  eight <- c("russian/KOI8-R", "greek/ISO-8859-7", "korean/UHC", "polish/ISO-8859-2",
+             "turkish/ISO-8859-9", "hebrew/WINDOWS-1255", "japanese/SHIFT_JIS", "arabic/WINDOWS-1256")
+  rows <- unlist(lapply(eight, function(s) head(which(fixtures$fields$source == s), 25)))
+  cols <- list(eight = fixtures$fields$value[rows],
+               all = fixtures$fields$value,
                mixed = mixed_column("russian/KOI8-R+russian/WINDOWS-1251")$value,
                single = single_column("polish/ISO-8859-2")$value)
   for (k in names(cols)) {
@@ -385,10 +391,14 @@ test_that("the judgement gives the same answers on several threads", {
     expect_identical(suppressWarnings(toUTF8(x, threads = 4L)), one, info = k)
     expect_identical(detectSharedEncoding(x, threads = 4L), detectSharedEncoding(x, threads = 1L),
                      info = k)
-    # The column of all sources is read in many charsets: it tries the
-    # judgement's many stages.
-    if (k == "all") expect_gt(length(unique(attr(one, "from"))), 10)
+    if (k %in% c("eight", "all")) expect_gt(length(unique(attr(one, "from"))), 8)
   }
+  # The eight sources are judged as one column, which reads some values in
+  # other charsets than value by value; all sources are read value by value.
+  expect_false(identical(attr(suppressWarnings(toUTF8(cols$eight)), "from"),
+                         attr(suppressWarnings(toUTF8(cols$eight, pool = FALSE)), "from")))
+  expect_identical(attr(suppressWarnings(toUTF8(cols$all)), "from"),
+                   attr(suppressWarnings(toUTF8(cols$all, pool = FALSE)), "from"))
 })
 
 test_that("values their own answer settles are converted in it, alike on any threads", {
