@@ -80,9 +80,10 @@
 #' 12 charsets are each the detector's answer for at least 4 of its short
 #' values and 2% of them, or its groups of values would take more than 12
 #' charsets, each value is converted as with `pool = FALSE`, and the column
-#' has no charset of its own (so the warning names none). On one column of
-#' every field of 61 sources this converts 86% of them right, where judging
-#' them as a few sources converted 72%.
+#' has no charset of its own (so no warning speaks of values read in
+#' another charset than the column's). On one column of every field of 61
+#' sources this converts 86% of them right, where judging them as a few
+#' sources converted 72%.
 #'
 #' On one thread pooling costs less than `pool = FALSE` on distinct
 #' sentences (0.8 times), and 1.2 times as much on that column of 61
