@@ -255,6 +255,7 @@ private:
     void final_pass();
     void plainer_siblings();
     bool many_sources() const;
+    void first_and_groups(const std::string& pool, Charset pooled);
     void each_alone();
     void plausible_groups();
     void main_charset_pass();
@@ -305,7 +306,7 @@ private:
     std::vector<std::size_t> own_pairs_start_, own_letters_start_;
 
     std::vector<int> accepted_;
-    bool many_ = false; // the groups would accept more than MANY_SOURCES charsets
+    bool many_ = false; // the column holds many sources (MANY_SOURCES)
     std::vector<char> covered_;
     std::vector<int> assigned_; // slot, or -1
 
@@ -1826,6 +1827,59 @@ bool ColumnJudgement::column_charset(Charset& out) {
     return false;
 }
 
+// Steps 3 and 4: the first accepted charset, then the groups; these may
+// find that the column holds many sources (many_).
+void ColumnJudgement::first_and_groups(const std::string& pool, Charset pooled) {
+    const std::size_t n = x_.size();
+    covered_.assign(n, 0);
+    assigned_.assign(n, -1);
+
+    // Step 3: the first accepted charset is the pooled answer over the
+    // short values, unless it reads fewer than half of them; then the
+    // commonest own answer (ties by name) is taken instead.
+    // The charsets the steps read most values in: the own answers (the
+    // groups of step 4, and the charsets it accepts) and the pooled
+    // answer (steps 3 to 7).
+    int first;
+    {
+        std::vector<char> wanted(slots_.size(), 0);
+        for (std::size_t j : short_) wanted[own_[j]] = 1;
+        std::vector<int> candidates;
+        for (int s = 0; s < static_cast<int>(wanted.size()); ++s)
+            if (wanted[s]) candidates.push_back(s);
+        read_in(candidates);
+        if (own_answers_ == nullptr) pooled = judge_.detector(pool.data(), pool.size());
+        work_.spend(own_answers_ != nullptr ? 0 : pool.size());
+        if (pooled == kNoCharset) pooled = zoned_pooled();
+        first = pooled_slot(pooled, pool);
+        if (first >= 0) {
+            read_in(std::vector<int>(1, first));
+            spots_in(first);
+        }
+    }
+    bool usable = false;
+    if (first >= 0) {
+        std::size_t readable = 0;
+        for (std::size_t j : short_) readable += valid(j, first);
+        usable = 2 * readable >= short_.size();
+    }
+    if (!usable) {
+        first = -1;
+        std::vector<std::size_t> counts(slots_.size(), 0);
+        for (std::size_t j : short_)
+            if (slots_[own_[j]]->code != kNoCharset) ++counts[own_[j]];
+        for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {
+            if (counts[s] == 0) continue;
+            if (first < 0 || counts[s] > counts[first] ||
+                (counts[s] == counts[first] && std::strcmp(name(s), name(first)) < 0))
+                first = s;
+        }
+    }
+    first = plainest_first(first);
+    if (first >= 0) accept(first);
+    group_step();
+}
+
 ColumnCharsets ColumnJudgement::run() {
     ColumnCharsets result;
     result.values.assign(values_.size(), kNoCharset);
@@ -1936,58 +1990,10 @@ ColumnCharsets ColumnJudgement::run() {
     }
     assigned_ = own_;
 
-    if (!short_.empty() && many_sources()) {
+    if (!short_.empty()) {
         read_own_answers();
-        each_alone();
-    } else if (!short_.empty()) {
-        read_own_answers();
-        covered_.assign(n, 0);
-        assigned_.assign(n, -1);
-
-        // Step 3: the first accepted charset is the pooled answer over the
-        // short values, unless it reads fewer than half of them; then the
-        // commonest own answer (ties by name) is taken instead.
-        // The charsets the steps read most values in: the own answers (the
-        // groups of step 4, and the charsets it accepts) and the pooled
-        // answer (steps 3 to 7).
-        int first;
-        {
-            std::vector<char> wanted(slots_.size(), 0);
-            for (std::size_t j : short_) wanted[own_[j]] = 1;
-            std::vector<int> candidates;
-            for (int s = 0; s < static_cast<int>(wanted.size()); ++s)
-                if (wanted[s]) candidates.push_back(s);
-            read_in(candidates);
-            if (own_answers_ == nullptr) pooled = judge_.detector(pool.data(), pool.size());
-            work_.spend(own_answers_ != nullptr ? 0 : pool.size());
-            if (pooled == kNoCharset) pooled = zoned_pooled();
-            first = pooled_slot(pooled, pool);
-            if (first >= 0) {
-                read_in(std::vector<int>(1, first));
-                spots_in(first);
-            }
-        }
-        bool usable = false;
-        if (first >= 0) {
-            std::size_t readable = 0;
-            for (std::size_t j : short_) readable += valid(j, first);
-            usable = 2 * readable >= short_.size();
-        }
-        if (!usable) {
-            first = -1;
-            std::vector<std::size_t> counts(slots_.size(), 0);
-            for (std::size_t j : short_)
-                if (slots_[own_[j]]->code != kNoCharset) ++counts[own_[j]];
-            for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {
-                if (counts[s] == 0) continue;
-                if (first < 0 || counts[s] > counts[first] ||
-                    (counts[s] == counts[first] && std::strcmp(name(s), name(first)) < 0))
-                    first = s;
-            }
-        }
-        first = plainest_first(first);
-        if (first >= 0) accept(first);
-        group_step();
+        many_ = many_sources();
+        if (!many_) first_and_groups(pool, pooled);
         if (many_) {
             accepted_.clear();
             each_alone();
